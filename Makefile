@@ -1,0 +1,22 @@
+# The two commands of a fresh machine: `make run` builds and starts the
+# program, `make test` builds it and runs every test.
+BUILD ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: run test deps build clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD)
+
+run: build
+	./$(BUILD)/quillmar
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,42 @@
+#include "console/failure.h"
+
+#include <cerrno>
+
+namespace quillmar {
+
+void fail(int error_code) { throw Failure(error_code); }
+
+int code_from_errno(int error_number, OpenMode mode) {
+  using namespace failure_code;
+  switch (error_number) {
+    case ENOENT:
+      return mode == OpenMode::reading ? file_not_found : path_not_found;
+    case ENOTDIR:
+      return path_not_found;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+      return access_denied;
+    case EROFS:
+      return write_protected;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return disk_full;
+    case EIO:
+      return disk_error;
+    case ENOMEDIUM:
+      return drive_not_ready;
+    case ENXIO:
+    case ENODEV:
+      return device_failure;
+    case EMFILE:
+    case ENFILE:
+      return too_many_files;
+    default:
+      return file_system_failure;
+  }
+}
+
+}  // namespace quillmar

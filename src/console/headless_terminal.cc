@@ -1,0 +1,43 @@
+#include "console/headless_terminal.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "console/signals.h"
+
+namespace quillmar {
+
+Key HeadlessTerminal::read_key(const Screen&) {
+  while (!ended_) {
+    if (pending_position_ < pending_length_) return decoder_.decode(pending_[pending_position_++]);
+    ssize_t got = ::read(key_fd_, pending_.data(), pending_.size());
+    if (got < 0 && errno == EINTR) {
+      throw_if_interrupted();
+      continue;
+    }
+    if (got <= 0) {
+      ended_ = true;
+      break;
+    }
+    pending_length_ = static_cast<std::size_t>(got);
+    pending_position_ = 0;
+  }
+  return {KeyKind::input_ended};
+}
+
+void HeadlessTerminal::finish(const Screen& screen) {
+  const std::string text = screen.final_text();
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t put = ::write(screen_fd_, data, left);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;  // nowhere left to show it
+    data += put;
+    left -= static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace quillmar

@@ -1,0 +1,41 @@
+// The seam between the run and the person at the console: keys come in,
+// the screen model goes out. A real terminal and the headless face both
+// implement it; tests script it.
+#pragma once
+
+#include "console/screen.h"
+
+namespace quillmar {
+
+enum class KeyKind { character, backspace, escape, enter, ignored, input_ended };
+
+struct Key {
+  KeyKind kind = KeyKind::ignored;
+  char character = 0;
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Brings the view up to date with `screen`, then waits for the next key.
+  virtual Key read_key(const Screen& screen) = 0;
+  // The screen changed while lines are processed; a view may skip drawing
+  // as long as it keeps up a few dozen times a second.
+  virtual void screen_changed(const Screen& screen) = 0;
+  // The run is over: leave the terminal as it was found and let the final
+  // screen stand readable.
+  virtual void finish(const Screen& screen) = 0;
+};
+
+// Turns the bytes of a non-terminal input into keys: 13 is Enter, 10 is Enter
+// unless it directly follows a 13, 8 and 127 are Backspace, 27 is Esc,
+// 32 to 126 are themselves; every other byte is ignored.
+class ByteKeyDecoder {
+ public:
+  Key decode(unsigned char byte);
+
+ private:
+  bool after_carriage_return_ = false;
+};
+
+}  // namespace quillmar

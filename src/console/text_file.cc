@@ -1,0 +1,103 @@
+#include "console/text_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/failure.h"
+
+namespace quillmar {
+
+InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)) { fill_block(); }
+
+void InputFile::fill_block() {
+  position_ = 0;
+  length_ = 0;
+  while (length_ < block_.size()) {
+    ssize_t got = ::read(fd_.get(), block_.data() + length_, block_.size() - length_);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail(code_from_errno(errno, OpenMode::reading));
+    }
+    if (got == 0) {
+      data_ended_ = true;
+      return;
+    }
+    length_ += static_cast<std::size_t>(got);
+  }
+}
+
+unsigned char InputFile::peek() {
+  if (position_ == length_) {
+    if (data_ended_) return end_of_text;
+    fill_block();
+    if (position_ == length_) return end_of_text;
+  }
+  return block_[position_];
+}
+
+bool InputFile::at_end() { return peek() == end_of_text; }
+
+void InputFile::read_line(Text& line) {
+  line.clear();
+  for (;;) {
+    unsigned char next = peek();
+    if (next == end_of_text) {
+      if (line.empty()) fail(failure_code::input_past_end);
+      return;
+    }
+    // Take the run of ordinary bytes up to the next line end or mark at once.
+    const unsigned char* first = block_.data() + position_;
+    const unsigned char* last = block_.data() + length_;
+    const std::size_t room = text_limit - line.size();
+    if (static_cast<std::size_t>(last - first) > room) last = first + room;
+    const unsigned char* stop = first;
+    while (stop != last && *stop != '\r' && *stop != '\n' && *stop != end_of_text) ++stop;
+    line.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(stop - first));
+    position_ += static_cast<std::size_t>(stop - first);
+    if (line.size() == text_limit) return;
+    if (stop == last) continue;
+
+    if (*stop == '\r') {
+      ++position_;
+      if (!line.empty() && line.back() == '\n') {
+        line.push_back('\r');
+        continue;
+      }
+      while (peek() == '\n') ++position_;
+      return;
+    }
+    if (*stop == '\n') {
+      ++position_;
+      if (peek() == '\r') {
+        line.push_back('\n');
+        continue;
+      }
+      return;
+    }
+    // Otherwise it is the end-of-text byte, on which the position stays for good.
+  }
+}
+
+void write_fully(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t put = ::write(fd, data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      fail(code_from_errno(errno, OpenMode::writing));
+    }
+    if (put == 0) fail(failure_code::disk_full);
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+}
+
+void OutputFile::write_text(std::string_view text) { write_fully(fd_.get(), text.data(), text.size()); }
+
+void OutputFile::write_line(std::string_view text) {
+  write_text(text);
+  write_text("\r\n");
+}
+
+}  // namespace quillmar

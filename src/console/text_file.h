@@ -1,0 +1,66 @@
+// Sequential text files. Input is read in blocks of 128 bytes; output has no
+// buffer at all, so after any failure the file holds everything written before.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "console/file_descriptor.h"
+#include "console/line_sink.h"
+#include "console/text.h"
+
+namespace quillmar {
+
+inline constexpr std::size_t read_block_size = 128;
+inline constexpr unsigned char end_of_text = 26;
+
+class InputFile {
+ public:
+  explicit InputFile(FileDescriptor fd);
+
+  // No byte left, or the next byte is the end-of-text mark.
+  bool at_end();
+  // Fills `line` with the next line, without its line end. A carriage return
+  // ends a line, and so does a line feed not directly followed by one; the
+  // line feeds after an ending carriage return are skipped. A line is cut at
+  // the text limit, the next read going on in the same physical line.
+  // Fails with code 62 at the end-of-text mark.
+  void read_line(Text& line);
+
+  int fd() const { return fd_.get(); }
+  FileDescriptor& descriptor() { return fd_; }
+
+ private:
+  void fill_block();
+  // The next byte, or the end-of-text mark when the data has ended.
+  unsigned char peek();
+
+  FileDescriptor fd_;
+  std::array<unsigned char, read_block_size> block_{};
+  std::size_t length_ = 0;
+  std::size_t position_ = 0;
+  bool data_ended_ = false;
+};
+
+class OutputFile : public LineSink {
+ public:
+  explicit OutputFile(FileDescriptor fd) : fd_(std::move(fd)) {}
+
+  void write_text(std::string_view text);
+  void write_line(std::string_view text) override;
+
+  int fd() const { return fd_.get(); }
+  FileDescriptor& descriptor() { return fd_; }
+
+ private:
+  FileDescriptor fd_;
+};
+
+// Hands the whole of `data` to the file system, retrying after an interrupted
+// or partial write; a write that makes no progress is a full medium.
+void write_fully(int fd, const char* data, std::size_t size);
+
+}  // namespace quillmar

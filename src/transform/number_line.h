@@ -1,0 +1,15 @@
+// The last step of a written line: its bracketed number, then the write.
+#pragma once
+
+#include "console/line_sink.h"
+#include "console/text.h"
+
+namespace quillmar {
+
+// "[" + number text + "]" + blanks, so the text starts in column 8 up to 999.
+Text number_prefix(long line_count);
+
+// A line that only its number would push past the text limit is written without it.
+void number_and_write_line(Text& line, int number_lines, long line_count, LineSink& output);
+
+}  // namespace quillmar
