@@ -11,6 +11,8 @@ struct BlockState {
   long indent = 0;
   long else_column = 0;  // 0: not fixed yet
   long case_column = 0;  // 0: not fixed yet
+
+  bool operator==(const BlockState&) const = default;
 };
 
 // Gives a code line its prefix by the block keyword at its start and moves

@@ -1,0 +1,65 @@
+#include "transform/raise_initials.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillmar {
+namespace {
+
+struct InitialsCase {
+  std::string before;
+  std::string after;
+};
+
+void PrintTo(const InitialsCase& c, std::ostream* os) { *os << '"' << c.before << '"'; }
+
+class RaiseInitialsTest : public ::testing::TestWithParam<InitialsCase> {};
+
+TEST_P(RaiseInitialsTest, RaisesWordStartsOutsideQuotes) {
+  const InitialsCase& c = GetParam();
+  Text line = c.before;
+  raise_initials(line, 1);
+  EXPECT_EQ(line, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RaiseInitialsTest,
+    ::testing::Values(InitialsCase{"print myVar", "Print MyVar"},
+                      InitialsCase{"call my_sub(a,b)", "Call My_Sub(A,B)"},
+                      InitialsCase{"x=y+z*w", "X=y+Z*W"},
+                      InitialsCase{"a(i)=b[j]", "A(I)=b[J]"},
+                      InitialsCase{"rem see a-b/x^y", "Rem See A-B/X^Y"},
+                      InitialsCase{"print \"hello world\", x.y", "Print \"hello world\", X.Y"},
+                      InitialsCase{"x = \"a\"b", "X = \"a\"b"},
+                      InitialsCase{"print \"abc def", "Print \"abc def"},
+                      InitialsCase{"\"abc\" d", "\"abc\" D"},
+                      InitialsCase{"' note here", "' Note Here"},
+                      InitialsCase{"'note", "'note"},
+                      InitialsCase{"    for i = 1 to 10", "    For I = 1 To 10"},
+                      InitialsCase{"PRINT aBC", "PRINT ABC"},
+                      InitialsCase{"", ""}, InitialsCase{"   ", "   "}));
+
+// The characters that begin a word, and some that look as if they might.
+INSTANTIATE_TEST_SUITE_P(
+    Delimiters, RaiseInitialsTest,
+    ::testing::Values(InitialsCase{"a b(c[d,e*f+g-h/i^j_k.l", "A B(C[D,E*F+G-H/I^J_K.L"},
+                      InitialsCase{"a\tb'c=d:e;f)g]h\"", "A\tb'c=d:e;f)g]h\""},
+                      InitialsCase{"x1a 2b", "X1a 2b"}));
+
+TEST(RaiseInitialsOption, OnlyOneSwitchesItOn) {
+  for (int option : {0, 2, -1}) {
+    Text line = "print myVar";
+    raise_initials(line, option);
+    EXPECT_EQ(line, "print myVar") << "option " << option;
+  }
+}
+
+TEST(RaiseInitialsBytes, HighBytesAndLengthKept) {
+  Text line = "\x84\xe9 \xe9" "a \"\xe9 b\" c";
+  raise_initials(line, 1);
+  EXPECT_EQ(line, "\x84\xe9 \xe9" "a \"\xe9 b\" C");
+}
+
+}  // namespace
+}  // namespace quillmar
