@@ -1,0 +1,41 @@
+// Runs lines through the five line steps the way the main loop does, so
+// tests can look at whole output files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/line_sink.h"
+#include "console/text.h"
+#include "transform/indent_line.h"
+#include "transform/options.h"
+
+namespace quillmar::testing {
+
+class LineChain {
+ public:
+  LineChain(const Options& options, LineSink& output) : options_(options), output_(output) {}
+
+  // One input line: empty lines are skipped uncounted, every other line is
+  // counted and goes through the steps.
+  void take(Text line);
+
+  long line_count() const { return line_count_; }
+  const BlockState& state() const { return state_; }
+
+ private:
+  Options options_;
+  LineSink& output_;
+  BlockState state_;
+  long line_count_ = 0;
+};
+
+// The written bytes for `lines` under `options`.
+std::string run_chain(const std::vector<std::string>& lines, const Options& options);
+
+// Splits a file's bytes at CR LF line ends into the lines a reader delivers
+// (a last line without its line end included).
+std::vector<std::string> split_crlf_lines(std::string_view bytes);
+
+}  // namespace quillmar::testing
