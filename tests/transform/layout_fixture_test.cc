@@ -1,0 +1,69 @@
+// The whole sample program through the line steps under several option sets,
+// compared byte for byte with the answers kept beside it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "line_chain.h"
+
+namespace quillmar::testing {
+namespace {
+
+struct LayoutCase {
+  std::string name;  // the answer file is <name>.str
+  Options options;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string layout_folder = std::string(QUILLMAR_TEST_DATA) + "/layout/";
+
+std::string read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot read " << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class LayoutFixtureTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutFixtureTest, MatchesKeptAnswer) {
+  const std::string program = read_bytes(layout_folder + "program.bas");
+  ASSERT_FALSE(program.empty());
+  const std::string written = run_chain(split_crlf_lines(program), GetParam().options);
+  const std::string answer_path = layout_folder + GetParam().name + ".str";
+
+  // After a deliberate change of behaviour the answers are written afresh
+  // with QUILLMAR_WRITE_LAYOUT=1; they must then be read through again.
+  if (std::getenv("QUILLMAR_WRITE_LAYOUT") != nullptr) {
+    std::ofstream(answer_path, std::ios::binary) << written;
+    GTEST_SKIP() << "wrote " << answer_path;
+  }
+  // Line by line, so a difference shows where it is.
+  const std::vector<std::string> got = split_crlf_lines(written);
+  const std::vector<std::string> want = split_crlf_lines(read_bytes(answer_path));
+  for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
+    ASSERT_EQ(got[i], want[i]) << "output line " << i + 1;
+  }
+  EXPECT_EQ(got.size(), want.size());
+  EXPECT_TRUE(written == read_bytes(answer_path)) << "line ends differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionSets, LayoutFixtureTest,
+    ::testing::Values(
+        LayoutCase{"plain", Options{}},
+        LayoutCase{"upper_numbered_no_comments",
+                   Options{.code_case = 1, .number_lines = 1, .comment_action = -1}},
+        LayoutCase{"lower", Options{.code_case = 2}},
+        LayoutCase{"comments_upper_numbered", Options{.number_lines = 1, .comment_action = 1}},
+        LayoutCase{"comments_lower", Options{.comment_action = 2}},
+        LayoutCase{"initials_no_comments",
+                   Options{.capitalise_initials = 1, .comment_action = -1}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quillmar::testing
