@@ -1,0 +1,142 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console_support.h"
+
+namespace quillmar::testing {
+namespace {
+
+std::string trimmed_row(const Screen& screen, int row) {
+  std::string text(screen.row_text(row));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Every row labelled with its own number, so a scroll shows where each went.
+Screen labelled_screen() {
+  Screen screen;
+  for (int row = 1; row <= screen_rows; ++row) {
+    screen.move_cursor(row, 1);
+    screen.put_text("row" + std::to_string(row));
+  }
+  return screen;
+}
+
+void expect_cursor(const Screen& screen, int row, int column) {
+  EXPECT_EQ(screen.cursor_row(), row);
+  EXPECT_EQ(screen.cursor_column(), column);
+}
+
+TEST(Screen, MoveCursorBounds) {
+  struct Case {
+    int row, column, code;
+  };
+  const Case cases[] = {{25, 1, 0}, {1, 80, 0}, {26, 1, 5}, {0, 1, 5}, {1, 81, 5}, {1, 0, 5}, {-1, -1, 5}};
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.move_cursor(3, 4);
+    EXPECT_EQ(failure_code_of([&] { screen.move_cursor(c.row, c.column); }), c.code) << c.row << ',' << c.column;
+    if (c.code == 0) {
+      expect_cursor(screen, c.row, c.column);
+    } else {
+      expect_cursor(screen, 3, 4);
+    }
+  }
+}
+
+TEST(Screen, ClearBlanksEverythingAndHomesTheCursor) {
+  Screen screen = labelled_screen();
+  screen.clear_screen();
+  expect_cursor(screen, 1, 1);
+  EXPECT_EQ(screen.final_text(), "");
+}
+
+TEST(Screen, TextThatWouldPassColumn80StartsOnTheNextRow) {
+  Screen screen;
+  screen.move_cursor(5, 36);
+  screen.write_text(std::string(46, 'x'));
+  EXPECT_EQ(trimmed_row(screen, 5), "");
+  EXPECT_EQ(trimmed_row(screen, 6), std::string(46, 'x'));
+  expect_cursor(screen, 6, 47);
+}
+
+TEST(Screen, TextEndingInColumn80LeavesTheCursorOnTheNextRow) {
+  Screen screen;
+  screen.move_cursor(5, 36);
+  screen.write_text(std::string(45, 'x'));
+  EXPECT_EQ(trimmed_row(screen, 5), std::string(35, ' ') + std::string(45, 'x'));
+  expect_cursor(screen, 6, 1);
+  screen.end_row();  // leaves row 6 empty
+  expect_cursor(screen, 7, 1);
+}
+
+TEST(Screen, PutTextWrapsWithoutTheFitRule) {
+  Screen screen;
+  screen.move_cursor(1, 71);
+  screen.put_text("0123456789ABCDEF");
+  EXPECT_EQ(trimmed_row(screen, 1), std::string(70, ' ') + "0123456789");
+  EXPECT_EQ(trimmed_row(screen, 2), "ABCDEF");
+  expect_cursor(screen, 2, 7);
+}
+
+TEST(Screen, CarriageReturnInTextEndsTheRow) {
+  Screen screen;
+  screen.write_text("ab\rcd");
+  EXPECT_EQ(trimmed_row(screen, 1), "ab");
+  EXPECT_EQ(trimmed_row(screen, 2), "cd");
+  expect_cursor(screen, 2, 3);
+}
+
+TEST(Screen, EndRowAboveRow24OnlyMovesDown) {
+  Screen screen = labelled_screen();
+  screen.move_cursor(23, 9);
+  screen.end_row();
+  expect_cursor(screen, 24, 1);
+  EXPECT_EQ(trimmed_row(screen, 1), "row1");
+  EXPECT_EQ(trimmed_row(screen, 24), "row24");
+}
+
+// From row 24 and from row 25 alike, rows 1-24 move up, row 24 is blanked,
+// the cursor ends on row 24 and row 25 keeps what it holds.
+TEST(Screen, EndRowAtTheBottomScrollsRows1To24) {
+  for (int start_row : {24, 25}) {
+    Screen screen = labelled_screen();
+    screen.move_cursor(start_row, 40);
+    screen.end_row();
+    expect_cursor(screen, 24, 1);
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(trimmed_row(screen, row), "row" + std::to_string(row + 1));
+    EXPECT_EQ(trimmed_row(screen, 24), "");
+    EXPECT_EQ(trimmed_row(screen, 25), "row25") << "from row " << start_row;
+  }
+}
+
+TEST(Screen, WrapAfterColumn80OfTheBottomRowsScrolls) {
+  Screen screen = labelled_screen();
+  screen.move_cursor(24, 79);
+  screen.put_text("ab");
+  expect_cursor(screen, 24, 1);
+  EXPECT_EQ(trimmed_row(screen, 23), "row24" + std::string(73, ' ') + "ab");
+  EXPECT_EQ(trimmed_row(screen, 24), "");
+
+  screen.move_cursor(25, 79);
+  screen.put_text("cd");
+  expect_cursor(screen, 24, 1);
+  EXPECT_EQ(trimmed_row(screen, 25), "row25" + std::string(73, ' ') + "cd");
+  EXPECT_EQ(trimmed_row(screen, 22), "row24" + std::string(73, ' ') + "ab");
+}
+
+TEST(Screen, FinalTextStopsAtTheLastNonBlankRow) {
+  Screen screen;
+  EXPECT_EQ(screen.final_text(), "");
+  screen.move_cursor(2, 3);
+  screen.write_text("one  ");
+  screen.move_cursor(4, 1);
+  screen.write_text("two");
+  screen.move_cursor(6, 1);  // the cursor row itself is blank
+  EXPECT_EQ(screen.final_text(), "\n  one\n\ntwo\n");
+}
+
+}  // namespace
+}  // namespace quillmar::testing
