@@ -41,13 +41,50 @@ bool InputFile::at_end() { return peek() == end_of_text; }
 
 void InputFile::read_line(Text& line) {
   line.clear();
+  // A line cut at the limit goes on in the next read as if never cut: a line
+  // feed that had no room opens it, and a carriage return at its start still
+  // sees the line feed stored before the cut.
+  bool after_line_feed = cut_after_line_feed_;
+  cut_after_line_feed_ = false;
+  if (cut_line_feed_) {
+    cut_line_feed_ = false;
+    line.push_back('\n');
+  }
   for (;;) {
-    unsigned char next = peek();
+    const unsigned char next = peek();
     if (next == end_of_text) {
       if (line.empty()) fail(failure_code::input_past_end);
       return;
     }
-    // Take the run of ordinary bytes up to the next line end or mark at once.
+    const bool full = line.size() == text_limit;
+    if (next == '\r') {
+      if (line.empty() ? after_line_feed : line.back() == '\n') {
+        // Directly after a line feed a carriage return is an ordinary byte.
+        if (full) {
+          cut_after_line_feed_ = true;
+          return;
+        }
+        line.push_back('\r');
+        ++position_;
+        continue;
+      }
+      ++position_;
+      while (peek() == '\n') ++position_;
+      return;
+    }
+    if (next == '\n') {
+      ++position_;
+      if (peek() != '\r') return;  // a line feed alone ends the line
+      if (full) {
+        cut_line_feed_ = true;
+        return;
+      }
+      line.push_back('\n');
+      continue;
+    }
+    if (full) return;  // cut: the next read goes on with this byte
+
+    // Take the run of ordinary bytes up to the next line end, mark or limit at once.
     const unsigned char* first = block_.data() + position_;
     const unsigned char* last = block_.data() + length_;
     const std::size_t room = text_limit - line.size();
@@ -56,27 +93,6 @@ void InputFile::read_line(Text& line) {
     while (stop != last && *stop != '\r' && *stop != '\n' && *stop != end_of_text) ++stop;
     line.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(stop - first));
     position_ += static_cast<std::size_t>(stop - first);
-    if (line.size() == text_limit) return;
-    if (stop == last) continue;
-
-    if (*stop == '\r') {
-      ++position_;
-      if (!line.empty() && line.back() == '\n') {
-        line.push_back('\r');
-        continue;
-      }
-      while (peek() == '\n') ++position_;
-      return;
-    }
-    if (*stop == '\n') {
-      ++position_;
-      if (peek() == '\r') {
-        line.push_back('\n');
-        continue;
-      }
-      return;
-    }
-    // Otherwise it is the end-of-text byte, on which the position stays for good.
   }
 }
 

@@ -26,7 +26,8 @@ class InputFile {
   // Fills `line` with the next line, without its line end. A carriage return
   // ends a line, and so does a line feed not directly followed by one; the
   // line feeds after an ending carriage return are skipped. A line is cut at
-  // the text limit, the next read going on in the same physical line.
+  // the text limit, the next read going on in the same physical line; a line
+  // of exactly the limit is whole and its line end ends it.
   // Fails with code 62 at the end-of-text mark.
   void read_line(Text& line);
 
@@ -43,6 +44,9 @@ class InputFile {
   std::size_t length_ = 0;
   std::size_t position_ = 0;
   bool data_ended_ = false;
+  // How the last line was cut at the limit, for the read that goes on with it.
+  bool cut_line_feed_ = false;
+  bool cut_after_line_feed_ = false;
 };
 
 class OutputFile : public LineSink {
