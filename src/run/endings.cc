@@ -1,0 +1,64 @@
+#include "run/endings.h"
+
+#include "console/failure.h"
+
+namespace quillmar {
+
+namespace {
+
+void write_row(Screen& screen, std::string_view text) {
+  screen.write_text(text);
+  screen.end_row();
+}
+
+}  // namespace
+
+int finish_run(Run& run) {
+  write_row(run.screen, "Program Complete.");
+  run.screen.end_row();
+  run.files.close_all();
+  return completed_exit_status;
+}
+
+int end_abnormally(Run& run) {
+  write_row(run.screen, "Abnormal Termination.");
+  run.files.close_all();
+  return abnormal_exit_status;
+}
+
+int quit_at_user_request(Run& run) {
+  run.screen.end_row();
+  write_row(run.screen, "Program Ended At User Request.");
+  return finish_run(run);
+}
+
+std::string error_text(int error_code) {
+  switch (error_code) {
+    case failure_code::file_not_found:
+      return "Unable To Open File";
+    case failure_code::disk_full:
+      return "Disk Full";
+    case failure_code::write_protected:
+      return "Disk Write Protected";
+    case failure_code::drive_not_ready:
+      return "Disk Not Found";
+    case failure_code::disk_error:
+      return "Disk Error";
+    case failure_code::path_not_found:
+      return "Path Not Found";
+    case failure_code::output_is_input:
+      return "Output File Is The Input File";
+    default:
+      return number_text(error_code);
+  }
+}
+
+TrapOutcome on_run_error(Run& run, int error_code) {
+  run.screen.end_row();
+  if (error_code == failure_code::text_too_long) return TrapOutcome::resume_line;
+  write_row(run.screen, "An Error Has Occurred : " + error_text(error_code));
+  end_abnormally(run);
+  return TrapOutcome::run_ended;
+}
+
+}  // namespace quillmar
