@@ -3,13 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "console/failure.h"
-#include "console/signals.h"
 #include "run/endings.h"
-#include "transform/convert_case.h"
-#include "transform/number_line.h"
-#include "transform/prepare_line.h"
-#include "transform/raise_initials.h"
+#include "run/line_loop.h"
 
 namespace quillmar {
 
@@ -35,36 +30,25 @@ void show_progress(Run& run) {
 
 void show_summary(Run& run) { show_count(run, "Lines Processed : "); }
 
-void process_lines(Run& run) {
-  InputFile& input = run.files.input(input_file);
-  OutputFile& output = run.files.output(output_file);
-  const Options& options = run.options;
-  Text& line = run.line;
-  line.reserve(text_limit);
-  while (!input.at_end()) {
-    throw_if_interrupted();
-    input.read_line(line);
-    if (line.empty()) continue;
-    ++run.line_count;
-    show_progress(run);
+namespace {
 
-    const LineOutcome outcome = prepare_line(line, options.comment_action);
-    if (outcome == LineOutcome::dropped) continue;
-    if (outcome == LineOutcome::comment_line) {
-      indent_plain(line, run.block);
-    } else {
-      try {
-        indent_line(line, run.block, output);
-      } catch (const Failure& failure) {
-        // A prefix that cannot be built: the line goes on unindented.
-        if (failure.error_code() != failure_code::text_too_long) throw;
-        on_run_error(run, failure.error_code());
-      }
-    }
-    convert_code_case(line, options.code_case);
-    raise_initials(line, options.capitalise_initials);
-    number_and_write_line(line, options.number_lines, run.line_count, output);
-  }
+// The dialogue's run shows every counted line on the progress row.
+class ProgressWatcher : public LineWatcher {
+ public:
+  explicit ProgressWatcher(Run& run) : run_(run) {}
+  void line_counted(long) override { show_progress(run_); }
+  void prefix_failed(int error_code) override { on_run_error(run_, error_code); }
+
+ private:
+  Run& run_;
+};
+
+}  // namespace
+
+void process_lines(Run& run) {
+  ProgressWatcher watcher(run);
+  lay_out_lines(run.files.input(input_file), run.files.output(output_file), run.options, run.block,
+                run.line_count, run.line, watcher);
 }
 
 }  // namespace quillmar

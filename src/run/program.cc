@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "console/curses_terminal.h"
 #include "console/headless_terminal.h"
 #include "console/screen.h"
 #include "console/signals.h"
+#include "run/command_line.h"
 #include "run/run_program.h"
 
 namespace quillmar {
@@ -21,8 +24,15 @@ std::unique_ptr<Terminal> open_terminal() {
 
 }  // namespace
 
-int main_program(int, char**) {
+int main_program(int argc, char** argv) {
   install_signal_handlers();
+  if (argc > 1) {
+    try {
+      return run_command_line(std::vector<std::string>(argv + 1, argv + argc), STDERR_FILENO);
+    } catch (const Interrupted&) {
+      return interrupted_exit_status;
+    }
+  }
   Screen screen;
   std::unique_ptr<Terminal> terminal = open_terminal();
   int status;

@@ -1,0 +1,41 @@
+#include "run/line_loop.h"
+
+#include "console/failure.h"
+#include "console/signals.h"
+#include "transform/convert_case.h"
+#include "transform/number_line.h"
+#include "transform/prepare_line.h"
+#include "transform/raise_initials.h"
+
+namespace quillmar {
+
+void lay_out_lines(InputFile& input, LineSink& output, const Options& options, BlockState& block,
+                   long& line_count, Text& line, LineWatcher& watcher) {
+  line.reserve(text_limit);
+  while (!input.at_end()) {
+    // An interrupt takes effect here, between whole lines.
+    throw_if_interrupted();
+    input.read_line(line);
+    if (line.empty()) continue;
+    ++line_count;
+    watcher.line_counted(line_count);
+
+    const LineOutcome outcome = prepare_line(line, options.comment_action);
+    if (outcome == LineOutcome::dropped) continue;
+    if (outcome == LineOutcome::comment_line) {
+      indent_plain(line, block);
+    } else {
+      try {
+        indent_line(line, block, output);
+      } catch (const Failure& failure) {
+        if (failure.error_code() != failure_code::text_too_long) throw;
+        watcher.prefix_failed(failure.error_code());
+      }
+    }
+    convert_code_case(line, options.code_case);
+    raise_initials(line, options.capitalise_initials);
+    number_and_write_line(line, options.number_lines, line_count, output);
+  }
+}
+
+}  // namespace quillmar

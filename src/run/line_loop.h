@@ -1,0 +1,27 @@
+// The road of every line from the input to the output, shared by the
+// dialogue's run and the command line.
+#pragma once
+
+#include "console/line_sink.h"
+#include "console/text_file.h"
+#include "transform/indent_line.h"
+#include "transform/options.h"
+
+namespace quillmar {
+
+// What the loop tells the face that drives it.
+class LineWatcher {
+ public:
+  virtual ~LineWatcher() = default;
+  // A non-empty line was read; `line_count` includes it.
+  virtual void line_counted(long line_count) = 0;
+  // The line's prefix could not be built (code 15); the line goes on unindented.
+  virtual void prefix_failed(int error_code) = 0;
+};
+
+// Lays out every line until the input is at its end. `line` is the current
+// line's storage, `line_count` and `block` the run's counters.
+void lay_out_lines(InputFile& input, LineSink& output, const Options& options, BlockState& block,
+                   long& line_count, Text& line, LineWatcher& watcher);
+
+}  // namespace quillmar
