@@ -1,0 +1,200 @@
+// Real media: a small file system that the output fills, a read-only one, and
+// a file that a user who is not root may not write. The file systems are
+// tmpfs mounts in a private mount namespace, gone when the run ends.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "faults/fault_support.h"
+
+namespace quillmar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Mounts a tmpfs of 64 KiB on $1, runs `setup`, then the program ($3) in the
+// folder $2, and copies what the medium holds to $2/kept before the mount
+// goes away with the namespace. Exit 200: the mount was refused.
+const char* const mounted_run_script = R"(
+mount -t tmpfs -o size=64k,mode=0755 quillmar-test "$1" || exit 200
+echo quillmar-mounted >&2
+)";
+const char* const mounted_run_tail = R"(
+cd "$2" || exit 201
+"$3"
+status=$?
+cp -R "$1/." "$2/kept"
+exit $status
+)";
+
+struct MountedRun {
+  bool mounted = false;
+  std::string refusal;  // why not, when the machine refused the mount
+  ProgramResult result;
+};
+
+MountedRun run_on_tmpfs(const fs::path& folder, const std::string& keys, const std::string& setup = "") {
+  MountedRun run;
+  const std::string unshare = find_program("unshare");
+  if (unshare.empty()) {
+    run.refusal = "no unshare program";
+    return run;
+  }
+  fs::create_directories(folder / "disk");
+  fs::create_directories(folder / "kept");
+  // Root makes a mount namespace of its own; anyone else needs a user namespace too.
+  const std::string flags = ::geteuid() == 0 ? "-m" : "-rm";
+  const std::string script = std::string(mounted_run_script) + setup + mounted_run_tail;
+  run.result = run_binary({unshare, flags, "sh", "-c", script, "sh", (folder / "disk").string(), folder.string(),
+                           QUILLMAR_BINARY},
+                          keys, folder.string());
+  run.mounted = run.result.err.find("quillmar-mounted") != std::string::npos;
+  if (!run.mounted) run.refusal = run.result.err.empty() ? "mount failed" : run.result.err;
+  return run;
+}
+
+// Whole corpus programs, one after another, until there are `size` bytes.
+std::string corpus_of_at_least(std::size_t size) {
+  std::vector<fs::path> programs;
+  for (const auto& entry : fs::directory_iterator(QUILLMAR_CORPUS)) {
+    if (entry.path().extension() == ".bas") programs.push_back(entry.path());
+  }
+  std::sort(programs.begin(), programs.end());
+  std::string text;
+  for (const fs::path& program : programs) {
+    if (text.size() >= size) break;
+    text += read_file(program);
+  }
+  return text;
+}
+
+class RealDisk : public ::testing::Test {
+ protected:
+  void put_input(const std::string& bytes) {
+    input_ = bytes;
+    write_file(folder_.path() / "in.bas", input_);
+  }
+  void expect_input_unchanged() const {
+    EXPECT_EQ(read_file(folder_.path() / "in.bas"), input_) << "the input file is never changed";
+  }
+
+  TempFolder folder_;
+  std::string input_;
+};
+
+TEST_F(RealDisk, AFullFileSystemKeepsEveryByteWrittenBeforeIt) {
+  put_input(corpus_of_at_least(160 * 1024));
+  const ProgramResult clean = run_quillmar(run_keys("in.bas", "reference.txt"), folder_.path().string());
+  ASSERT_EQ(clean.exit_status, 0) << clean.out;
+  const std::string reference = read_file(folder_.path() / "reference.txt");
+  ASSERT_GT(reference.size(), 2u * 64 * 1024) << "the output must be far more than the medium holds";
+
+  const MountedRun run = run_on_tmpfs(folder_.path(), run_keys("in.bas", "disk/out.txt"));
+  if (!run.mounted) {
+    std::cout << "[   NOTE   ] the machine refused a tmpfs mount (" << run.refusal
+              << "); /dev/full stands in for a full disk\n";
+    const ProgramResult full = run_quillmar(run_keys("in.bas", "/dev/full"), folder_.path().string());
+    expect_abnormal_ending(full, "Disk Full", message_row_after_first_line);
+    expect_input_unchanged();
+    return;
+  }
+  expect_abnormal_ending(run.result, "Disk Full", message_row_after_first_line);
+  expect_input_unchanged();
+  const std::string kept = read_file(folder_.path() / "kept/out.txt");
+  // Filled to the last page of the medium, every byte before it in place.
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  EXPECT_GE(kept.size() + page, 64u * 1024);
+  EXPECT_LE(kept.size(), 64u * 1024);
+  EXPECT_EQ(kept, reference.substr(0, kept.size()));
+}
+
+// The medium is mounted, given a file, and remounted read-only (the whole
+// file system where the machine allows it, else just this mount of it).
+TEST_F(RealDisk, AReadOnlyMediumIsWriteProtected) {
+  put_input(lines_of(corpus_file("qbsamp__QBasic_TRIFRACT.bas"), 1, 20));
+  const std::string setup = R"(
+printf precious > "$1/old.txt" || exit 202
+mount -o remount,ro "$1" 2>/dev/null || mount -o remount,bind,ro "$1" || exit 202
+)";
+  for (const char* name : {"old.txt", "new.txt"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(folder_.path() / "kept");
+    const MountedRun run = run_on_tmpfs(folder_.path(), run_keys("in.bas", std::string("disk/") + name), setup);
+    if (!run.mounted) GTEST_SKIP() << "the machine refused a tmpfs mount: " << run.refusal;
+    expect_abnormal_ending(run.result, "Disk Write Protected", message_row_before_first_line);
+    expect_input_unchanged();
+    EXPECT_EQ(read_file(folder_.path() / "kept/old.txt"), "precious");
+    EXPECT_FALSE(fs::exists(folder_.path() / "kept/new.txt"));
+  }
+}
+
+// A real limit of four descriptors: standard input, output and error, and
+// the input file. The output file is the one too many.
+TEST_F(RealDisk, TooManyOpenFilesForTheOutput) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+  GTEST_SKIP() << "the sanitizer runtime needs free descriptors of its own (its memory checks use a pipe); "
+                  "the injected EMFILE covers this build";
+#endif
+  put_input(lines_of(corpus_file("qbsamp__QBasic_TRIFRACT.bas"), 1, 20));
+  write_file(folder_.path() / "out.txt", "precious");
+  const char* const script = "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec \"$0\"";
+  const ProgramResult result =
+      run_binary({"/bin/sh", "-c", script, QUILLMAR_BINARY}, run_keys("in.bas", "out.txt"), folder_.path().string());
+  expect_abnormal_ending(result, " 67", message_row_before_first_line);
+  expect_input_unchanged();
+  EXPECT_EQ(read_file(folder_.path() / "out.txt"), "precious");
+}
+
+// Root may write anything, so the program runs as nobody, from a copy that
+// nobody may run whatever the build folder's permissions.
+TEST_F(RealDisk, AccessDeniedToAUserWhoIsNotRoot) {
+  put_input(lines_of(corpus_file("qbsamp__QBasic_TRIFRACT.bas"), 1, 20));
+  const fs::path folder = folder_.path();
+  fs::copy_file(QUILLMAR_BINARY, folder / "quillmar");
+  write_file(folder / "out.txt", "precious");
+  fs::create_directory(folder / "locked");
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(folder / "in.bas", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                         fs::perms::others_read);
+  fs::permissions(folder / "out.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+  std::vector<std::string> command = {(folder / "quillmar").string()};
+  if (::geteuid() == 0) {
+    const std::string setpriv = find_program("setpriv");
+    const std::string runuser = find_program("runuser");
+    if (!setpriv.empty()) {
+      command.insert(command.begin(), {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
+    } else if (!runuser.empty()) {
+      command.insert(command.begin(), {runuser, "-u", "nobody", "--"});
+    } else {
+      GTEST_SKIP() << "neither setpriv nor runuser can drop root";
+    }
+  }
+  struct Case {
+    const char* what;
+    const char* output_name;
+  };
+  const Case cases[] = {{"a read-only file", "out.txt"}, {"a new file in a read-only folder", "locked/new.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult result = run_binary(command, run_keys("in.bas", c.output_name), folder.string());
+    ASSERT_NE(result.exit_status, 126) << result.err;
+    ASSERT_NE(result.exit_status, 127) << result.err;
+    expect_abnormal_ending(result, " 75", message_row_before_first_line);
+    expect_input_unchanged();
+    EXPECT_EQ(read_file(folder / "out.txt"), "precious");
+    EXPECT_FALSE(fs::exists(folder / "locked/new.txt"));
+  }
+}
+
+}  // namespace
+}  // namespace quillmar::testing
