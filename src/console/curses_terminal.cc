@@ -41,6 +41,79 @@ void restore_from_signal() noexcept {
 constexpr long redraw_interval_ns = 33'000'000;  // about 30 times a second
 constexpr int key_poll_ms = 100;
 
+// The notice for a terminal smaller than the screen, one paragraph a row,
+// each broken between words to fit `width` columns. Only what fits `height` rows shows.
+void draw_size_notice(int width, int height) {
+  const std::string paragraphs[] = {
+      "quillmar needs a terminal of " + std::to_string(screen_columns) + " columns and " +
+          std::to_string(screen_rows) + " rows.",
+      "This one has " + std::to_string(width) + " columns and " + std::to_string(height) + " rows.",
+      "Please enlarge it; the screen comes back at once.",
+  };
+  // The last column stays free, so that no row runs into the terminal's margin.
+  const std::size_t fit = width > 1 ? static_cast<std::size_t>(width - 1) : 1;
+  int row = 0;
+  for (const std::string& paragraph : paragraphs) {
+    std::size_t start = 0;
+    while (start < paragraph.size() && row < height) {
+      std::size_t end = paragraph.size();
+      if (end - start > fit) {
+        end = paragraph.rfind(' ', start + fit);
+        if (end == std::string::npos || end <= start) end = start + fit;  // a word longer than a row
+      }
+      mvaddnstr(row++, 0, paragraph.data() + start, static_cast<int>(end - start));
+      start = end;
+      while (start < paragraph.size() && paragraph[start] == ' ') ++start;
+    }
+  }
+}
+
+// The key of an SS3 sequence (Esc O and one byte) that the terminal
+// description may not name: in keypad mode the keypad's Enter, digits and
+// signs come this way, and so may the Left arrow.
+Key keypad_key(int final_byte) {
+  if (final_byte == 'M') return {KeyKind::enter};
+  if (final_byte == 'D') return {KeyKind::backspace};
+  if (final_byte >= 'p' && final_byte <= 'y') return {KeyKind::character, static_cast<char>('0' + (final_byte - 'p'))};
+  if (final_byte >= 'j' && final_byte <= 'o') return {KeyKind::character, "*+,-./"[final_byte - 'j']};
+  if (final_byte == 'X') return {KeyKind::character, '='};
+  return {KeyKind::ignored};
+}
+
+// What an Esc begins. ncurses turns every sequence that the terminal
+// description names into a key of its own; what comes here is a lone Esc or
+// a sequence that it does not know (Ctrl with an arrow, Alt with a function
+// key, the keypad in keypad mode, ...), handed over byte by byte right after
+// the Esc. A sequence is read whole, so that none of its bytes is typed.
+Key key_after_escape() {
+  nodelay(stdscr, TRUE);
+  Key key{KeyKind::escape};
+  const int next = getch();
+  if (next == '[') {  // CSI: parameter and intermediate bytes, then one final byte
+    bool plain = true;
+    int c = getch();
+    for (; c >= 0x20 && c <= 0x3f; c = getch()) plain = false;
+    if (c >= 0x40 && c <= 0x7e) {
+      key = (plain && c == 'D') ? Key{KeyKind::backspace} : Key{KeyKind::ignored};
+    } else {
+      if (c != ERR) ungetch(c);
+      key = {KeyKind::ignored};
+    }
+  } else if (next == 'O') {  // SS3: one more byte
+    const int c = getch();
+    if (c >= 0x40 && c <= 0x7e) {
+      key = keypad_key(c);
+    } else {
+      if (c != ERR) ungetch(c);
+      key = {KeyKind::ignored};
+    }
+  } else if (next != ERR) {
+    ungetch(next);  // Esc, then a key of its own
+  }
+  timeout(key_poll_ms);
+  return key;
+}
+
 long nanoseconds_between(const timespec& from, const timespec& to) {
   return (to.tv_sec - from.tv_sec) * 1'000'000'000L + (to.tv_nsec - from.tv_nsec);
 }
@@ -56,6 +129,14 @@ CursesTerminal::CursesTerminal() {
   cbreak();
   noecho();
   nonl();
+  // Ctrl-S and Ctrl-Q are keys like the others: without this the terminal
+  // driver would take them for flow control, and Ctrl-S would freeze the view.
+  struct termios modes;
+  if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();  // so that ncurses keeps it when it sets the mode again
+  }
   keypad(stdscr, TRUE);
   set_escdelay(25);
   timeout(key_poll_ms);
@@ -76,8 +157,7 @@ void CursesTerminal::draw(const Screen& screen) {
   too_small_ = LINES < screen_rows || COLS < screen_columns;
   erase();
   if (too_small_) {
-    mvaddstr(0, 0, "quillmar needs a terminal of 80 columns and 25 rows.");
-    mvaddstr(1, 0, "Please enlarge this one; the screen comes back at once.");
+    draw_size_notice(COLS, LINES);
     curs_set(0);
   } else {
     for (int row = 1; row <= screen_rows; ++row) {
@@ -119,7 +199,7 @@ Key CursesTerminal::read_key(const Screen& screen) {
       case KEY_LEFT:
         return {KeyKind::backspace};
       case 27:
-        return {KeyKind::escape};
+        return key_after_escape();
       default:
         if (key >= 32 && key <= 126) return {KeyKind::character, static_cast<char>(key)};
         return {KeyKind::ignored};
