@@ -4,6 +4,7 @@
 #include "run/endings.h"
 #include "run/fixture_keys.h"
 #include "run/run_fixture.h"
+#include "support/run_binary.h"
 
 namespace quillmar::testing {
 namespace {
@@ -140,6 +141,52 @@ TEST(ErrorText, NamedCodesHaveWordsAndOthersTheirNumber) {
   EXPECT_EQ(error_text(76), "Path Not Found");
   EXPECT_EQ(error_text(75), " 75");
   EXPECT_EQ(error_text(14), " 14");
+}
+
+}  // namespace
+}  // namespace quillmar::testing
+
+namespace quillmar::testing {
+namespace {
+
+// The headless face of the real program: the final screen on standard
+// output, nothing else, and the exit status of the ending.
+TEST(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
+  TempFolder folder;
+  write_file(folder.path() / "in.bas", "sub show\r\nprint x\r\nend sub\r\n");
+  const ProgramResult done = run_quillmar(keys_for("in.bas", "", {"", "", "", "y", "", ""}), folder.path().string());
+  EXPECT_EQ(done.exit_status, 0);
+  EXPECT_EQ(done.err, "");
+  EXPECT_EQ(done.out,
+            "Basic Source Code Structuring Program - Quillmar.Exe Version 2.1\n"
+            "Indents BASIC source by its blocks; can set case, drop comments, number lines.\n"
+            "\n"
+            "Input Filename (With Full Path) : in.bas\n"
+            "Output Filename (With Full Path) : IN.STR\n"
+            "\n"
+            "[Important Note]\n"
+            "Blank Lines Between Subroutines And Functions Will Be Protected.\n"
+            "All Text Inside Quotes Will Be Protected.\n"
+            "\n"
+            "Remove Blank Lines (Y/N) : No\n"
+            "Change Entire Code To Upper/Lower Case (N/U/L) : No\n"
+            "Capitalize Initials Of All Text : (Y/N) : No\n"
+            "Number The Lines In The Output File (Y/N) : Yes\n"
+            "Remove REM's Lines (Y/N) : No\n"
+            "Change REM's to same case (N/U/L) : No\n"
+            "\n"
+            "Ready To Continue [Q/Y/N] : Yes\n"
+            "\n"
+            "Lines Processed :  3\n"
+            "Program Complete.\n");
+  EXPECT_EQ(read_file(folder.path() / "IN.STR"), " \r\n[ 1]   sub show\r\n[ 2]    print x\r\n[ 3]   end sub\r\n");
+
+  // Standard input that ends early answers every later question with Enter.
+  const ProgramResult cut_short = run_quillmar("missing.bas\r", folder.path().string());
+  EXPECT_EQ(cut_short.exit_status, 1);
+  EXPECT_NE(cut_short.out.find("Output Filename (With Full Path) : MISSING.STR\n"), std::string::npos);
+  EXPECT_TRUE(cut_short.out.ends_with("An Error Has Occurred : Unable To Open File\nAbnormal Termination.\n"))
+      << cut_short.out;
 }
 
 }  // namespace
