@@ -1,5 +1,9 @@
 #include "transform/prepare_line.h"
 
+#include <cstring>
+
+#include "transform/letter_case.h"
+
 namespace quillmar {
 
 namespace {
@@ -7,7 +11,10 @@ namespace {
 bool carries_no_layout(char c) { return c == ' ' || c == '\t' || c == '"'; }
 
 bool is_whole_line_comment(std::string_view line) {
-  return (!line.empty() && line.front() == '\'') || starts_with_upper(line, "REM ");
+  if (line.empty()) return false;
+  if (line[0] == '\'') return true;
+  return line.size() >= 4 && upper_char(line[0]) == 'R' && upper_char(line[1]) == 'E' &&
+         upper_char(line[2]) == 'M' && line[3] == ' ';
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -23,24 +30,54 @@ bool starts_statement(std::string_view line, std::size_t at) {
   return true;
 }
 
+// The first `c` in [from, end), or `end`.
+const char* find_byte(const char* from, const char* end, char c) {
+  const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return found == nullptr ? end : static_cast<const char*>(found);
+}
+
+// The first upper-case "REM" in [from, end), or `end`.
+const char* find_rem(const char* from, const char* end) {
+  for (;; ++from) {
+    from = find_byte(from, end, 'R');
+    if (end - from < 3) return end;
+    if (from[1] == 'E' && from[2] == 'M') return from;
+  }
+}
+
 }  // namespace
 
 long comment_start(std::string_view line) {
-  // Most lines hold neither mark and need no walk.
-  if (line.find('\'') == std::string_view::npos && line.find("REM") == std::string_view::npos) {
-    return 0;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* const apostrophe = find_byte(begin, end, '\'');
+  const char* rem = find_rem(begin, end);
+  // Most lines hold neither mark.
+  if (apostrophe == end && rem == end) return 0;
+  auto position = [begin](const char* at) { return static_cast<long>(at - begin) + 1; };
+
+  // "REM" counts only as the first word of a statement, so PREMIUM is left alone.
+  if (find_byte(begin, end, '"') == end) {
+    // Without strings the comment starts at the first apostrophe or at an
+    // earlier REM.
+    for (; rem < apostrophe; rem = find_rem(rem + 1, end)) {
+      if (starts_statement(line, static_cast<std::size_t>(rem - begin))) return position(rem);
+    }
+    return apostrophe == end ? 0 : position(apostrophe);
   }
-  // A comment mark inside a string is text, and "REM" counts only as the
-  // first word of a statement, so PREMIUM or X$ = "REM" are left alone.
+
+  // A comment mark inside a string is text; an unpaired quote opens a string
+  // that runs to the end of the line.
   bool inside_quotes = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
+  for (const char* at = begin; at != end; ++at) {
+    const char c = *at;
     if (c == '"') {
       inside_quotes = !inside_quotes;
     } else if (!inside_quotes) {
-      if (c == '\'') return static_cast<long>(i) + 1;
-      if (c == 'R' && line.substr(i, 3) == "REM" && starts_statement(line, i)) {
-        return static_cast<long>(i) + 1;
+      if (c == '\'') return position(at);
+      if (c == 'R' && end - at >= 3 && at[1] == 'E' && at[2] == 'M' &&
+          starts_statement(line, static_cast<std::size_t>(at - begin))) {
+        return position(at);
       }
     }
   }
@@ -50,17 +87,17 @@ long comment_start(std::string_view line) {
 LineOutcome prepare_line(Text& line, int comment_action) {
   std::size_t stripped = 0;
   while (stripped < line.size() && carries_no_layout(line[stripped])) ++stripped;
-  line.erase(0, stripped);
+  if (stripped != 0) line.erase(0, stripped);
 
   if (is_whole_line_comment(line)) {
     switch (comment_action) {
       case -1:
         return LineOutcome::dropped;
       case 1:
-        make_upper(line);
+        upper_run(line.data(), line.data() + line.size());
         break;
       case 2:
-        make_lower(line);
+        lower_run(line.data(), line.data() + line.size());
         break;
       default:
         break;
@@ -78,9 +115,9 @@ LineOutcome prepare_line(Text& line, int comment_action) {
   if (comment_action == -1) {
     line.resize(code_length);
   } else if (comment_action == 1) {
-    make_upper(line.data() + code_length, line.data() + line.size());
+    upper_run(line.data() + code_length, line.data() + line.size());
   } else {
-    make_lower(line.data() + code_length, line.data() + line.size());
+    lower_run(line.data() + code_length, line.data() + line.size());
   }
   return LineOutcome::code_line;
 }

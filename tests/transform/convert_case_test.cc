@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace quillmar {
 namespace {
@@ -44,27 +45,45 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{1, "", ""},
         CaseCase{2, "\"", "\""}));
 
-// Every byte value, with and without a quote in the line: only the 52 letters
-// outside quotes change, and the length stays.
+// The rule byte by byte, to hold the converted lines against.
+std::string converted_by_rule(const std::string& line, int code_case) {
+  std::string result = line;
+  bool inside_quotes = false;
+  for (char& c : result) {
+    if (c == '"') {
+      inside_quotes = !inside_quotes;
+    } else if (!inside_quotes && code_case == 1 && c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 32);
+    } else if (!inside_quotes && code_case == 2 && c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c + 32);
+    }
+  }
+  return result;
+}
+
+// Every byte value, with and without quotes in the line, and runs of every
+// length between quotes: only the 52 letters outside quotes change, and the
+// length stays.
 TEST(ConvertCaseBytes, OnlyLettersOutsideQuotesChange) {
   std::string all;
   for (int b = 0; b < 256; ++b) {
     if (b != '"') all.push_back(static_cast<char>(b));
   }
+  std::vector<std::string> lines = {all, all + '"' + all, '"' + all + '"' + all};
+  const std::string mixed = "aZ@[`{\x80\xe1zA";
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string run;
+    for (std::size_t i = 0; i < length; ++i) run.push_back(mixed[i % mixed.size()]);
+    lines.push_back(run);
+    lines.push_back(run + "\"" + run + "\"" + run);
+  }
   for (int code_case : {1, 2}) {
-    for (const std::string& line : {all, all + '"' + all, '"' + all + '"' + all}) {
+    for (const std::string& line : lines) {
       Text converted = line;
       convert_code_case(converted, code_case);
       ASSERT_EQ(converted.size(), line.size());
-      bool inside_quotes = false;
-      for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') inside_quotes = !inside_quotes;
-        char expected = c;
-        if (!inside_quotes && code_case == 1 && c >= 'a' && c <= 'z') expected = c - 32;
-        if (!inside_quotes && code_case == 2 && c >= 'A' && c <= 'Z') expected = c + 32;
-        ASSERT_EQ(converted[i], expected) << "byte " << (static_cast<int>(c) & 0xff) << " at " << i;
-      }
+      ASSERT_EQ(converted, converted_by_rule(line, code_case))
+          << "code_case " << code_case << ", length " << line.size();
     }
   }
 }

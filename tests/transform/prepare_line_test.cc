@@ -87,7 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         PrepareCase{"X = 100 REM", -1, code, "X = 100 REM"},
         PrepareCase{"A$ = B$:REMAINDER = 1", -1, code, "A$ = B$:"},
         PrepareCase{"PRINT \":\" REM", -1, code, "PRINT \":\" REM"},
-        PrepareCase{"X = 1 :\tREM x", -1, code, "X = 1 :\tREM x"}));
+        PrepareCase{"X = 1 :\tREM x", -1, code, "X = 1 :\tREM x"},
+        // A REM that begins no statement does not hide a later one.
+        PrepareCase{"PREMIUM = 1: REM x", -1, code, "PREMIUM = 1: "},
+        PrepareCase{"P$ = \"x\": PREMIUM = 1: REM x", -1, code, "P$ = \"x\": PREMIUM = 1: "},
+        PrepareCase{"X = 1 ' REM", 1, code, "X = 1 ' REM"},
+        PrepareCase{"X = 1 ' a : REM b", -1, code, "X = 1 "}));
 
 TEST(PrepareCommentStart, FindsFirstMarkOutsideQuotes) {
   EXPECT_EQ(comment_start(""), 0);

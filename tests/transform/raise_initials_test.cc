@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace quillmar {
 namespace {
@@ -52,6 +53,49 @@ TEST(RaiseInitialsOption, OnlyOneSwitchesItOn) {
     Text line = "print myVar";
     raise_initials(line, option);
     EXPECT_EQ(line, "print myVar") << "option " << option;
+  }
+}
+
+// The rule byte by byte, to hold the raised lines against.
+std::string raised_by_rule(const std::string& line) {
+  const std::string delimiters = " ([,*+-/^_.";
+  std::string result = line;
+  bool inside_quotes = false;
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    const char c = result[i];
+    if (c == '"') {
+      inside_quotes = !inside_quotes;
+    } else if (!inside_quotes && c >= 'a' && c <= 'z' &&
+               (i == 0 || delimiters.find(result[i - 1]) != std::string::npos)) {
+      result[i] = static_cast<char>(c - 32);
+    }
+  }
+  return result;
+}
+
+// Every byte value before a letter, at every offset, and runs of every length
+// between quotes.
+TEST(RaiseInitialsBytes, EveryByteBeforeALetter) {
+  std::string pairs;
+  for (int b = 0; b < 256; ++b) {
+    if (b == '"') continue;
+    pairs.push_back(static_cast<char>(b));
+    pairs.push_back('a');
+  }
+  std::vector<std::string> lines;
+  for (std::size_t shift = 0; shift < 8; ++shift) lines.push_back(std::string(shift, 'x') + pairs);
+  const std::string words = "ab c(d.e]f g";
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string run;
+    for (std::size_t i = 0; i < length; ++i) run.push_back(words[i % words.size()]);
+    lines.push_back(run);
+    lines.push_back(run + "\"" + run + "\" " + run);
+  }
+  for (const std::string& line : lines) {
+    Text raised = line;
+    raise_initials(raised, 1);
+    ASSERT_EQ(raised.size(), line.size());
+    ASSERT_EQ(raised, raised_by_rule(line)) << "length " << line.size();
   }
 }
 
