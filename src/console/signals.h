@@ -1,6 +1,8 @@
 // Ctrl-C and fatal signals. An interrupt only sets a flag, which the run
 // reads between keys and between lines, so it never lands inside a write.
-// Fatal signals put the terminal back and then take their default course.
+// Fatal signals put the terminal back and then take the course they had
+// before: their default, or a sanitizer's report. Signals that whoever
+// started the program ignores (nohup) stay ignored.
 #pragma once
 
 namespace quillmar {

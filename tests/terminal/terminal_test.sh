@@ -80,11 +80,11 @@ now_ms() {
 
 # --- the pane -------------------------------------------------------------
 
-# start_scenario NAME WIDTH HEIGHT: a folder and a pane in which a shell
-# records the terminal settings, runs quillmar there, and records its exit
-# status and the settings after it.
+# start_scenario NAME WIDTH HEIGHT [PRELUDE]: a folder and a pane in which a
+# shell records the terminal settings, runs quillmar there (after the shell
+# command PRELUDE), and records its exit status and the settings after it.
 start_scenario() {
-  local name=$1 width=$2 height=$3
+  local name=$1 width=$2 height=$3 prelude=${4:-:}
   session=$name
   folder="$work/$name"
   mkdir -p "$folder"
@@ -92,6 +92,7 @@ start_scenario() {
 cd '$folder'
 stty -g >stty.before
 echo \$\$ >shell.pid
+$prelude
 '$binary' 2>stderr
 echo \$? >status.part
 stty -g >stty.after
@@ -179,10 +180,12 @@ wait_for_exit() {
   done
 }
 
-# check_exit STATUS: quillmar ended with STATUS and left the terminal as it
-# found it: the same settings, the cursor visible, the normal screen back.
+# check_exit STATUS [REPORT]: quillmar ended with STATUS and left the
+# terminal as it found it: the same settings, the cursor visible, the normal
+# screen back. With REPORT, its standard error must hold that text; without,
+# it must be empty.
 check_exit() {
-  local want=$1 got
+  local want=$1 report=${2:-} got
   wait_for_exit
   got=$(cat "$folder/status")
   [ "$got" = "$want" ] || fail "$session: exit status $got, not $want"
@@ -194,7 +197,10 @@ check_exit() {
   pass "$session: the cursor is visible after exit"
   [ "$(tm display -p -t "$session" '#{alternate_on}')" = 0 ] || fail "$session: still on the alternate screen after exit"
   pass "$session: back on the normal screen"
-  if [ -s "$folder/stderr" ]; then
+  if [ -n "$report" ]; then
+    grep -qF -- "$report" "$folder/stderr" || fail "$session: standard error does not tell \"$report\""
+    pass "$session: standard error tells \"$report\""
+  elif [ -s "$folder/stderr" ]; then
     fail "$session: the program wrote to standard error"
   fi
 }
@@ -682,19 +688,44 @@ group_interrupt_processing() {
   end_scenario
 }
 
-# A fatal signal while a key is awaited: the terminal is put back and the
-# signal takes its course.
+# quillmar_pid: the program's process, a child of the pane's shell.
+quillmar_pid() {
+  local pid
+  pid=$(ps -o pid= --ppid "$(cat "$folder/shell.pid")" | tr -d ' ' | head -n 1)
+  [ -n "$pid" ] || fail "$session: no quillmar process under the pane's shell"
+  echo "$pid"
+}
+
+# Fatal signals while a key is awaited: the terminal is put back and the
+# signal takes the course it had before (the default; a sanitizer's report).
+# A signal ignored by whoever started the program (nohup) stays ignored.
 group_fatal_signal() {
-  local pid shell
-  start_scenario fatal_signal 80 25
+  start_scenario fatal_term 80 25
   wait_for_text "fatal_signal: input prompt" "$input_prompt"
   type_text "half"
   wait_for_text "fatal_signal: name typed" "${input_prompt}half"
-  shell=$(cat "$folder/shell.pid")
-  pid=$(ps -o pid= --ppid "$shell" | tr -d ' ' | head -n 1)
-  [ -n "$pid" ] || fail "fatal_signal: no quillmar process under the pane's shell"
-  kill -TERM "$pid"
+  kill -TERM "$(quillmar_pid)"
   check_exit 143
+  end_scenario
+
+  start_scenario fatal_segv 80 25
+  wait_for_text "fatal_signal: input prompt" "$input_prompt"
+  kill -SEGV "$(quillmar_pid)"
+  if [ "$sanitized" = 1 ]; then
+    check_exit 1 "AddressSanitizer: SEGV"  # the sanitizer's own report still comes
+  else
+    check_exit 139
+  fi
+  end_scenario
+
+  start_scenario fatal_nohup 80 25 "trap '' HUP"
+  cp "$(small_program)" "$folder/prog.bas"
+  wait_for_text "fatal_signal: input prompt" "$input_prompt"
+  kill -HUP "$(quillmar_pid)"
+  type_default_answers prog.bas out.str
+  send Enter
+  check_exit 0
+  wait_for_text "fatal_signal: a hang-up that was ignored changes nothing" "Program Complete."
   end_scenario
 }
 
