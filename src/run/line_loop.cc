@@ -22,15 +22,17 @@ void lay_out_lines(InputFile& input, LineSink& output, const Options& options, B
 
     const LineOutcome outcome = prepare_line(line, options.comment_action);
     if (outcome == LineOutcome::dropped) continue;
-    if (outcome == LineOutcome::comment_line) {
-      indent_plain(line, block);
-    } else {
-      try {
+    // A prefix that cannot be built, for a kept comment line as for a code
+    // line, leaves the line unindented; it goes on at case conversion.
+    try {
+      if (outcome == LineOutcome::comment_line) {
+        indent_plain(line, block);
+      } else {
         indent_line(line, block, output);
-      } catch (const Failure& failure) {
-        if (failure.error_code() != failure_code::text_too_long) throw;
-        watcher.prefix_failed(failure.error_code());
       }
+    } catch (const Failure& failure) {
+      if (failure.error_code() != failure_code::text_too_long) throw;
+      watcher.prefix_failed(failure.error_code());
     }
     convert_code_case(line, options.code_case);
     raise_initials(line, options.capitalise_initials);
