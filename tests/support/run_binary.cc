@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -97,6 +100,32 @@ ProgramResult run_binary(const std::vector<std::string>& arguments, const std::s
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+MeasuredResult run_binary_measured(const std::vector<std::string>& arguments, const std::string& input,
+                                   const std::string& folder, const std::vector<std::string>& environment) {
+  constexpr const char* gnu_time = "/usr/bin/time";
+  if (::access(gnu_time, X_OK) != 0) {
+    throw std::runtime_error("measuring memory needs GNU time (Debian's package time)");
+  }
+  std::string report = (std::filesystem::temp_directory_path() / "quillmar-rss-XXXXXX").string();
+  const int report_fd = ::mkstemp(report.data());
+  if (report_fd < 0) throw std::runtime_error("mkstemp failed");
+  ::close(report_fd);
+
+  std::vector<std::string> timed = {gnu_time, "--format=%M", "--output=" + report};
+  timed.insert(timed.end(), arguments.begin(), arguments.end());
+  MeasuredResult result;
+  result.program = run_binary(timed, input, folder, environment);
+  // The peak is the report's last line; a failed program's status comes before it.
+  std::ifstream in(report);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+      result.peak_rss_kib = std::stol(line);
+    }
+  }
+  ::unlink(report.c_str());
   return result;
 }
 
