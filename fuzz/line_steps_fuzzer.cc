@@ -73,8 +73,8 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
 }
 
 bool starts_upper(std::string_view line, std::string_view keyword) {
@@ -183,12 +183,14 @@ struct Chain {
         quillmar::indent_line(line, state, sink);
       }
     } catch (const quillmar::Failure& failure) {
-      require(failure.error_code() == quillmar::failure_code::text_too_long, "indentation failed, not with code 15");
+      require(failure.error_code() == quillmar::failure_code::text_too_long,
+              "indentation failed, not with code 15");
       prefixed = false;
     }
     check_state(state);
     require(line.size() <= text_limit, "indented line past the text limit");
-    require(line.size() >= prepared.size() && line.compare(line.size() - prepared.size(), Text::npos, prepared) == 0,
+    require(line.size() >= prepared.size() &&
+                line.compare(line.size() - prepared.size(), Text::npos, prepared) == 0,
             "indentation changed the line itself");
     const std::size_t width = line.size() - prepared.size();
     require(line.find_first_not_of(' ') >= width, "the indentation prefix holds more than blanks");
@@ -221,8 +223,9 @@ struct Chain {
     require(written.size() <= text_limit, "written line past the text limit");
     // No step makes a line end of its own: a line read without CR or LF
     // is written as exactly one line.
-    require(count_of(written, '\r') <= count_of(read, '\r') && count_of(written, '\n') <= count_of(read, '\n'),
-            "a step added a line end byte");
+    require(
+        count_of(written, '\r') <= count_of(read, '\r') && count_of(written, '\n') <= count_of(read, '\n'),
+        "a step added a line end byte");
   }
 };
 
@@ -238,8 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   chain.state.indent = std::max(header.signed16(4), -4L);
   chain.state.else_column = std::max(header.signed16(6), -5L);
   chain.state.case_column = std::max(header.signed16(8), -3L);
-  chain.line_count = static_cast<long>((header.byte(10) | header.byte(11) << 8 | header.byte(12) << 16 |
-                                        (header.byte(13) & 0x7f) << 24));
+  chain.line_count = static_cast<long>(
+      (header.byte(10) | header.byte(11) << 8 | header.byte(12) << 16 | (header.byte(13) & 0x7f) << 24));
 
   std::string_view rest;
   if (size > 14) rest = std::string_view(reinterpret_cast<const char*>(data) + 14, size - 14);

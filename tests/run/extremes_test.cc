@@ -64,10 +64,12 @@ long lines_processed(const std::string& screen) {
   std::size_t at = 0;
   while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
   const std::size_t from = at < 20 ? 0 : at - 20;
-  auto excerpt = [from](std::string_view bytes) { return ::testing::PrintToString(std::string(bytes.substr(from, 60))); };
-  return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
-                                       << " were expected; first difference at byte " << at << ": "
-                                       << excerpt(actual) << " where " << excerpt(expected) << " was expected";
+  auto excerpt = [from](std::string_view bytes) {
+    return ::testing::PrintToString(std::string(bytes.substr(from, 60)));
+  };
+  return ::testing::AssertionFailure()
+         << actual.size() << " bytes where " << expected.size() << " were expected; first difference at byte "
+         << at << ": " << excerpt(actual) << " where " << excerpt(expected) << " was expected";
 }
 
 class Extremes : public ::testing::Test {
@@ -98,8 +100,8 @@ class Extremes : public ::testing::Test {
 
 TEST_F(Extremes, TwoGigabytesWithoutALineEndAreReadInPiecesOfTheTextLimit) {
   // A sparse file of NUL bytes: no disk used. The reader keeps no file offset
-  // of its own, so a smaller file shows the same under the sanitizers, whose
-  // slowdown would make the 16 million block reads take minutes there.
+  // of its own, so under the sanitizers, which make the 16 million block
+  // reads three times as slow, a smaller file shows the same.
   const std::uintmax_t size = sanitized ? std::uintmax_t{256} << 20 : std::uintmax_t{2} << 30;
   put("in.bas", "");
   std::filesystem::resize_file(path("in.bas"), size);
@@ -218,11 +220,11 @@ TEST_F(Extremes, HundredThousandUnbalancedClosersAreWrittenUnindented) {
   }
   // A plain line brings the level back, and a block after it lays out as usual.
   std::vector<std::string> expected = lines;
-  for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
-           {"X = 1", "X = 1"},
-           {"FOR I = 1 TO 2", "    FOR I = 1 TO 2"},
-           {"PRINT I", "        PRINT I"},
-           {"NEXT I", "    NEXT I"}}) {
+  for (const auto& [in, out] :
+       std::vector<std::pair<std::string, std::string>>{{"X = 1", "X = 1"},
+                                                        {"FOR I = 1 TO 2", "    FOR I = 1 TO 2"},
+                                                        {"PRINT I", "        PRINT I"},
+                                                        {"NEXT I", "    NEXT I"}}) {
     lines.push_back(in);
     expected.push_back(out);
   }
