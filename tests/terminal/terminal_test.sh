@@ -6,7 +6,7 @@
 #   terminal_test.sh BINARY CORPUS GROUP [SANITIZED]
 #
 # GROUP is one of: dialogue keys big_run interrupt_dialogue
-# interrupt_processing fatal_signal small_terminal.
+# interrupt_processing fatal_signal small_terminal (see each group_ function).
 # SANITIZED is 1 for a sanitizer build: the timing-ratio check is then skipped
 # (the instrumented binary's speed says nothing about the screen).
 #
@@ -47,6 +47,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP  # a test stopped from outside cleans up too
 
 # A deadline in seconds for each wait; a sanitizer build is slower.
 if [ "$sanitized" = 1 ]; then wait_limit=180; else wait_limit=60; fi
@@ -557,31 +558,27 @@ EOF
   end_scenario
 }
 
-# A run over some 200,000 lines: the progress row moves, the summary stands
-# at the end, the output is the headless run's, and the screen costs the
-# run no more than a small multiple of the headless run's time.
-group_big_run() {
-  local big="$work/big.bas" t0 t1 headless_ms terminal_ms lines
-  make_big_file "$big" 200000
-  pass "big_run: $(wc -l <"$big") lines in the input"
-
-  mkdir "$work/headless"
-  ln -s "$big" "$work/headless/big.bas"
+# headless_big_run FOLDER: the run over big.bas without a terminal, into
+# FOLDER; sets headless_ms.
+headless_big_run() {
+  local dir=$1 t0
+  mkdir -p "$dir"
+  ln -sf "$work/big.bas" "$dir/big.bas"
   t0=$(now_ms)
-  (cd "$work/headless" && default_answers big.bas out.str | "$binary" >screen.txt) || fail "big_run: the headless run failed"
-  t1=$(now_ms)
-  headless_ms=$((t1 - t0))
-  lines=$(sed -n 's/^Lines Processed :  \([0-9]*\)$/\1/p' "$work/headless/screen.txt")
-  [ -n "$lines" ] || fail "big_run: the headless run shows no summary"
-  pass "big_run: headless run of $lines lines in $headless_ms ms"
+  (cd "$dir" && default_answers big.bas out.str | "$binary" >screen.txt) || fail "big_run: the headless run failed"
+  headless_ms=$(($(now_ms) - t0))
+}
 
-  start_scenario big_run 80 25
-  ln -s "$big" "$folder/big.bas"
-  wait_for_text "big_run: input prompt" "$input_prompt"
+# terminal_big_run NAME: the same run in a pane, from the ready answer to
+# the exit; sets terminal_ms, and first and second to two different counts
+# that the progress row showed while it ran (empty when it showed fewer).
+terminal_big_run() {
+  local t0 deadline seen
+  start_scenario "$1" 80 25
+  ln -s "$work/big.bas" "$folder/big.bas"
+  wait_for_text "$1: input prompt" "$input_prompt"
   type_default_answers big.bas out.str
-
-  # Watch the progress row: two different counts must be seen while it runs.
-  local first="" second="" seen count deadline
+  first="" second=""
   t0=$(now_ms)
   send Enter
   deadline=$((t0 + wait_limit * 1000))
@@ -594,11 +591,26 @@ group_big_run() {
         second=$seen
       fi
     fi
-    [ "$(now_ms)" -le "$deadline" ] || fail "big_run: the run did not end"
+    [ "$(now_ms)" -le "$deadline" ] || fail "$1: the run did not end"
     sleep 0.01
   done
-  t1=$(now_ms)
-  terminal_ms=$((t1 - t0))
+  terminal_ms=$(($(now_ms) - t0))
+}
+
+# A run over some 200,000 lines: the progress row moves, the summary stands
+# at the end, the output is the headless run's, and the screen costs the
+# run no more than a small multiple of the headless run's time.
+group_big_run() {
+  local headless_ms terminal_ms first second lines
+  make_big_file "$work/big.bas" 200000
+  pass "big_run: $(wc -l <"$work/big.bas") lines in the input"
+
+  headless_big_run "$work/headless"
+  lines=$(sed -n 's/^Lines Processed :  \([0-9]*\)$/\1/p' "$work/headless/screen.txt")
+  [ -n "$lines" ] || fail "big_run: the headless run shows no summary"
+  pass "big_run: headless run of $lines lines in $headless_ms ms"
+
+  terminal_big_run big_run
   [ -n "$first" ] || fail "big_run: no progress row was seen during the run"
   [ -n "$second" ] || fail "big_run: the progress row stood still at $first"
   [ "$second" -gt "$first" ] || fail "big_run: the progress count went back from $first to $second"
@@ -610,18 +622,32 @@ group_big_run() {
   if pane_text | grep -q '^Line : '; then fail "big_run: a progress text is left over"; fi
   cmp -s "$folder/out.str" "$work/headless/out.str" || fail "big_run: the output differs from the headless run's"
   pass "big_run: the output file is the headless run's"
+  end_scenario
 
   # Only the time from the ready answer to the exit is compared; 2 seconds
-  # cover tmux and the polling.
+  # cover tmux and the polling. Other tests share the machine, so a pair
+  # over the limit is measured again, twice at most: a screen that slows the
+  # run is over it every time.
   if [ "$sanitized" = 1 ]; then
     echo "skip - big_run: timing ratio in a sanitizer build (terminal $terminal_ms ms, headless $headless_ms ms)"
-  else
-    local limit=$((3 * headless_ms + 2000))
-    [ "$terminal_ms" -le "$limit" ] ||
-      fail "big_run: the terminal run took $terminal_ms ms, over 3x the headless $headless_ms ms + 2 s"
-    pass "big_run: the terminal run took $terminal_ms ms (headless $headless_ms ms, limit $limit ms)"
+    return 0
   fi
-  end_scenario
+  local attempt limit
+  for attempt in 1 2 3; do
+    if [ "$attempt" -gt 1 ]; then
+      echo "note - big_run: timing pair $((attempt - 1)) over the limit ($terminal_ms ms against headless $headless_ms ms), measuring again"
+      headless_big_run "$work/headless-$attempt"
+      terminal_big_run "big_run_$attempt"
+      wait_for_exit
+      end_scenario
+    fi
+    limit=$((3 * headless_ms + 2000))
+    if [ "$terminal_ms" -le "$limit" ]; then
+      pass "big_run: the terminal run took $terminal_ms ms (headless $headless_ms ms, limit $limit ms)"
+      return 0
+    fi
+  done
+  fail "big_run: the terminal run took $terminal_ms ms, over 3x the headless $headless_ms ms + 2 s, three times"
 }
 
 # Ctrl-C while a key is awaited: the terminal comes back, status 130, no file.
@@ -661,13 +687,7 @@ group_interrupt_processing() {
   wait_for_text "interrupt_processing: input prompt" "$input_prompt"
   type_default_answers huge.bas out.str
   send Enter
-  local deadline
-  deadline=$(($(now_ms) + wait_limit * 1000))
-  until tm capture-pane -p -t "$session" | grep -q '^Line :  [0-9]'; do
-    [ ! -f "$folder/status" ] || fail "interrupt_processing: the run ended before the progress row was seen"
-    [ "$(now_ms)" -le "$deadline" ] || fail "interrupt_processing: no progress row"
-    sleep 0.01
-  done
+  wait_for_progress
   send C-c
   wait_for_exit
   [ "$(cat "$folder/status")" != 0 ] || fail "interrupt_processing: the run was over before Ctrl-C arrived"
@@ -781,6 +801,45 @@ EOF
   check_exit 0
   wait_for_text "small_terminal: the run completes" "Program Complete."
   end_scenario
+
+  # While lines are processed. The program is held (SIGSTOP) while the pane
+  # changes size, so that even a fast run is still going when it goes on.
+  local huge="$work/huge.bas" pid
+  make_big_file "$huge" 800000
+  start_scenario small_processing 80 25
+  ln -s "$huge" "$folder/huge.bas"
+  wait_for_text "small_terminal: input prompt" "$input_prompt"
+  type_default_answers huge.bas out.str
+  send Enter
+  wait_for_progress
+  pid=$(quillmar_pid)
+  kill -STOP "$pid"
+  tm resize-window -t "$session" -x 60 -y 20
+  kill -CONT "$pid"
+  wait_for_text "small_terminal: notice while lines are processed" "80 columns"
+  kill -STOP "$pid"
+  [ ! -f "$folder/status" ] || fail "small_terminal: the run ended while the pane was small"
+  check_notice 60 20
+  tm resize-window -t "$session" -x 80 -y 25
+  kill -CONT "$pid"
+  wait_for_progress
+  pane_text | grep -qF "${ready}Yes" || fail "small_terminal: the dialogue rows are not back above the progress row"
+  pass "small_terminal: the screen comes back while lines are processed"
+  check_exit 0
+  wait_for_text "small_terminal: the summary after the resizes" "Program Complete."
+  end_scenario
+}
+
+# wait_for_progress: polls until the progress row shows while the run goes on.
+wait_for_progress() {
+  local deadline
+  deadline=$(($(now_ms) + wait_limit * 1000))
+  until tm capture-pane -p -t "$session" | grep -q '^Line :  [0-9]'; do
+    [ ! -f "$folder/status" ] || fail "$session: the run ended before the progress row was seen"
+    [ "$(now_ms)" -le "$deadline" ] || fail "$session: no progress row"
+    sleep 0.01
+  done
+  pass "$session: the progress row shows"
 }
 
 # check_notice WIDTH HEIGHT: the notice fits the small pane: it names the
