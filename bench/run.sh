@@ -1,0 +1,317 @@
+#!/usr/bin/env bash
+# Measures quillmar against the floor that its file contract sets (a read per
+# 128 bytes of input, a write per text and per line end), on inputs made from
+# the real programs of the corpus, and prints the table of docs/performance.md
+# followed by the micro-benchmarks of the line steps.
+#
+# Run by hand from anywhere:  bench/run.sh
+# Settings (environment): ROUNDS (5), SIZE_MB (50), SMALL_MB (1), BIG_MB (1024,
+# 0 skips the 1 GB runs), BUILD (build-bench beside this folder's parent),
+# QUILLMAR_CORPUS (../shared/corpus beside the repository).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${BUILD:-$repo/build-bench}
+corpus=${QUILLMAR_CORPUS:-$repo/../shared/corpus}
+rounds=${ROUNDS:-5}
+size_mb=${SIZE_MB:-50}
+small_mb=${SMALL_MB:-1}
+big_mb=${BIG_MB:-1024}
+
+say() { printf '%s\n' "$*" >&2; }
+
+# --- tools -------------------------------------------------------------------
+need_package() {  # command, Debian package
+  command -v "$1" >/dev/null 2>&1 && return
+  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
+    say "installing $2"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$2" >/dev/null
+  else
+    say "bench needs $1 (Debian package $2)"
+    exit 1
+  fi
+}
+[[ -x /usr/bin/time ]] || need_package /usr/bin/time time
+need_package tmux tmux
+need_package strace strace
+need_package cmake cmake
+
+# --- build -------------------------------------------------------------------
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+say "building release binaries in $build"
+cmake -S "$repo" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DQUILLMAR_BENCH=ON -DQUILLMAR_TESTS=OFF -DQUILLMAR_CORPUS="$corpus" >/dev/null
+cmake --build "$build" >/dev/null
+quillmar=$build/quillmar
+floor=$build/bench/quillmar_floor
+steps_bench=$build/bench/quillmar_steps_bench
+
+work=$(mktemp -d)
+tmux_socket=quillmar-bench-$$
+cleanup() {
+  tmux -L "$tmux_socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# --- inputs ------------------------------------------------------------------
+# One unit: every corpus program in name order, each cut at its end-of-text
+# byte (the reader stops there, so what follows it would never be read) and
+# given a line end if it lacks one, so that programs do not run together.
+for program in "$corpus"/*.[bB][aA][sS]; do
+  perl -0777 -pe 's/\x1a.*//s; $_ .= "\r\n" if length && !/[\r\n]\z/' "$program"
+done >"$work/unit.bas"
+[[ -s $work/unit.bas ]] || { say "no programs in $corpus"; exit 1; }
+
+# Repeats the unit up to about `megabytes` MB, the last copy cut after a line end.
+make_input() {  # megabytes, file
+  perl -e '
+    my ($unit_path, $target, $out_path) = @ARGV;
+    open my $in, "<:raw", $unit_path or die; local $/; my $unit = <$in>;
+    open my $out, ">:raw", $out_path or die;
+    my $left = $target;
+    while ($left >= length $unit) { print $out $unit; $left -= length $unit; }
+    if ($left > 0) {
+      my $end = index($unit, "\n", $left);
+      print $out substr($unit, 0, $end < 0 ? length $unit : $end + 1);
+    }
+    close $out or die;' "$work/unit.bas" $(($1 * 1024 * 1024)) "$2"
+}
+
+# --- the runs ----------------------------------------------------------------
+# Dialogue answers: input name, output name, then the six options (Enter is
+# No) or upper case, numbering and comment removal, then Enter to go.
+keys_off=$'\r\r\r\r\r\r\r'
+keys_on=$'\ru\ry\ry\r\r'
+
+last_seconds=0
+last_rss_kb=0
+# Runs a command with its output file removed first, so that no run pays for
+# emptying the one before; records wall seconds and the peak RSS.
+timed() {  # output file, command...
+  local output=$1
+  shift
+  rm -f "$output"
+  sync -f "$work" 2>/dev/null || true
+  local start=$EPOCHREALTIME
+  /usr/bin/time -f %M -o "$work/rss" "$@"
+  local end=$EPOCHREALTIME
+  last_seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
+  last_rss_kb=$(tail -n 1 "$work/rss")
+}
+
+headless() {  # input, output, option keys
+  timed "$2" "$quillmar" < <(printf '%s\r%s\r%s' "$1" "$2" "$3") >"$work/screen"
+  grep -q 'Program Complete\.' "$work/screen" || { say "headless run failed:"; cat "$work/screen" >&2; exit 1; }
+}
+
+floor_run() {  # input, reference output, output
+  timed "$3" "$floor" "$1" "$2" "$3"
+}
+
+cat_run() {  # input, output
+  timed "$2" cat "$1" >"$2"
+}
+
+# quillmar in an 80x25 tmux pane, timed from inside the pane. The keys are
+# typed ahead while the pane waits (out of canonical mode, so that the line
+# discipline keeps them as typed), and the time is that of the run alone.
+terminal_run() {  # input, output, option keys
+  local input=$1 output=$2 keys=$3
+  rm -f "$output" "$work/listening" "$work/go" "$work/times" "$work/rss"
+  cat >"$work/pane.sh" <<EOF
+cd "$work"
+stty -icanon -echo
+touch listening
+while [ ! -e go ]; do sleep 0.01; done
+start=\$EPOCHREALTIME
+/usr/bin/time -f %M -o rss "$quillmar"
+end=\$EPOCHREALTIME
+echo "\$start \$end" > times.part && mv times.part times
+sleep 600
+EOF
+  tmux -L "$tmux_socket" -f /dev/null new-session -d -s bench -x 80 -y 25 "bash $work/pane.sh"
+  local waited=0
+  until [[ -e $work/listening ]]; do
+    sleep 0.01
+    if ((++waited > 1000)); then say "terminal pane did not start"; exit 1; fi
+  done
+  tmux -L "$tmux_socket" send-keys -t bench -l "$input"
+  tmux -L "$tmux_socket" send-keys -t bench C-m
+  tmux -L "$tmux_socket" send-keys -t bench -l "$output"
+  tmux -L "$tmux_socket" send-keys -t bench C-m
+  local key
+  for ((i = 0; i < ${#keys}; i++)); do
+    key=${keys:i:1}
+    if [[ $key == $'\r' ]]; then
+      tmux -L "$tmux_socket" send-keys -t bench C-m
+    else
+      tmux -L "$tmux_socket" send-keys -t bench -l "$key"
+    fi
+  done
+  sleep 0.2
+  touch "$work/go"
+  waited=0
+  until [[ -e $work/times ]]; do
+    sleep 0.05
+    if ((++waited > 12000)) || ! tmux -L "$tmux_socket" has-session -t bench 2>/dev/null; then
+      say "terminal run did not end:"
+      tmux -L "$tmux_socket" capture-pane -p -t bench >&2 || true
+      exit 1
+    fi
+  done
+  if ! tmux -L "$tmux_socket" capture-pane -p -t bench | grep -q 'Program Complete\.'; then
+    say "terminal run failed:"
+    tmux -L "$tmux_socket" capture-pane -p -t bench >&2
+    exit 1
+  fi
+  tmux -L "$tmux_socket" kill-session -t bench
+  read -r start end <"$work/times"
+  last_seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
+  last_rss_kb=$(tail -n 1 "$work/rss")
+}
+
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# --- check: the floor makes the program's system calls ------------------------
+# Same reads of the input, same sizes of writes to the output, in the same
+# order, on the small input under both option sets.
+syscall_sizes() {  # strace log, file name, call
+  grep -E "^$3\([0-9]+<[^>]*/$2>" "$1" | sed 's/.*= //'
+}
+check_floor() {  # input, option keys, label
+  local input=$1 keys=$2 label=$3
+  headless "$input" ref.txt "$keys"
+  ( cd "$work" && strace -y -e trace=read,write -o "$work/strace.quillmar" \
+      "$quillmar" < <(printf '%s\r%s\r%s' "$input" check.txt "$keys") >/dev/null )
+  ( cd "$work" && strace -y -e trace=read,write -o "$work/strace.floor" \
+      "$floor" "$input" ref.txt floor.txt )
+  local call
+  for call in read write; do
+    local file=$input
+    [[ $call == write ]] && file=check.txt
+    local floor_file=$input
+    [[ $call == write ]] && floor_file=floor.txt
+    if ! cmp -s <(syscall_sizes "$work/strace.quillmar" "$file" $call) \
+                <(syscall_sizes "$work/strace.floor" "$floor_file" $call); then
+      say "floor check failed ($label): the floor's ${call}s differ from the program's"
+      exit 1
+    fi
+  done
+  cmp -s "$work/check.txt" "$work/floor.txt" || { say "floor check failed ($label): output differs"; exit 1; }
+  say "floor check ($label): $(syscall_sizes "$work/strace.floor" "$input" read | wc -l) reads and" \
+      "$(syscall_sizes "$work/strace.floor" floor.txt write | wc -l) writes, as the program makes"
+}
+
+cd "$work"
+make_input "$small_mb" small.bas
+make_input "$size_mb" main.bas
+check_floor small.bas "$keys_off" "options off"
+check_floor small.bas "$keys_on" "upper, numbers, no comments"
+
+# The floors replay the outputs of these two runs.
+headless main.bas ref_off.txt "$keys_off"
+headless main.bas ref_on.txt "$keys_on"
+
+variants=(floor_off quillmar_off floor_on quillmar_on terminal_on cat)
+declare -A label=(
+  [floor_off]="floor, options off"
+  [quillmar_off]="quillmar headless, options off"
+  [floor_on]="floor, upper+numbers+no comments"
+  [quillmar_on]="quillmar headless, upper+numbers+no comments"
+  [terminal_on]="quillmar in tmux 80x25, upper+numbers+no comments"
+  [cat]="cat input > file"
+)
+declare -A ratio_to=(
+  [floor_off]=floor_off [quillmar_off]=floor_off [floor_on]=floor_on
+  [quillmar_on]=floor_on [terminal_on]=floor_on [cat]=floor_on
+)
+declare -A seconds rss_small rss_big
+
+run_variant() {  # variant, input, output
+  case $1 in
+    floor_off) floor_run "$2" ref_off.txt "$3" ;;
+    floor_on) floor_run "$2" ref_on.txt "$3" ;;
+    quillmar_off) headless "$2" "$3" "$keys_off" ;;
+    quillmar_on) headless "$2" "$3" "$keys_on" ;;
+    terminal_on) terminal_run "$2" "$3" "$keys_on" ;;
+    cat) cat_run "$2" "$3" ;;
+  esac
+}
+
+say "timing on $(du -h main.bas | cut -f1) of input, $rounds rounds"
+for ((round = 0; round < rounds; round++)); do
+  # Each round starts one further along, so no variant always runs first.
+  for ((k = 0; k < ${#variants[@]}; k++)); do
+    v=${variants[(k + round) % ${#variants[@]}]}
+    run_variant "$v" main.bas out.txt
+    seconds[$v]+="$last_seconds "
+  done
+  say "round $((round + 1)) done"
+done
+rm -f out.txt
+
+# Peak RSS at the small size (the floors replay the main references, which
+# only matter for their timing, so they read the small input and its output).
+for v in "${variants[@]}"; do
+  case $v in
+    floor_off) headless small.bas small_ref.txt "$keys_off"; floor_run small.bas small_ref.txt out.txt ;;
+    floor_on) headless small.bas small_ref.txt "$keys_on"; floor_run small.bas small_ref.txt out.txt ;;
+    *) run_variant "$v" small.bas out.txt ;;
+  esac
+  rss_small[$v]=$last_rss_kb
+done
+
+if ((big_mb > 0)); then
+  say "making $big_mb MB of input for the memory figure"
+  rm -f main.bas ref_off.txt ref_on.txt small_ref.txt out.txt
+  make_input "$big_mb" big.bas
+  for v in quillmar_off quillmar_on; do
+    run_variant "$v" big.bas out.txt
+    rss_big[$v]=$last_rss_kb
+    rm -f out.txt
+  done
+fi
+
+# --- report ------------------------------------------------------------------
+declare -A med
+for v in "${variants[@]}"; do med[$v]=$(median <<<"${seconds[$v]}"); done
+
+printf '\n| run | median s | x floor | peak RSS %s MB | peak RSS %s MB |\n' "$small_mb" "$big_mb"
+printf '|---|---:|---:|---:|---:|\n'
+for v in "${variants[@]}"; do
+  ratio=$(awk -v a="${med[$v]}" -v b="${med[${ratio_to[$v]}]}" 'BEGIN { printf "%.3f", a / b }')
+  big=${rss_big[$v]:-}
+  printf '| %s | %.3f | %s | %s KB | %s |\n' "${label[$v]}" "${med[$v]}" "$ratio" \
+    "${rss_small[$v]}" "${big:+$big KB}"
+done
+printf '\nInput: %s MB of the corpus repeated, %s rounds; each "x floor" is against the floor of the same options.\n' \
+  "$size_mb" "$rounds"
+printf 'All times (s):\n'
+for v in "${variants[@]}"; do printf '  %-52s %s\n' "${label[$v]}" "${seconds[$v]}"; done
+
+verdict() {  # text, ok
+  if (($2)); then printf '  met:    %s\n' "$1"; else printf '  MISSED: %s\n' "$1"; fi
+}
+on_ratio=$(awk -v a="${med[quillmar_on]}" -v b="${med[floor_on]}" 'BEGIN { print a / b }')
+term_ratio=$(awk -v a="${med[terminal_on]}" -v b="${med[quillmar_on]}" 'BEGIN { print a / b }')
+printf '\nTargets:\n'
+verdict "headless, options on, <= 1.10 x floor ($(printf '%.3f' "$on_ratio"))" \
+  "$(awk -v r="$on_ratio" 'BEGIN { print (r <= 1.10) }')"
+verdict "terminal <= 1.15 x headless ($(printf '%.3f' "$term_ratio"))" \
+  "$(awk -v r="$term_ratio" 'BEGIN { print (r <= 1.15) }')"
+for v in quillmar_off quillmar_on terminal_on; do
+  verdict "${label[$v]}: peak RSS <= 4096 KB (${rss_small[$v]} KB)" "$((${rss_small[$v]} <= 4096))"
+done
+if ((big_mb > 0)); then
+  for v in quillmar_off quillmar_on; do
+    growth=$((${rss_big[$v]} - ${rss_small[$v]}))
+    verdict "${label[$v]}: $big_mb MB run within 256 KB of the $small_mb MB run (${growth} KB)" \
+      "$((${rss_big[$v]} <= 4096 && growth <= 256))"
+  done
+fi
+
+printf '\nLine steps over the corpus lines (target: chain >= 10M lines/s):\n'
+"$steps_bench" --benchmark_min_time=0.5 2>&1 | grep -E '^(bm_|Run on|Benchmark)'

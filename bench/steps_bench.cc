@@ -1,0 +1,261 @@
+// Lines per second for each line step and for the whole chain, over the lines
+// of the real programs in the corpus. The lines are read once, by the
+// program's own reader; every pass copies each line into a working line (as
+// the main loop reads into one) and runs the step on it. Written lines go to
+// a sink that drops them, so only the steps are measured.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/failure.h"
+#include "console/headless_terminal.h"
+#include "console/text_file.h"
+#include "run/main_loop.h"
+#include "run/run.h"
+#include "transform/convert_case.h"
+#include "transform/indent_line.h"
+#include "transform/number_line.h"
+#include "transform/options.h"
+#include "transform/prepare_line.h"
+#include "transform/raise_initials.h"
+
+namespace quillmar {
+
+namespace {
+
+class DiscardSink : public LineSink {
+ public:
+  void write_line(std::string_view text) override { benchmark::DoNotOptimize(text.size()); }
+};
+
+bool is_basic_source(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".bas";
+}
+
+// The counted lines of every corpus program, in file name order: what the
+// main loop hands to the steps (empty lines never reach them).
+std::vector<Text> load_corpus_lines() {
+  const char* folder = std::getenv("QUILLMAR_CORPUS");
+  if (folder == nullptr) folder = QUILLMAR_CORPUS;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file() && is_basic_source(entry.path())) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+
+  std::vector<Text> lines;
+  Text line;
+  for (const auto& path : files) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    InputFile input{FileDescriptor(fd)};
+    while (!input.at_end()) {
+      input.read_line(line);
+      if (!line.empty()) lines.push_back(line);
+    }
+  }
+  if (lines.empty()) {
+    std::fprintf(stderr, "no corpus lines found in %s\n", folder);
+    std::exit(1);
+  }
+  return lines;
+}
+
+const std::vector<Text>& corpus_lines() {
+  static const std::vector<Text> lines = load_corpus_lines();
+  return lines;
+}
+
+struct PreparedLine {
+  Text text;
+  LineOutcome outcome;
+};
+
+// The lines as the indentation step receives them.
+const std::vector<PreparedLine>& prepared_lines() {
+  static const std::vector<PreparedLine> lines = [] {
+    std::vector<PreparedLine> out;
+    for (Text line : corpus_lines()) {
+      const LineOutcome outcome = prepare_line(line, 0);
+      out.push_back({line, outcome});
+    }
+    return out;
+  }();
+  return lines;
+}
+
+// The lines as the case steps and the numbering receive them.
+const std::vector<Text>& indented_lines() {
+  static const std::vector<Text> lines = [] {
+    std::vector<Text> out;
+    BlockState state;
+    DiscardSink sink;
+    for (PreparedLine line : prepared_lines()) {
+      try {
+        if (line.outcome == LineOutcome::comment_line) {
+          indent_plain(line.text, state);
+        } else {
+          indent_line(line.text, state, sink);
+        }
+      } catch (const Failure&) {
+      }
+      out.push_back(line.text);
+    }
+    return out;
+  }();
+  return lines;
+}
+
+void count_lines(benchmark::State& state, std::size_t lines_per_pass) {
+  state.counters["lines"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * lines_per_pass), benchmark::Counter::kIsRate);
+}
+
+// Runs `step` on a fresh copy of every line of `lines`, pass after pass.
+template <typename Lines, typename Step>
+void run_over_copies(benchmark::State& state, const Lines& lines, Step step) {
+  Text work;
+  work.reserve(text_limit);
+  for (auto _ : state) {
+    for (const auto& line : lines) step(work, line);
+    benchmark::ClobberMemory();
+  }
+  count_lines(state, lines.size());
+}
+
+void bm_prepare_line(benchmark::State& state) {
+  const int comment_action = static_cast<int>(state.range(0));
+  run_over_copies(state, corpus_lines(), [comment_action](Text& work, const Text& line) {
+    work.assign(line);
+    benchmark::DoNotOptimize(prepare_line(work, comment_action));
+  });
+}
+BENCHMARK(bm_prepare_line)->ArgName("comment_action")->Arg(0)->Arg(-1)->Arg(1);
+
+void bm_indent_line(benchmark::State& state) {
+  DiscardSink sink;
+  BlockState block;
+  run_over_copies(state, prepared_lines(), [&](Text& work, const PreparedLine& line) {
+    work.assign(line.text);
+    try {
+      if (line.outcome == LineOutcome::comment_line) {
+        indent_plain(work, block);
+      } else {
+        indent_line(work, block, sink);
+      }
+    } catch (const Failure&) {
+    }
+  });
+}
+BENCHMARK(bm_indent_line);
+
+void bm_convert_code_case(benchmark::State& state) {
+  const int code_case = static_cast<int>(state.range(0));
+  run_over_copies(state, indented_lines(), [code_case](Text& work, const Text& line) {
+    work.assign(line);
+    convert_code_case(work, code_case);
+  });
+}
+BENCHMARK(bm_convert_code_case)->ArgName("code_case")->Arg(1)->Arg(2);
+
+void bm_raise_initials(benchmark::State& state) {
+  run_over_copies(state, indented_lines(), [](Text& work, const Text& line) {
+    work.assign(line);
+    raise_initials(work, 1);
+  });
+}
+BENCHMARK(bm_raise_initials);
+
+void bm_number_and_write_line(benchmark::State& state) {
+  DiscardSink sink;
+  long line_count = 0;
+  run_over_copies(state, indented_lines(), [&](Text& work, const Text& line) {
+    work.assign(line);
+    number_and_write_line(work, 1, ++line_count, sink);
+  });
+}
+BENCHMARK(bm_number_and_write_line);
+
+// The copy alone, the part of every other figure that is not the step.
+void bm_copy_only(benchmark::State& state) {
+  run_over_copies(state, corpus_lines(), [](Text& work, const Text& line) {
+    work.assign(line);
+    benchmark::DoNotOptimize(work.data());
+  });
+}
+BENCHMARK(bm_copy_only);
+
+// The five steps in the main loop's order, with its handling of code 15.
+void run_chain(benchmark::State& state, const Options& options) {
+  DiscardSink sink;
+  BlockState block;
+  long line_count = 0;
+  run_over_copies(state, corpus_lines(), [&](Text& work, const Text& line) {
+    work.assign(line);
+    if (work.empty()) return;
+    ++line_count;
+    const LineOutcome outcome = prepare_line(work, options.comment_action);
+    if (outcome == LineOutcome::dropped) return;
+    if (outcome == LineOutcome::comment_line) {
+      indent_plain(work, block);
+    } else {
+      try {
+        indent_line(work, block, sink);
+      } catch (const Failure& failure) {
+        if (failure.error_code() != failure_code::text_too_long) throw;
+      }
+    }
+    convert_code_case(work, options.code_case);
+    raise_initials(work, options.capitalise_initials);
+    number_and_write_line(work, options.number_lines, line_count, sink);
+  });
+}
+
+void bm_chain_options_off(benchmark::State& state) { run_chain(state, Options{}); }
+BENCHMARK(bm_chain_options_off);
+
+// Upper case, numbering and comment removal: the headless run of the table.
+void bm_chain_upper_numbered_no_comments(benchmark::State& state) {
+  run_chain(state, Options{.code_case = 1, .capitalise_initials = 0, .number_lines = 1,
+                           .comment_action = -1});
+}
+BENCHMARK(bm_chain_upper_numbered_no_comments);
+
+// Every step doing work: lower case, initials, numbering, comments re-cased.
+void bm_chain_every_step(benchmark::State& state) {
+  run_chain(state, Options{.code_case = 2, .capitalise_initials = 1, .number_lines = 1,
+                           .comment_action = 1});
+}
+BENCHMARK(bm_chain_every_step);
+
+// What the main loop adds for each counted line besides the steps: the
+// progress row composed into the screen model.
+void bm_show_progress(benchmark::State& state) {
+  Screen screen;
+  HeadlessTerminal terminal(-1, -1);
+  Run run(screen, terminal);
+  run.progress_row = 20;
+  for (auto _ : state) {
+    ++run.line_count;
+    show_progress(run);
+  }
+  count_lines(state, 1);
+}
+BENCHMARK(bm_show_progress);
+
+}  // namespace
+
+}  // namespace quillmar
+
+BENCHMARK_MAIN();
