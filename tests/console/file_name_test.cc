@@ -16,11 +16,11 @@ namespace {
 class FileNameTest : public ::testing::Test {
  protected:
   void make_files(std::initializer_list<const char*> names) {
-    for (const char* name : names) write_bytes(folder / name, name);
+    for (const char* name : names) write_file(folder / name, name);
   }
   std::string resolved(std::string_view name) { return resolve_file_name(folder.path().string() + '/' + std::string(name)); }
   std::string in_folder(std::string_view name) { return folder / name; }
-  ScratchFolder folder;
+  TempFolder folder;
 };
 
 TEST_F(FileNameTest, CaseBlindLookupPrefersExactThenUpperThenByteOrder) {
@@ -49,7 +49,7 @@ TEST_F(FileNameTest, OnlyLettersAToZIgnoreCase) {
 
 TEST_F(FileNameTest, EveryPartOfThePathAndBothSeparators) {
   std::filesystem::create_directories(folder.path() / "Src" / "Old");
-  write_bytes(folder / "Src/Old/Main.bas", "");
+  write_file(folder / "Src/Old/Main.bas", "");
   EXPECT_EQ(resolved("SRC/OLD/MAIN.BAS"), in_folder("Src/Old/Main.bas"));
   EXPECT_EQ(resolved("src\\old\\main.bas"), in_folder("Src/Old/Main.bas"));
   EXPECT_EQ(resolved("src\\\\old//main.bas"), in_folder("Src/Old/Main.bas"));
@@ -85,11 +85,11 @@ TEST_F(FileNameTest, OutputFilesKeepTheirSpelling) {
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"New.Str", "report.str"}));
-  EXPECT_EQ(read_bytes(in_folder("report.str")), "");
+  EXPECT_EQ(read_file(in_folder("report.str")), "");
 }
 
 TEST_F(FileNameTest, InputFoundByAnotherSpelling) {
-  write_bytes(folder / "game.bas", "10 END\r\n");
+  write_file(folder / "game.bas", "10 END\r\n");
   FileTable files;
   files.open_for_reading(1, in_folder("GAME.BAS"));
   Text line;

@@ -16,15 +16,15 @@ class FileTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(folder / "sub");
-    write_bytes(folder / "prog.bas", program);
+    write_file(folder / "prog.bas", program);
   }
-  ScratchFolder folder;
+  TempFolder folder;
   FileTable files;
   const std::string program = "10 PRINT \"HI\"\r\n20 END\r\n";
 };
 
 TEST_F(FileTableTest, CodesFromTheFileSystem) {
-  write_bytes(folder / "plain", "x");
+  write_file(folder / "plain", "x");
   struct Case {
     const char* what;
     bool writing;
@@ -71,7 +71,7 @@ TEST_F(FileTableTest, ReadsAndReportsTheEnd) {
 
 TEST_F(FileTableTest, EmptyInputIsAtItsEndAtOnce) {
   for (const char* bytes : {"", "\x1a" "10 END\r\n"}) {
-    write_bytes(folder / "empty.bas", bytes);
+    write_file(folder / "empty.bas", bytes);
     files.open_for_reading(1, folder / "empty.bas");
     EXPECT_TRUE(files.at_end(1));
     files.close_file(1);
@@ -107,7 +107,7 @@ TEST_F(FileTableTest, OutputThatIsTheInputIsRefused) {
     EXPECT_EQ(failure_code_of([&] { files.open_for_writing(2, other_name); }), 58) << other_name;
     EXPECT_FALSE(files.is_open(2));
   }
-  EXPECT_EQ(read_bytes(folder / "prog.bas"), program);
+  EXPECT_EQ(read_file(folder / "prog.bas"), program);
   Text line;
   files.read_line(1, line);
   EXPECT_EQ(line, "10 PRINT \"HI\"");
@@ -116,7 +116,7 @@ TEST_F(FileTableTest, OutputThatIsTheInputIsRefused) {
   files.close_file(1);
   files.open_for_writing(2, folder / "PROG.BAS");
   files.close_file(2);
-  EXPECT_EQ(read_bytes(folder / "prog.bas"), "");
+  EXPECT_EQ(read_file(folder / "prog.bas"), "");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ Lines read_all(InputFile& input) {
   return lines;
 }
 
-Lines read_file(const std::string& path) {
+Lines read_lines(const std::string& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY));
   if (!fd.is_open()) throw std::runtime_error("cannot open " + path);
   InputFile input(std::move(fd));
@@ -59,10 +59,10 @@ class TextFileTest : public ::testing::Test {
  protected:
   Lines read_bytes_as_lines(std::string_view bytes) {
     const std::string path = folder / "input.bas";
-    write_bytes(path, bytes);
-    return read_file(path);
+    write_file(path, bytes);
+    return read_lines(path);
   }
-  ScratchFolder folder;
+  TempFolder folder;
 };
 
 // Bytes of a line made distinct enough that a cut in the wrong place shows.
@@ -175,9 +175,9 @@ TEST(TextFilePipe, ShortReadsDeliverTheSameLines) {
   const Lines lines = read_all(input);
   writer.join();
 
-  ScratchFolder folder;
-  write_bytes(folder / "same.bas", bytes);
-  EXPECT_TRUE(same_lines(lines, read_file(folder / "same.bas")));
+  TempFolder folder;
+  write_file(folder / "same.bas", bytes);
+  EXPECT_TRUE(same_lines(lines, read_lines(folder / "same.bas")));
   ASSERT_EQ(lines.size(), 201u);
   EXPECT_EQ(lines.back(), "END");
 }
@@ -187,7 +187,7 @@ TEST(TextFileCorpus, LinesAndTheirEndsRebuildTheFile) {
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(QUILLMAR_CORPUS)) {
     if (entry.path().extension() != ".bas") continue;
-    const std::string bytes = read_bytes(entry.path().string());
+    const std::string bytes = read_file(entry.path().string());
     const std::string_view data = std::string_view(bytes).substr(0, bytes.find('\x1a'));
     const bool crlf = data.find("\r\n") != std::string_view::npos;
     const std::string_view end = crlf ? "\r\n" : "\n";
@@ -196,7 +196,7 @@ TEST(TextFileCorpus, LinesAndTheirEndsRebuildTheFile) {
       continue;
     }
     std::string rebuilt;
-    for (const std::string& line : read_file(entry.path().string())) rebuilt.append(line).append(end);
+    for (const std::string& line : read_lines(entry.path().string())) rebuilt.append(line).append(end);
     if (!data.ends_with(end) && !rebuilt.empty()) rebuilt.resize(rebuilt.size() - end.size());
     EXPECT_TRUE(rebuilt == data) << entry.path().filename();
     ++checked;
@@ -228,7 +228,7 @@ TEST(OutputFile, TextThenLineEndAsTwoWrites) {
 }
 
 TEST(OutputFile, BytesOnDisk) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder / "out.str";
   {
     FileTable files;
@@ -237,16 +237,16 @@ TEST(OutputFile, BytesOnDisk) {
     files.write_line(2, "");
     files.write_line(2, "\x80\t\"x\"");
     // The file holds every line at once, before any close.
-    EXPECT_EQ(read_bytes(path), "  FOR I = 1 TO 3\r\n\r\n\x80\t\"x\"\r\n");
+    EXPECT_EQ(read_file(path), "  FOR I = 1 TO 3\r\n\r\n\x80\t\"x\"\r\n");
     files.close_file(2);
   }
-  EXPECT_EQ(read_bytes(path), "  FOR I = 1 TO 3\r\n\r\n\x80\t\"x\"\r\n");
+  EXPECT_EQ(read_file(path), "  FOR I = 1 TO 3\r\n\r\n\x80\t\"x\"\r\n");
 }
 
 TEST(OutputFile, OpeningEmptiesAnExistingFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder / "old.str";
-  write_bytes(path, "old contents\r\n");
+  write_file(path, "old contents\r\n");
   FileTable files;
   files.open_for_writing(2, path);
   files.close_file(2);
