@@ -2,12 +2,39 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "console/failure.h"
 
 namespace quillmar {
+
+namespace {
+
+// The first carriage return, line feed or end-of-text mark in [first, last),
+// or `last`. Every byte of the input passes through here, so it is looked at
+// eight bytes at a time where the byte order allows it.
+const unsigned char* find_line_break(const unsigned char* first, const unsigned char* last) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t high_bits = 0x8080808080808080;
+    // The lowest flagged byte is the first zero byte; flags above it may be false.
+    auto zero_bytes = [](std::uint64_t x) { return (x - ones) & ~x & high_bits; };
+    for (; last - first >= 8; first += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, first, 8);
+      const std::uint64_t found = zero_bytes(word ^ (ones * '\r')) | zero_bytes(word ^ (ones * '\n')) |
+                                  zero_bytes(word ^ (ones * end_of_text));
+      if (found != 0) return first + std::countr_zero(found) / 8;
+    }
+  }
+  while (first != last && *first != '\r' && *first != '\n' && *first != end_of_text) ++first;
+  return first;
+}
+
+}  // namespace
 
 InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)) { fill_block(); }
 
@@ -89,8 +116,7 @@ void InputFile::read_line(Text& line) {
     const unsigned char* last = block_.data() + length_;
     const std::size_t room = text_limit - line.size();
     if (static_cast<std::size_t>(last - first) > room) last = first + room;
-    const unsigned char* stop = first;
-    while (stop != last && *stop != '\r' && *stop != '\n' && *stop != end_of_text) ++stop;
+    const unsigned char* stop = find_line_break(first, last);
     line.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(stop - first));
     position_ += static_cast<std::size_t>(stop - first);
   }
