@@ -31,6 +31,16 @@ void Screen::write_text(std::string_view text) {
 }
 
 void Screen::put_text(std::string_view text) {
+  // A text that ends before column 80 and holds no carriage return changes
+  // cells of this row only; the progress row takes this way for every line.
+  if (text.empty()) return;
+  if (static_cast<std::size_t>(screen_columns - column_) > text.size() &&
+      std::memchr(text.data(), '\r', text.size()) == nullptr) {
+    std::memcpy(cells_.data() + index(row_, column_), text.data(), text.size());
+    column_ += static_cast<int>(text.size());
+    version_ += text.size();
+    return;
+  }
   for (char c : text) put_char(c);
 }
 

@@ -10,14 +10,26 @@ namespace quillmar {
 
 namespace {
 
-// Composes label and count without a heap allocation: this runs for every line.
+// Composes label and count in place, the count as number_text writes it
+// (a blank or a minus sign, then the digits): this runs for every line.
 void show_count(Run& run, std::string_view label) {
   std::array<char, 64> text;
   std::memcpy(text.data(), label.data(), label.size());
-  const Text count = number_text(run.line_count);
-  std::memcpy(text.data() + label.size(), count.data(), count.size());
+  char digits[24];
+  char* const digits_end = digits + sizeof digits;
+  char* at = digits_end;
+  const long count = run.line_count;
+  unsigned long magnitude =
+      count < 0 ? 0UL - static_cast<unsigned long>(count) : static_cast<unsigned long>(count);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--at = count < 0 ? '-' : ' ';
+  const auto count_length = static_cast<std::size_t>(digits_end - at);
+  std::memcpy(text.data() + label.size(), at, count_length);
   run.screen.move_cursor(run.progress_row, 1);
-  run.screen.write_text(std::string_view(text.data(), label.size() + count.size()));
+  run.screen.write_text(std::string_view(text.data(), label.size() + count_length));
   run.screen.end_row();
 }
 
