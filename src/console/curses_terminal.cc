@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -228,6 +229,7 @@ void CursesTerminal::finish(const Screen& screen) {
   std::size_t left = text.size();
   while (left > 0) {
     ssize_t put = ::write(STDOUT_FILENO, data, left);
+    if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return;
     data += put;
     left -= static_cast<std::size_t>(put);

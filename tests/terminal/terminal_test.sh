@@ -482,79 +482,93 @@ EOF
 # (Ctrl-S included) and sequences that the terminal description does not
 # name (Ctrl or Alt with an arrow) change nothing.
 group_keys() {
-  start_scenario keys 80 25
+  keys_scenario keys_screen ":"  # the pane's TERM, screen, from the tmux configuration
+  # Another description: it names the keypad's Enter (kent) and Ctrl with
+  # an arrow, where screen names neither.
+  keys_scenario keys_xterm "export TERM=xterm-256color"
+}
+
+# keys_scenario NAME PRELUDE
+keys_scenario() {
+  start_scenario "$1" 80 25 "$2"
   cp "$(small_program)" "$folder/prog.bas"
   shown() { screen_of 25 <<EOF
 $head_rows
 4|${input_prompt}$1
 EOF
   }
-  wait_for_screen "keys: input prompt" "$(shown "")" "4,35"
+  wait_for_screen "$session: input prompt" "$(shown "")" "4,35"
 
   type_text "xyz"
-  wait_for_screen "keys: typed name" "$(shown xyz)" "4,38"
+  wait_for_screen "$session: typed name" "$(shown xyz)" "4,38"
   send Escape
-  wait_for_screen "keys: Esc removes the whole name" "$(shown "")" "4,35"
+  wait_for_screen "$session: Esc removes the whole name" "$(shown "")" "4,35"
 
   type_text "progx"
-  wait_for_screen "keys: typed again after Esc" "$(shown progx)" "4,40"
+  wait_for_screen "$session: typed again after Esc" "$(shown progx)" "4,40"
   send BSpace
-  wait_for_screen "keys: Backspace (127)" "$(shown prog)" "4,39"
+  wait_for_screen "$session: Backspace (127)" "$(shown prog)" "4,39"
   type_text "X"
-  wait_for_screen "keys: typed X" "$(shown progX)" "4,40"
+  wait_for_screen "$session: typed X" "$(shown progX)" "4,40"
   send C-h
-  wait_for_screen "keys: Backspace (8)" "$(shown prog)" "4,39"
+  wait_for_screen "$session: Backspace (8)" "$(shown prog)" "4,39"
   type_text "s"
-  wait_for_screen "keys: typed s" "$(shown progs)" "4,40"
+  wait_for_screen "$session: typed s" "$(shown progs)" "4,40"
   send Left
-  wait_for_screen "keys: Left arrow" "$(shown prog)" "4,39"
+  wait_for_screen "$session: Left arrow" "$(shown prog)" "4,39"
   type_text "s"
-  wait_for_screen "keys: typed s" "$(shown progs)" "4,40"
+  wait_for_screen "$session: typed s" "$(shown progs)" "4,40"
   send -H 1b 5b 44  # the Left arrow as a terminal sends it outside keypad mode
-  wait_for_screen "keys: Left arrow as Esc [ D" "$(shown prog)" "4,39"
+  wait_for_screen "$session: Left arrow as Esc [ D" "$(shown prog)" "4,39"
   type_text ".bas"
-  wait_for_screen "keys: whole name" "$(shown prog.bas)" "4,43"
+  wait_for_screen "$session: whole name" "$(shown prog.bas)" "4,43"
 
-  # In keypad mode the keypad's keys come as Esc O sequences that the
-  # terminal description need not name: they are still their characters.
-  send KP1 KP2 KP. KP+ KP- KP* KP/
-  wait_for_screen "keys: the keypad's digits and signs" "$(shown "prog.bas12.+-*/")" "4,50"
-  send BSpace BSpace BSpace BSpace BSpace BSpace BSpace
-  wait_for_screen "keys: back to the name" "$(shown prog.bas)" "4,43"
+  # In keypad mode the keypad's keys come as Esc O sequences. Where the
+  # description does not name them (screen), they are their characters;
+  # where it names them as keys of their own (xterm: ka1, kpADD, ...), they
+  # are keys like Home and are ignored with the others below.
+  if [ "$session" = keys_screen ]; then
+    send KP1 KP2 KP. KP+ KP- KP* KP/
+    wait_for_screen "$session: the keypad's digits and signs" "$(shown "prog.bas12.+-*/")" "4,50"
+    send BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+    wait_for_screen "$session: back to the name" "$(shown prog.bas)" "4,43"
+  fi
 
   # Each of these must be ignored; the marker typed after them shows that
   # they have been read.
   local key
-  for key in F1 F5 F12 Up Down Right Home End IC DC PPage NPage Tab BTab C-a C-Left C-Right S-Up M-Left C-Home; do
+  local ignored="F1 F5 F12 Up Down Right Home End IC DC PPage NPage Tab BTab C-a C-Left C-Right S-Up M-Left C-Home"
+  [ "$session" = keys_screen ] || ignored="$ignored KP1 KP7 KP+"
+  for key in $ignored; do
     send "$key"
     type_text "#"
-    wait_for_screen "keys: $key is ignored" "$(shown "prog.bas#")" "4,44"
+    wait_for_screen "$session: $key is ignored" "$(shown "prog.bas#")" "4,44"
     send BSpace
-    wait_for_screen "keys: and the marker is gone" "$(shown prog.bas)" "4,43"
+    wait_for_screen "$session: and the marker is gone" "$(shown prog.bas)" "4,43"
   done
 
   # Ctrl-S is a key like the others: it must not stop the terminal's output.
   send C-s
   type_text "#"
-  wait_for_screen "keys: Ctrl-S does not freeze the screen" "$(shown "prog.bas#")" "4,44"
+  wait_for_screen "$session: Ctrl-S does not freeze the screen" "$(shown "prog.bas#")" "4,44"
   send C-q BSpace
-  wait_for_screen "keys: Ctrl-Q is ignored too" "$(shown prog.bas)" "4,43"
+  wait_for_screen "$session: Ctrl-Q is ignored too" "$(shown prog.bas)" "4,43"
 
   send C-m  # Enter as 13
-  wait_for_text "keys: Enter as 13" "$output_prompt"
+  wait_for_text "$session: Enter as 13" "$output_prompt"
   type_text "out.txt"
   send C-j  # Enter as 10
-  wait_for_text "keys: Enter as 10" "$q1"
+  wait_for_text "$session: Enter as 10" "$q1"
   send KPEnter  # the keypad's Enter
-  wait_for_text "keys: keypad Enter" "${q1}No"
+  wait_for_text "$session: keypad Enter" "${q1}No"
   local i
   for i in 1 2 3 4 5; do send Enter; done
-  wait_for_text "keys: ready question" "$ready"
+  wait_for_text "$session: ready question" "$ready"
   send Enter
   check_exit 0
-  wait_for_text "keys: the run completes" "Program Complete."
-  ends_with_crlf "$folder/out.txt" || fail "keys: the output does not end with CR LF"
-  pass "keys: output written"
+  wait_for_text "$session: the run completes" "Program Complete."
+  ends_with_crlf "$folder/out.txt" || fail "$session: the output does not end with CR LF"
+  pass "$session: output written"
   end_scenario
 }
 
@@ -620,6 +634,9 @@ group_big_run() {
   wait_for_text "big_run: the summary stays in the pane" "Lines Processed :  $lines"
   wait_for_text "big_run: Program Complete. stays in the pane" "Program Complete."
   if pane_text | grep -q '^Line : '; then fail "big_run: a progress text is left over"; fi
+  [ "$(pane_text)" = "$(cat "$work/headless/screen.txt")" ] ||
+    fail "big_run: the pane's final screen differs from the headless one"
+  pass "big_run: the final screen is the headless face's"
   cmp -s "$folder/out.str" "$work/headless/out.str" || fail "big_run: the output differs from the headless run's"
   pass "big_run: the output file is the headless run's"
   end_scenario
