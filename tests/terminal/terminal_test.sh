@@ -255,14 +255,14 @@ ends_with_crlf() { [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' \n')" = "0d0a" ];
 default_answers() { printf '%s\r%s\r\r\r\r\r\r\r\r' "$1" "$2"; }
 
 type_default_answers() {
-  local name=$1 out=$2 i
+  local name=$1 out=$2 _
   type_text "$name"
   send Enter
   wait_for_text "$session: output name asked" "$output_prompt"
   type_text "$out"
   send Enter
   wait_for_text "$session: first option asked" "$q1"
-  for i in 1 2 3 4 5 6; do send Enter; done
+  for _ in 1 2 3 4 5 6; do send Enter; done
   wait_for_text "$session: ready question asked" "$ready"
 }
 
@@ -272,7 +272,7 @@ type_default_answers() {
 # past column 80, editing across the row, a restart and a whole run. The end
 # must match the headless face given the same keys.
 group_dialogue() {
-  local program expected headless_keys lines
+  local headless_keys lines
   start_scenario dialogue 80 25
   cp "$(small_program)" "$folder/prog.bas"
 
@@ -340,7 +340,8 @@ $top
 EOF
 )" "13,50"
 
-  local wrapped="$top
+  local wrapped
+  wrapped="$top
 11|${q1}abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZy
 12|$(printf 'z%26sNo' '')"
   type_text "u"
@@ -561,8 +562,9 @@ EOF
   wait_for_text "$session: Enter as 10" "$q1"
   send KPEnter  # the keypad's Enter
   wait_for_text "$session: keypad Enter" "${q1}No"
-  local i
-  for i in 1 2 3 4 5; do send Enter; done
+  local _
+  for _ in 1 2 3 4 5; do send Enter; done
+  wait_for_text "$session: question 6 with the defaults" "${q6}No"
   wait_for_text "$session: ready question" "$ready"
   send Enter
   check_exit 0
@@ -685,7 +687,9 @@ group_interrupt_dialogue() {
   type_text "y"
   send C-c
   check_exit 130
-  [ ! -e "$folder/out.str" ] && [ ! -e "$folder/OUT.STR" ] || fail "interrupt_dialogue: an output file was made before the ready answer"
+  if [ -e "$folder/out.str" ] || [ -e "$folder/OUT.STR" ]; then
+    fail "interrupt_dialogue: an output file was made before the ready answer"
+  fi
   pass "interrupt_dialogue: no output file is made"
   cmp -s "$(small_program)" "$folder/prog.bas" || fail "interrupt_dialogue: the input changed"
   end_scenario
@@ -813,8 +817,8 @@ EOF
   type_text ".bas"
   send Enter
   wait_for_text "small_terminal: output prompt" "$output_prompt"
-  local i
-  for i in 1 2 3 4 5 6 7 8; do send Enter; done
+  local _
+  for _ in 1 2 3 4 5 6 7 8; do send Enter; done
   check_exit 0
   wait_for_text "small_terminal: the run completes" "Program Complete."
   end_scenario
