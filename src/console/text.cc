@@ -94,15 +94,11 @@ bool starts_with_upper(std::string_view text, std::string_view keyword) {
 
 Text number_text(long long number) {
   char digits[24];
-  int at = sizeof digits;
-  unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
-                                            : static_cast<unsigned long long>(number);
-  do {
-    digits[--at] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  digits[--at] = number < 0 ? '-' : ' ';
-  return Text(digits + at, sizeof digits - static_cast<std::size_t>(at));
+  char* const end = digits + sizeof digits;
+  char* at = put_digits_before(end, number < 0 ? 0ULL - static_cast<unsigned long long>(number)
+                                              : static_cast<unsigned long long>(number));
+  *--at = number < 0 ? '-' : ' ';
+  return Text(at, static_cast<std::size_t>(end - at));
 }
 
 }  // namespace quillmar

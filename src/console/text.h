@@ -2,7 +2,10 @@
 // Only the 26 letters a-z and A-Z ever change case.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -41,5 +44,43 @@ bool starts_with_upper(std::string_view text, std::string_view keyword);
 
 // The text of a whole number: a blank (or a minus sign) and the digits.
 Text number_text(long long number);
+
+namespace text_detail {
+inline constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+}  // namespace text_detail
+
+// Writes the decimal digits of `magnitude` so that they end just before
+// `end`, and returns where they begin. Counts are written out for every line,
+// so each division gives two digits.
+inline char* put_digits_before(char* end, unsigned long long magnitude) {
+  while (magnitude > 0xffffffff) {
+    const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+    magnitude /= 100;
+    end -= 2;
+    std::memcpy(end, text_detail::digit_pairs.data() + pair, 2);
+  }
+  // Counts fit in 32 bits, where a division by a constant is cheaper.
+  auto small = static_cast<std::uint32_t>(magnitude);
+  while (small >= 100) {
+    const auto pair = static_cast<std::size_t>(small % 100) * 2;
+    small /= 100;
+    end -= 2;
+    std::memcpy(end, text_detail::digit_pairs.data() + pair, 2);
+  }
+  if (small >= 10) {
+    end -= 2;
+    std::memcpy(end, text_detail::digit_pairs.data() + small * 2, 2);
+  } else {
+    *--end = static_cast<char>('0' + small);
+  }
+  return end;
+}
 
 }  // namespace quillmar

@@ -11,26 +11,20 @@ namespace quillmar {
 namespace {
 
 // Composes label and count in place, the count as number_text writes it
-// (a blank or a minus sign, then the digits): this runs for every line.
-void show_count(Run& run, std::string_view label) {
-  std::array<char, 64> text;
-  std::memcpy(text.data(), label.data(), label.size());
-  char digits[24];
-  char* const digits_end = digits + sizeof digits;
-  char* at = digits_end;
+// (a blank or a minus sign, then the digits), right to left so that the text
+// ends up in one piece: this runs for every line.
+template <std::size_t label_size>
+void show_count(Run& run, const char (&label)[label_size]) {
+  constexpr std::size_t label_length = label_size - 1;  // without the terminating zero
+  char text[label_length + 24];
+  char* const end = text + sizeof text;
   const long count = run.line_count;
-  unsigned long magnitude =
-      count < 0 ? 0UL - static_cast<unsigned long>(count) : static_cast<unsigned long>(count);
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  char* at = put_digits_before(
+      end, count < 0 ? 0UL - static_cast<unsigned long>(count) : static_cast<unsigned long>(count));
   *--at = count < 0 ? '-' : ' ';
-  const auto count_length = static_cast<std::size_t>(digits_end - at);
-  std::memcpy(text.data() + label.size(), at, count_length);
-  run.screen.move_cursor(run.progress_row, 1);
-  run.screen.write_text(std::string_view(text.data(), label.size() + count_length));
-  run.screen.end_row();
+  at -= label_length;
+  std::memcpy(at, label, label_length);
+  run.screen.write_row(run.progress_row, std::string_view(at, static_cast<std::size_t>(end - at)));
 }
 
 }  // namespace

@@ -11,16 +11,11 @@ constexpr std::size_t prefix_room = 28;
 
 // Builds the number prefix of `line_count` in `room` and returns where it
 // begins; `length` receives its length. The digits are written from the
-// right, so one division loop does; this runs for every written line.
+// right, so no reversal is needed; this runs for every written line.
 const char* format_number_prefix(long line_count, char (&room)[prefix_room], std::size_t& length) {
   char* const digits_end = room + 22;
-  char* at = digits_end;
-  unsigned long magnitude = line_count < 0 ? 0UL - static_cast<unsigned long>(line_count)
-                                           : static_cast<unsigned long>(line_count);
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  char* at = put_digits_before(digits_end, line_count < 0 ? 0UL - static_cast<unsigned long>(line_count)
+                                                          : static_cast<unsigned long>(line_count));
   const auto digits = static_cast<std::size_t>(digits_end - at);
   *--at = line_count < 0 ? '-' : ' ';
   *--at = '[';
