@@ -32,7 +32,7 @@ void Screen::write_text(std::string_view text) {
 
 void Screen::put_text(std::string_view text) {
   // A text that ends before column 80 and holds no carriage return changes
-  // cells of this row only; the progress row takes this way for every line.
+  // cells of this row only.
   if (text.empty()) return;
   if (static_cast<std::size_t>(screen_columns - column_) > text.size() &&
       std::memchr(text.data(), '\r', text.size()) == nullptr) {
@@ -42,6 +42,17 @@ void Screen::put_text(std::string_view text) {
     return;
   }
   for (char c : text) put_char(c);
+}
+
+void Screen::write_row(int row, std::string_view text) {
+  move_cursor(row, 1);
+  if (text.size() >= static_cast<std::size_t>(screen_columns)) {
+    write_text(text);
+  } else {
+    std::memcpy(cells_.data() + index(row_, 1), text.data(), text.size());
+    version_ += text.size();
+  }
+  end_row();
 }
 
 void Screen::put_char(char c) {

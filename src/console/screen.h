@@ -26,6 +26,10 @@ class Screen {
   void put_text(std::string_view text);
   void put_char(char c);
   void end_row();
+  // move_cursor(row, 1), write_text(text) and end_row() in one, for a text
+  // that holds no carriage return: the progress row, rewritten for every
+  // line, fits its row and is then a single copy.
+  void write_row(int row, std::string_view text);
   // Backs the cursor up one cell (to column 80 of the row above from column 1)
   // and blanks it.
   void erase_back();
