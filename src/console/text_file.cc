@@ -9,14 +9,32 @@
 
 #include "console/failure.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillmar {
 
 namespace {
 
 // The first carriage return, line feed or end-of-text mark in [first, last),
 // or `last`. Every byte of the input passes through here, so it is looked at
-// eight bytes at a time where the byte order allows it.
+// sixteen bytes at a time where SSE2 is at hand, then eight at a time where
+// the byte order allows it.
 const unsigned char* find_line_break(const unsigned char* first, const unsigned char* last) {
+#if defined(__SSE2__)
+  const __m128i carriage_returns = _mm_set1_epi8('\r');
+  const __m128i line_feeds = _mm_set1_epi8('\n');
+  const __m128i marks = _mm_set1_epi8(static_cast<char>(end_of_text));
+  for (; last - first >= 16; first += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage_returns), _mm_cmpeq_epi8(bytes, line_feeds)),
+        _mm_cmpeq_epi8(bytes, marks));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (found != 0) return first + std::countr_zero(found);
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t high_bits = 0x8080808080808080;
@@ -55,16 +73,11 @@ void InputFile::fill_block() {
   }
 }
 
-unsigned char InputFile::peek() {
-  if (position_ == length_) {
-    if (data_ended_) return end_of_text;
-    fill_block();
-    if (position_ == length_) return end_of_text;
-  }
-  return block_[position_];
+unsigned char InputFile::peek_next_block() {
+  if (data_ended_) return end_of_text;
+  fill_block();
+  return position_ != length_ ? block_[position_] : end_of_text;
 }
-
-bool InputFile::at_end() { return peek() == end_of_text; }
 
 void InputFile::read_line(Text& line) {
   line.clear();

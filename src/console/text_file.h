@@ -22,7 +22,7 @@ class InputFile {
   explicit InputFile(FileDescriptor fd);
 
   // No byte left, or the next byte is the end-of-text mark.
-  bool at_end();
+  bool at_end() { return peek() == end_of_text; }
   // Fills `line` with the next line, without its line end. A carriage return
   // ends a line, and so does a line feed not directly followed by one; the
   // line feeds after an ending carriage return are skipped. A line is cut at
@@ -36,8 +36,11 @@ class InputFile {
 
  private:
   void fill_block();
-  // The next byte, or the end-of-text mark when the data has ended.
-  unsigned char peek();
+  // The next byte, or the end-of-text mark when the data has ended. Inline,
+  // as it is asked several times for every line; a new block is fetched out
+  // of line.
+  unsigned char peek() { return position_ != length_ ? block_[position_] : peek_next_block(); }
+  unsigned char peek_next_block();
 
   FileDescriptor fd_;
   std::array<unsigned char, read_block_size> block_{};
