@@ -1,8 +1,13 @@
 #include "transform/prepare_line.h"
 
+#include <bit>
 #include <cstring>
 
 #include "transform/letter_case.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillmar {
 
@@ -45,15 +50,61 @@ const char* find_rem(const char* from, const char* end) {
   }
 }
 
+// True when [begin, end) holds an apostrophe or an upper-case "REM". Most
+// lines hold neither, and this one pass settles them.
+bool holds_comment_mark(const char* begin, const char* end) {
+  const char* at = begin;
+#if defined(__SSE2__)
+  // Sixteen positions at a time, each with the two bytes after it.
+  const __m128i apostrophes = _mm_set1_epi8('\'');
+  const __m128i r = _mm_set1_epi8('R');
+  const __m128i e = _mm_set1_epi8('E');
+  const __m128i m = _mm_set1_epi8('M');
+  auto load = [](const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
+  for (; end - at >= 18; at += 16) {
+    const __m128i bytes = load(at);
+    const __m128i rem = _mm_and_si128(
+        _mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load(at + 1), e), _mm_cmpeq_epi8(load(at + 2), m)));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)) != 0) return true;
+  }
+#endif
+  return find_byte(at, end, '\'') != end || find_rem(at, end) != end;
+}
+
+#if defined(__SSE2__)
+// How many bytes at the line's start carry no layout meaning, sixteen at a time.
+std::size_t leading_without_layout(std::string_view line) {
+  if (line.empty() || !carries_no_layout(line[0])) return 0;
+  const __m128i blanks = _mm_set1_epi8(' ');
+  const __m128i tabs = _mm_set1_epi8('\t');
+  const __m128i quotes = _mm_set1_epi8('"');
+  std::size_t at = 0;
+  for (; line.size() - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+    const __m128i without_layout = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, blanks), _mm_cmpeq_epi8(bytes, tabs)), _mm_cmpeq_epi8(bytes, quotes));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(without_layout)) & 0xffffu;
+    if (others != 0) return at + static_cast<std::size_t>(std::countr_zero(others));
+  }
+  while (at < line.size() && carries_no_layout(line[at])) ++at;
+  return at;
+}
+#else
+std::size_t leading_without_layout(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && carries_no_layout(line[at])) ++at;
+  return at;
+}
+#endif
+
 }  // namespace
 
 long comment_start(std::string_view line) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
+  if (!holds_comment_mark(begin, end)) return 0;
   const char* const apostrophe = find_byte(begin, end, '\'');
   const char* rem = find_rem(begin, end);
-  // Most lines hold neither mark.
-  if (apostrophe == end && rem == end) return 0;
   auto position = [begin](const char* at) { return static_cast<long>(at - begin) + 1; };
 
   // "REM" counts only as the first word of a statement, so PREMIUM is left alone.
@@ -85,8 +136,7 @@ long comment_start(std::string_view line) {
 }
 
 LineOutcome prepare_line(Text& line, int comment_action) {
-  std::size_t stripped = 0;
-  while (stripped < line.size() && carries_no_layout(line[stripped])) ++stripped;
+  const std::size_t stripped = leading_without_layout(line);
   if (stripped != 0) line.erase(0, stripped);
 
   if (is_whole_line_comment(line)) {
