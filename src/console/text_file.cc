@@ -19,22 +19,40 @@ namespace {
 
 // The first carriage return, line feed or end-of-text mark in [first, last),
 // or `last`. Every byte of the input passes through here, so it is looked at
-// sixteen bytes at a time where SSE2 is at hand, then eight at a time where
-// the byte order allows it.
-const unsigned char* find_line_break(const unsigned char* first, const unsigned char* last) {
+// sixteen bytes at a time where SSE2 is at hand (a tail shorter than that in
+// one look too, at bytes of the block that may lie past `last` and are left
+// out), and eight at a time otherwise where the byte order allows it.
+[[gnu::always_inline]] inline const unsigned char* find_line_break(
+    const unsigned char* first, const unsigned char* last,
+    [[maybe_unused]] const std::array<unsigned char, read_block_size>& block) {
 #if defined(__SSE2__)
+  static_assert(read_block_size >= 16);
   const __m128i carriage_returns = _mm_set1_epi8('\r');
   const __m128i line_feeds = _mm_set1_epi8('\n');
   const __m128i marks = _mm_set1_epi8(static_cast<char>(end_of_text));
-  for (; last - first >= 16; first += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+  auto breaks_at = [&](const unsigned char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i hits = _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage_returns), _mm_cmpeq_epi8(bytes, line_feeds)),
         _mm_cmpeq_epi8(bytes, marks));
-    const auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  };
+  for (; last - first >= 16; first += 16) {
+    const unsigned found = breaks_at(first);
     if (found != 0) return first + std::countr_zero(found);
   }
-#endif
+  if (first == last) return last;
+  const unsigned char* const block_end = block.data() + block.size();
+  unsigned found;
+  if (block_end - first >= 16) {
+    found = breaks_at(first);
+  } else {
+    const unsigned char* const from = block_end - 16;
+    found = breaks_at(from) >> (first - from);
+  }
+  found &= (1u << (last - first)) - 1;
+  return found != 0 ? first + std::countr_zero(found) : last;
+#else
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t high_bits = 0x8080808080808080;
@@ -50,6 +68,7 @@ const unsigned char* find_line_break(const unsigned char* first, const unsigned 
   }
   while (first != last && *first != '\r' && *first != '\n' && *first != end_of_text) ++first;
   return first;
+#endif
 }
 
 }  // namespace
@@ -81,6 +100,24 @@ unsigned char InputFile::peek_next_block() {
 
 void InputFile::read_line(Text& line) {
   line.clear();
+  // Most lines start with no cut to go on from and end in the current block,
+  // the byte after their line end included: one search takes them. The
+  // others go on below from where the search stopped.
+  if (!cut_line_feed_ && !cut_after_line_feed_ && position_ != length_) {
+    const unsigned char* const first = block_.data() + position_;
+    const unsigned char* const last = block_.data() + length_;
+    const unsigned char* const stop = find_line_break(first, last, block_);
+    line.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(stop - first));
+    position_ = static_cast<std::size_t>(stop - block_.data());
+    // No line feed comes before `stop`, so a carriage return there ends the line.
+    if (last - stop >= 2 && (*stop == '\r' || (*stop == '\n' && stop[1] != '\r'))) {
+      ++position_;
+      if (*stop == '\r') {
+        while (peek() == '\n') ++position_;
+      }
+      return;
+    }
+  }
   // A line cut at the limit goes on in the next read as if never cut: a line
   // feed that had no room opens it, and a carriage return at its start still
   // sees the line feed stored before the cut.
@@ -129,7 +166,7 @@ void InputFile::read_line(Text& line) {
     const unsigned char* last = block_.data() + length_;
     const std::size_t room = text_limit - line.size();
     if (static_cast<std::size_t>(last - first) > room) last = first + room;
-    const unsigned char* stop = find_line_break(first, last);
+    const unsigned char* stop = find_line_break(first, last, block_);
     line.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(stop - first));
     position_ += static_cast<std::size_t>(stop - first);
   }
