@@ -54,11 +54,18 @@ std::string error_text(int error_code) {
 }
 
 TrapOutcome on_run_error(Run& run, int error_code) {
-  run.screen.end_row();
-  if (error_code == failure_code::text_too_long) return TrapOutcome::resume_line;
-  write_row(run.screen, "An Error Has Occurred : " + error_text(error_code));
-  end_abnormally(run);
+  if (error_code == failure_code::text_too_long) {
+    run.screen.end_row();
+    return TrapOutcome::resume_line;
+  }
+  report_failure(run, error_code);
   return TrapOutcome::run_ended;
+}
+
+int report_failure(Run& run, int error_code) {
+  run.screen.end_row();
+  write_row(run.screen, "An Error Has Occurred : " + error_text(error_code));
+  return end_abnormally(run);
 }
 
 }  // namespace quillmar

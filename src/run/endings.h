@@ -27,4 +27,9 @@ enum class TrapOutcome { resume_line, run_ended };
 // conversion; for every other code shows the message and ends the run.
 TrapOutcome on_run_error(Run& run, int error_code);
 
+// Ends the screen row, shows "An Error Has Occurred : " with the error text
+// and ends the run abnormally, whatever the code: for a failure that has no
+// line to go on with.
+int report_failure(Run& run, int error_code);
+
 }  // namespace quillmar

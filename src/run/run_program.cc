@@ -57,11 +57,13 @@ PassEnd run_pass(Run& run, int& status) {
   return PassEnd::ended;
 }
 
-// The trap: a failure ends the run with its message. A failure while the
-// message is being shown is not trapped again; the run ends with what it has.
+// The trap for a failure that reaches the top of the pass: no line is left
+// to go on with, so even code 15 ends the run with its message. A failure
+// while the message is being shown is not trapped again; the run ends with
+// what it has.
 int trap(Run& run, int error_code) {
   try {
-    on_run_error(run, error_code);
+    report_failure(run, error_code);
   } catch (...) {
     run.files.close_all();
   }
