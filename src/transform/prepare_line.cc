@@ -53,22 +53,32 @@ const char* find_rem(const char* from, const char* end) {
 // True when [begin, end) holds an apostrophe or an upper-case "REM". Most
 // lines hold neither, and this one pass settles them.
 bool holds_comment_mark(const char* begin, const char* end) {
-  const char* at = begin;
 #if defined(__SSE2__)
-  // Sixteen positions at a time, each with the two bytes after it.
-  const __m128i apostrophes = _mm_set1_epi8('\'');
-  const __m128i r = _mm_set1_epi8('R');
-  const __m128i e = _mm_set1_epi8('E');
-  const __m128i m = _mm_set1_epi8('M');
-  auto load = [](const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
-  for (; end - at >= 18; at += 16) {
-    const __m128i bytes = load(at);
-    const __m128i rem = _mm_and_si128(
-        _mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load(at + 1), e), _mm_cmpeq_epi8(load(at + 2), m)));
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)) != 0) return true;
+  if (end - begin >= 18) {
+    // Sixteen positions at a time, each with the two bytes after it; the last
+    // look overlaps the one before and ends two bytes short of the end, where
+    // no "REM" can start but an apostrophe can stand.
+    const __m128i apostrophes = _mm_set1_epi8('\'');
+    const __m128i r = _mm_set1_epi8('R');
+    const __m128i e = _mm_set1_epi8('E');
+    const __m128i m = _mm_set1_epi8('M');
+    auto load = [](const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
+    auto mark_at = [&](const char* at) {
+      const __m128i bytes = load(at);
+      const __m128i rem = _mm_and_si128(_mm_cmpeq_epi8(bytes, r),
+                                        _mm_and_si128(_mm_cmpeq_epi8(load(at + 1), e), _mm_cmpeq_epi8(load(at + 2), m)));
+      return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)) != 0;
+    };
+    for (const char* at = begin; end - at > 18; at += 16) {
+      if (mark_at(at)) return true;
+    }
+    return mark_at(end - 18) || end[-2] == '\'' || end[-1] == '\'';
   }
 #endif
-  return find_byte(at, end, '\'') != end || find_rem(at, end) != end;
+  for (const char* at = begin; at != end; ++at) {
+    if (*at == '\'' || (*at == 'R' && end - at >= 3 && at[1] == 'E' && at[2] == 'M')) return true;
+  }
+  return false;
 }
 
 #if defined(__SSE2__)
