@@ -172,6 +172,24 @@ void InputFile::read_line(Text& line) {
   }
 }
 
+namespace {
+
+// Goes on after a first write of `size` bytes that returned `put`, as
+// write_fully would have.
+[[gnu::noinline]] void finish_write(int fd, const char* data, std::size_t size, ssize_t put) {
+  if (put < 0) {
+    if (errno != EINTR) fail(code_from_errno(errno, OpenMode::writing));
+  } else if (put == 0) {
+    fail(failure_code::disk_full);
+  } else {
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  write_fully(fd, data, size);
+}
+
+}  // namespace
+
 void write_fully(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t put = ::write(fd, data, size);
@@ -188,8 +206,15 @@ void write_fully(int fd, const char* data, std::size_t size) {
 void OutputFile::write_text(std::string_view text) { write_fully(fd_.get(), text.data(), text.size()); }
 
 void OutputFile::write_line(std::string_view text) {
-  write_text(text);
-  write_text("\r\n");
+  // The two writes of every line: one straight call each when the file takes
+  // the whole text at once, as it nearly always does; the rest as write_fully.
+  const int fd = fd_.get();
+  if (!text.empty()) {
+    const ssize_t put = ::write(fd, text.data(), text.size());
+    if (put != static_cast<ssize_t>(text.size())) finish_write(fd, text.data(), text.size(), put);
+  }
+  const ssize_t put = ::write(fd, "\r\n", 2);
+  if (put != 2) finish_write(fd, "\r\n", 2, put);
 }
 
 }  // namespace quillmar
