@@ -87,7 +87,13 @@ keys_off=$'\r\r\r\r\r\r\r'
 keys_on=$'\ru\ry\ry\r\r'
 
 last_seconds=0
+last_cpu_seconds=0
 last_rss_kb=0
+# Peak RSS and user + system seconds from GNU time's record.
+read_time_record() {  # file
+  read -r last_rss_kb user system <"$1"
+  last_cpu_seconds=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+}
 # Runs a command with its output file removed first, so that no run pays for
 # emptying the one before; records wall seconds and the peak RSS.
 timed() {  # output file, command...
@@ -96,10 +102,10 @@ timed() {  # output file, command...
   rm -f "$output"
   sync -f "$work" 2>/dev/null || true
   local start=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$work/rss" "$@"
+  /usr/bin/time -f '%M %U %S' -o "$work/rss" "$@"
   local end=$EPOCHREALTIME
   last_seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
-  last_rss_kb=$(tail -n 1 "$work/rss")
+  read_time_record "$work/rss"
 }
 
 headless() {  # input, output, option keys
@@ -127,7 +133,7 @@ stty -icanon -echo
 touch listening
 while [ ! -e go ]; do sleep 0.01; done
 start=\$EPOCHREALTIME
-/usr/bin/time -f %M -o rss "$quillmar"
+/usr/bin/time -f '%M %U %S' -o rss "$quillmar"
 end=\$EPOCHREALTIME
 echo "\$start \$end" > times.part && mv times.part times
 sleep 600
@@ -170,7 +176,7 @@ EOF
   tmux -L "$tmux_socket" kill-session -t bench
   read -r start end <"$work/times"
   last_seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
-  last_rss_kb=$(tail -n 1 "$work/rss")
+  read_time_record "$work/rss"
 }
 
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -228,7 +234,7 @@ declare -A ratio_to=(
   [floor_off]=floor_off [quillmar_off]=floor_off [floor_on]=floor_on
   [quillmar_on]=floor_on [terminal_on]=floor_on [cat]=floor_on
 )
-declare -A seconds rss_small rss_big
+declare -A seconds cpu_seconds rss_small rss_big
 
 run_variant() {  # variant, input, output
   case $1 in
@@ -248,6 +254,7 @@ for ((round = 0; round < rounds; round++)); do
     v=${variants[(k + round) % ${#variants[@]}]}
     run_variant "$v" main.bas out.txt
     seconds[$v]+="$last_seconds "
+    cpu_seconds[$v]+="$last_cpu_seconds "
   done
   say "round $((round + 1)) done"
 done
@@ -276,21 +283,28 @@ if ((big_mb > 0)); then
 fi
 
 # --- report ------------------------------------------------------------------
-declare -A med
-for v in "${variants[@]}"; do med[$v]=$(median <<<"${seconds[$v]}"); done
+declare -A med med_cpu
+for v in "${variants[@]}"; do
+  med[$v]=$(median <<<"${seconds[$v]}")
+  med_cpu[$v]=$(median <<<"${cpu_seconds[$v]}")
+done
 
-printf '\n| run | median s | x floor | peak RSS %s MB | peak RSS %s MB |\n' "$small_mb" "$big_mb"
-printf '|---|---:|---:|---:|---:|\n'
+printf '\n| run | median s | x floor | median CPU s | CPU x floor | peak RSS %s MB | peak RSS %s MB |\n' \
+  "$small_mb" "$big_mb"
+printf '|---|---:|---:|---:|---:|---:|---:|\n'
 for v in "${variants[@]}"; do
   ratio=$(awk -v a="${med[$v]}" -v b="${med[${ratio_to[$v]}]}" 'BEGIN { printf "%.3f", a / b }')
+  cpu_ratio=$(awk -v a="${med_cpu[$v]}" -v b="${med_cpu[${ratio_to[$v]}]}" 'BEGIN { printf "%.3f", a / b }')
   big=${rss_big[$v]:-}
-  printf '| %s | %.3f | %s | %s KB | %s |\n' "${label[$v]}" "${med[$v]}" "$ratio" \
-    "${rss_small[$v]}" "${big:+$big KB}"
+  printf '| %s | %.3f | %s | %.2f | %s | %s KB | %s |\n' "${label[$v]}" "${med[$v]}" "$ratio" \
+    "${med_cpu[$v]}" "$cpu_ratio" "${rss_small[$v]}" "${big:+$big KB}"
 done
 printf '\nInput: %s MB of the corpus repeated, %s rounds; each "x floor" is against the floor of the same options.\n' \
   "$size_mb" "$rounds"
 printf 'All times (s):\n'
 for v in "${variants[@]}"; do printf '  %-52s %s\n' "${label[$v]}" "${seconds[$v]}"; done
+printf 'All CPU times, user + system, of the program alone (s):\n'
+for v in "${variants[@]}"; do printf '  %-52s %s\n' "${label[$v]}" "${cpu_seconds[$v]}"; done
 
 verdict() {  # text, ok
   if (($2)); then printf '  met:    %s\n' "$1"; else printf '  MISSED: %s\n' "$1"; fi

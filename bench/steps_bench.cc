@@ -102,13 +102,13 @@ const std::vector<Text>& indented_lines() {
     BlockState state;
     DiscardSink sink;
     for (PreparedLine line : prepared_lines()) {
-      try {
-        if (line.outcome == LineOutcome::comment_line) {
+      if (line.outcome == LineOutcome::comment_line) {
+        try {
           indent_plain(line.text, state);
-        } else {
-          indent_line(line.text, state, sink);
+        } catch (const Failure&) {
         }
-      } catch (const Failure&) {
+      } else {
+        (void)indent_code_line(line.text, state, sink);
       }
       out.push_back(line.text);
     }
@@ -148,13 +148,13 @@ void bm_indent_line(benchmark::State& state) {
   BlockState block;
   run_over_copies(state, prepared_lines(), [&](Text& work, const PreparedLine& line) {
     work.assign(line.text);
-    try {
-      if (line.outcome == LineOutcome::comment_line) {
+    if (line.outcome == LineOutcome::comment_line) {
+      try {
         indent_plain(work, block);
-      } else {
-        indent_line(work, block, sink);
+      } catch (const Failure&) {
       }
-    } catch (const Failure&) {
+    } else {
+      benchmark::DoNotOptimize(indent_code_line(work, block, sink));
     }
   });
 }
@@ -196,7 +196,8 @@ void bm_copy_only(benchmark::State& state) {
 }
 BENCHMARK(bm_copy_only);
 
-// The five steps in the main loop's order, with its handling of code 15.
+// The five steps in the main loop's order, with its handling of code 15:
+// code lines report it without a throw, kept comment lines throw.
 void run_chain(benchmark::State& state, const Options& options) {
   DiscardSink sink;
   BlockState block;
@@ -208,13 +209,13 @@ void run_chain(benchmark::State& state, const Options& options) {
     const LineOutcome outcome = prepare_line(work, options.comment_action);
     if (outcome == LineOutcome::dropped) return;
     if (outcome == LineOutcome::comment_line) {
-      indent_plain(work, block);
-    } else {
       try {
-        indent_line(work, block, sink);
+        indent_plain(work, block);
       } catch (const Failure& failure) {
         if (failure.error_code() != failure_code::text_too_long) throw;
       }
+    } else {
+      benchmark::DoNotOptimize(indent_code_line(work, block, sink));
     }
     convert_code_case(work, options.code_case);
     raise_initials(work, options.capitalise_initials);
