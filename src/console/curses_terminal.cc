@@ -1,6 +1,7 @@
 #include "console/curses_terminal.h"
 
 #include <curses.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -115,6 +116,11 @@ Key key_after_escape() {
   return key;
 }
 
+bool terminal_hung_up() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 long nanoseconds_between(const timespec& from, const timespec& to) {
   return (to.tv_sec - from.tv_sec) * 1'000'000'000L + (to.tv_nsec - from.tv_nsec);
 }
@@ -182,14 +188,18 @@ Key CursesTerminal::read_key(const Screen& screen) {
   for (;;) {
     int key = getch();
     throw_if_interrupted();
+    if (key == ERR) {
+      // No key before the poll timeout, or no terminal any more: once it
+      // has hung up, the keys have ended, and every entry is left empty.
+      if (terminal_hung_up()) return {KeyKind::input_ended};
+      continue;
+    }
     if (key == KEY_RESIZE) {
       draw(screen);
       continue;
     }
     if (too_small_) continue;
     switch (key) {
-      case ERR:
-        continue;
       case 10:
       case 13:
       case KEY_ENTER:

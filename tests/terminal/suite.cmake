@@ -1,5 +1,5 @@
 # The real terminal: quillmar inside tmux at 80x25, driven with send-keys and
-# read with capture-pane (issue 5). One test per scenario group.
+# read with capture-pane. One test per scenario group.
 set(quillmar_terminal_groups
   dialogue keys big_run interrupt_dialogue interrupt_processing fatal_signal small_terminal)
 if(QUILLMAR_SANITIZE)

@@ -768,6 +768,24 @@ group_fatal_signal() {
   check_exit 0
   wait_for_text "fatal_signal: a hang-up that was ignored changes nothing" "Program Complete."
   end_scenario
+
+  # The terminal goes away for good while SIGHUP is ignored: the keys have
+  # ended, so the run ends instead of waiting on a dead terminal for ever.
+  start_scenario fatal_gone 80 25 "trap '' HUP"
+  wait_for_text "fatal_signal: input prompt" "$input_prompt"
+  local pid
+  pid=$(quillmar_pid)
+  end_scenario
+  local waited=0
+  while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; do
+    if [ "$waited" -ge "$wait_limit" ]; then
+      kill -KILL "$pid" 2>/dev/null
+      fail "fatal_signal: quillmar still runs after its terminal went away"
+    fi
+    sleep 1
+    waited=$((waited + 1))
+  done
+  pass "fatal_signal: quillmar ends when its terminal goes away"
 }
 
 # A terminal smaller than 80x25 shows a notice, also when the program starts
