@@ -5,7 +5,7 @@
 # followed by the micro-benchmarks of the line steps.
 #
 # Run by hand from anywhere:  bench/run.sh
-# Settings (environment): ROUNDS (5), SIZE_MB (50), SMALL_MB (1), BIG_MB (1024,
+# Settings (environment): ROUNDS (9), SIZE_MB (50), SMALL_MB (1), BIG_MB (1024,
 # 0 skips the 1 GB runs), BUILD (build-bench beside this folder's parent),
 # QUILLMAR_CORPUS (../shared/corpus beside the repository).
 set -euo pipefail
@@ -13,7 +13,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD:-$repo/build-bench}
 corpus=${QUILLMAR_CORPUS:-$repo/../shared/corpus}
-rounds=${ROUNDS:-5}
+rounds=${ROUNDS:-9}
 size_mb=${SIZE_MB:-50}
 small_mb=${SMALL_MB:-1}
 big_mb=${BIG_MB:-1024}
@@ -180,6 +180,7 @@ EOF
 }
 
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+least() { tr ' ' '\n' | grep . | sort -g | head -n 1; }
 
 # --- check: the floor makes the program's system calls ------------------------
 # Same reads of the input, same sizes of writes to the output, in the same
@@ -283,21 +284,29 @@ if ((big_mb > 0)); then
 fi
 
 # --- report ------------------------------------------------------------------
-declare -A med med_cpu
+declare -A med med_cpu best
 for v in "${variants[@]}"; do
   med[$v]=$(median <<<"${seconds[$v]}")
   med_cpu[$v]=$(median <<<"${cpu_seconds[$v]}")
+  best[$v]=$(least <<<"${seconds[$v]}")
 done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
-printf '\n| run | median s | x floor | median CPU s | CPU x floor | peak RSS %s MB | peak RSS %s MB |\n' \
-  "$small_mb" "$big_mb"
-printf '|---|---:|---:|---:|---:|---:|---:|\n'
+# "best" is the fastest round: on a machine shared with other work, the one
+# least disturbed by it.
+big_heading="peak RSS $big_mb MB"
+((big_mb > 0)) || big_heading="(no large run)"
+printf '\n| run | median s | x floor | best s | best x floor | median CPU s | CPU x floor | peak RSS %s MB | %s |\n' \
+  "$small_mb" "$big_heading"
+printf '|---|---:|---:|---:|---:|---:|---:|---:|---:|\n'
 for v in "${variants[@]}"; do
-  ratio=$(awk -v a="${med[$v]}" -v b="${med[${ratio_to[$v]}]}" 'BEGIN { printf "%.3f", a / b }')
-  cpu_ratio=$(awk -v a="${med_cpu[$v]}" -v b="${med_cpu[${ratio_to[$v]}]}" 'BEGIN { printf "%.3f", a / b }')
+  floor_of=${ratio_to[$v]}
   big=${rss_big[$v]:-}
-  printf '| %s | %.3f | %s | %.2f | %s | %s KB | %s |\n' "${label[$v]}" "${med[$v]}" "$ratio" \
-    "${med_cpu[$v]}" "$cpu_ratio" "${rss_small[$v]}" "${big:+$big KB}"
+  printf '| %s | %.3f | %s | %.3f | %s | %.2f | %s | %s KB | %s |\n' "${label[$v]}" \
+    "${med[$v]}" "$(ratio "${med[$v]}" "${med[$floor_of]}")" \
+    "${best[$v]}" "$(ratio "${best[$v]}" "${best[$floor_of]}")" \
+    "${med_cpu[$v]}" "$(ratio "${med_cpu[$v]}" "${med_cpu[$floor_of]}")" \
+    "${rss_small[$v]}" "${big:+$big KB}"
 done
 printf '\nInput: %s MB of the corpus repeated, %s rounds; each "x floor" is against the floor of the same options.\n' \
   "$size_mb" "$rounds"
