@@ -122,8 +122,9 @@ cat_run() {  # input, output
 }
 
 # quillmar in an 80x25 tmux pane, timed from inside the pane. The keys are
-# typed ahead while the pane waits (out of canonical mode, so that the line
-# discipline keeps them as typed), and the time is that of the run alone.
+# typed ahead while the pane waits, so the time is that of the run alone; the
+# pane turns off echo and line editing first, so that they wait as typed and
+# leave nothing on the screen.
 terminal_run() {  # input, output, option keys
   local input=$1 output=$2 keys=$3
   rm -f "$output" "$work/listening" "$work/go" "$work/times" "$work/rss"
