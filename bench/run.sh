@@ -40,7 +40,8 @@ need_package cmake cmake
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 say "building release binaries in $build"
-cmake -S "$repo" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+# No sanitizer, whatever the folder's cache says from an earlier use.
+cmake -S "$repo" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DQUILLMAR_SANITIZE= \
   -DQUILLMAR_BENCH=ON -DQUILLMAR_TESTS=OFF -DQUILLMAR_CORPUS="$corpus" >/dev/null
 cmake --build "$build" >/dev/null
 quillmar=$build/quillmar
