@@ -6,8 +6,8 @@
 #
 # Run by hand from anywhere:  bench/run.sh
 # Settings (environment): ROUNDS (9), SIZE_MB (50), SMALL_MB (1), BIG_MB (1024,
-# 0 skips the 1 GB runs), BUILD (build-bench beside this folder's parent),
-# QUILLMAR_CORPUS (../shared/corpus beside the repository).
+# 0 skips the 1 GB runs), BUILD (build-bench in the repository), QUILLMAR_CORPUS
+# (../shared/corpus beside the repository).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
