@@ -108,7 +108,10 @@ const std::vector<Text>& indented_lines() {
         } catch (const Failure&) {
         }
       } else {
-        (void)indent_code_line(line.text, state, sink);
+        try {
+          indent_line(line.text, state, sink);
+        } catch (const Failure&) {
+        }
       }
       out.push_back(line.text);
     }
@@ -154,7 +157,10 @@ void bm_indent_line(benchmark::State& state) {
       } catch (const Failure&) {
       }
     } else {
-      benchmark::DoNotOptimize(indent_code_line(work, block, sink));
+      try {
+        indent_line(work, block, sink);
+      } catch (const Failure&) {
+      }
     }
   });
 }
@@ -208,14 +214,14 @@ void run_chain(benchmark::State& state, const Options& options) {
     ++line_count;
     const LineOutcome outcome = prepare_line(work, options.comment_action);
     if (outcome == LineOutcome::dropped) return;
-    if (outcome == LineOutcome::comment_line) {
-      try {
+    try {
+      if (outcome == LineOutcome::comment_line) {
         indent_plain(work, block);
-      } catch (const Failure& failure) {
-        if (failure.error_code() != failure_code::text_too_long) throw;
+      } else {
+        indent_line(work, block, sink);
       }
-    } else {
-      benchmark::DoNotOptimize(indent_code_line(work, block, sink));
+    } catch (const Failure& failure) {
+      if (failure.error_code() != failure_code::text_too_long) throw;
     }
     convert_code_case(work, options.code_case);
     raise_initials(work, options.capitalise_initials);

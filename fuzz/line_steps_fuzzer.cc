@@ -153,41 +153,6 @@ struct Chain {
   long line_count = 0;
   RecordingSink sink;
 
-  // Kept whole-line comments get the current level; false when the prefix
-  // could not be built (code 15).
-  bool indent_comment(Text& line) {
-    try {
-      quillmar::indent_plain(line, state);
-      return true;
-    } catch (const quillmar::Failure& failure) {
-      require(failure.error_code() == quillmar::failure_code::text_too_long,
-              "indentation failed, not with code 15");
-      return false;
-    }
-  }
-
-  // Code lines by the main loop's form, which reports code 15 instead of
-  // raising it, checked against the raising form that it stands for.
-  bool indent_code(Text& line, std::size_t texts_before) {
-    Text raised_line = line;
-    quillmar::BlockState raised_state = state;
-    RecordingSink raised_sink;
-    bool raised_prefixed = true;
-    try {
-      quillmar::indent_line(raised_line, raised_state, raised_sink);
-    } catch (const quillmar::Failure& failure) {
-      require(failure.error_code() == quillmar::failure_code::text_too_long,
-              "indentation failed, not with code 15");
-      raised_prefixed = false;
-    }
-    const bool prefixed = quillmar::indent_code_line(line, state, sink) == quillmar::IndentOutcome::indented;
-    require(prefixed == raised_prefixed && line == raised_line && state == raised_state &&
-                std::equal(sink.texts.begin() + static_cast<std::ptrdiff_t>(texts_before), sink.texts.end(),
-                           raised_sink.texts.begin(), raised_sink.texts.end()),
-            "indent_code_line and indent_line differ");
-    return prefixed;
-  }
-
   // One line read from the file, through the steps as the main loop runs them.
   void take(const Text& read) {
     if (read.empty()) return;
@@ -210,8 +175,18 @@ struct Chain {
     // Indentation puts blanks in front, or nothing when the prefix cannot be
     // built (code 15); the line then goes on at case conversion.
     const Text prepared = line;
-    const bool prefixed = outcome == quillmar::LineOutcome::comment_line ? indent_comment(line)
-                                                                         : indent_code(line, texts_before);
+    bool prefixed = true;
+    try {
+      if (outcome == quillmar::LineOutcome::comment_line) {
+        quillmar::indent_plain(line, state);
+      } else {
+        quillmar::indent_line(line, state, sink);
+      }
+    } catch (const quillmar::Failure& failure) {
+      require(failure.error_code() == quillmar::failure_code::text_too_long,
+              "indentation failed, not with code 15");
+      prefixed = false;
+    }
     check_state(state);
     require(line.size() <= text_limit, "indented line past the text limit");
     require(line.size() >= prepared.size() &&

@@ -23,18 +23,16 @@ void lay_out_lines(InputFile& input, LineSink& output, const Options& options, B
     const LineOutcome outcome = prepare_line(line, options.comment_action);
     if (outcome == LineOutcome::dropped) continue;
     // A prefix that cannot be built, for a kept comment line as for a code
-    // line, leaves the line unindented; it goes on at case conversion. Code
-    // lines report it without a throw: unpaired closers are common, and a
-    // throw for each would cost more than the line's two writes.
-    if (outcome == LineOutcome::comment_line) {
-      try {
+    // line, leaves the line unindented; it goes on at case conversion.
+    try {
+      if (outcome == LineOutcome::comment_line) {
         indent_plain(line, block);
-      } catch (const Failure& failure) {
-        if (failure.error_code() != failure_code::text_too_long) throw;
-        watcher.prefix_failed(failure.error_code());
+      } else {
+        indent_line(line, block, output);
       }
-    } else if (indent_code_line(line, block, output) == IndentOutcome::text_too_long) {
-      watcher.prefix_failed(failure_code::text_too_long);
+    } catch (const Failure& failure) {
+      if (failure.error_code() != failure_code::text_too_long) throw;
+      watcher.prefix_failed(failure.error_code());
     }
     convert_code_case(line, options.code_case);
     raise_initials(line, options.capitalise_initials);

@@ -98,33 +98,23 @@ BlockKeyword match_keyword(std::string_view line) {
   return BlockKeyword::none;
 }
 
-// Puts `width` blanks in front of the line, unless the width is negative
-// (blocks that do not pair up) or the line would pass the text limit; then
-// the line stays as it is and the row's changes after the prefix are skipped.
-[[nodiscard]] bool put_prefix(Text& line, long width) {
+// Puts `width` blanks in front of the line. A negative width (blocks that do
+// not pair up) or a line that would pass the text limit raises code 15 and
+// leaves the line as it is; the row's changes after the prefix are then
+// skipped, as the failure unwinds past them.
+void put_prefix(Text& line, long width) {
   if (width < 0 || line.size() > text_limit ||
       static_cast<unsigned long>(width) > text_limit - line.size()) {
-    return false;
+    fail(failure_code::text_too_long);
   }
   if (width != 0) line.insert(0, static_cast<std::size_t>(width), ' ');
-  return true;
 }
-
-constexpr IndentOutcome indented = IndentOutcome::indented;
-constexpr IndentOutcome text_too_long = IndentOutcome::text_too_long;
 
 // Openers stand one step deeper than the level before them and their bodies
 // two steps deeper; closers (a negative step) mirror that.
-IndentOutcome shift_block(Text& line, BlockState& state, long step) {
-  if (!put_prefix(line, state.indent + step)) return text_too_long;
+void shift_block(Text& line, BlockState& state, long step) {
+  put_prefix(line, state.indent + step);
   state.indent += 2 * step;
-  return indented;
-}
-
-IndentOutcome plain_prefix(Text& line, BlockState& state) {
-  // A line without a keyword puts a level left below 0 by closers back to 0.
-  if (state.indent < 0) state.indent = 0;
-  return put_prefix(line, state.indent) ? indented : text_too_long;
 }
 
 }  // namespace
@@ -132,58 +122,61 @@ IndentOutcome plain_prefix(Text& line, BlockState& state) {
 void write_spacer_line(LineSink& output) { output.write_line(" "); }
 
 void indent_plain(Text& line, BlockState& state) {
-  if (plain_prefix(line, state) == text_too_long) fail(failure_code::text_too_long);
+  // A line without a keyword puts a level left below 0 by closers back to 0.
+  if (state.indent < 0) state.indent = 0;
+  put_prefix(line, state.indent);
 }
 
 void indent_line(Text& line, BlockState& state, LineSink& output) {
-  if (indent_code_line(line, state, output) == text_too_long) fail(failure_code::text_too_long);
-}
-
-IndentOutcome indent_code_line(Text& line, BlockState& state, LineSink& output) {
   switch (match_keyword(line)) {
     case BlockKeyword::block_if:
       state.else_column = 0;
-      return shift_block(line, state, 2);
+      shift_block(line, state, 2);
+      return;
     case BlockKeyword::end_select:
       // The level after the block is the END SELECT line's own width.
-      if (!put_prefix(line, state.case_column - 3)) return text_too_long;
+      put_prefix(line, state.case_column - 3);
       state.indent = state.case_column - 3;
       state.case_column = 0;
-      return indented;
-    case BlockKeyword::end_if: {
+      return;
+    case BlockKeyword::end_if:
       // Raised first so that an END IF line never fails.
       if (state.indent < 2) state.indent = 2;
-      const IndentOutcome outcome = shift_block(line, state, -2);
-      if (outcome == indented) state.else_column = 0;
-      return outcome;
-    }
+      shift_block(line, state, -2);
+      state.else_column = 0;
+      return;
     case BlockKeyword::for_loop:
-      return shift_block(line, state, 4);
+      shift_block(line, state, 4);
+      return;
     case BlockKeyword::next_loop:
-      return shift_block(line, state, -4);
+      shift_block(line, state, -4);
+      return;
     case BlockKeyword::while_loop:
     case BlockKeyword::do_loop:
     case BlockKeyword::select_case:
       // SELECT CASE leaves the CASE column to its first CASE line.
-      return shift_block(line, state, 2);
+      shift_block(line, state, 2);
+      return;
     case BlockKeyword::wend:
     case BlockKeyword::loop_end:
-      return shift_block(line, state, -2);
+      shift_block(line, state, -2);
+      return;
     case BlockKeyword::sub_unit:
       // A SUB body stands one blank in; the separator goes out ahead of the SUB line.
       state.indent = 0;
-      if (!put_prefix(line, 0)) return text_too_long;
+      put_prefix(line, 0);
       state.indent = 1;
       write_spacer_line(output);
-      return indented;
+      return;
     case BlockKeyword::function_unit:
       state.indent = 0;
-      if (!put_prefix(line, 0)) return text_too_long;
+      put_prefix(line, 0);
       write_spacer_line(output);
-      return indented;
+      return;
     case BlockKeyword::end_unit:
       state.indent = 0;
-      return put_prefix(line, 0) ? indented : text_too_long;
+      put_prefix(line, 0);
+      return;
     case BlockKeyword::case_line:
       // The first CASE line of a block fixes the CASE column one blank deeper
       // than the block's body, and the body one blank deeper still.
@@ -191,17 +184,20 @@ IndentOutcome indent_code_line(Text& line, BlockState& state, LineSink& output) 
         state.case_column = state.indent + 1;
         state.indent = state.case_column + 1;
       }
-      return put_prefix(line, state.case_column) ? indented : text_too_long;
+      put_prefix(line, state.case_column);
+      return;
     case BlockKeyword::else_line:
       // ELSE stands one blank shallower than the body of its IF.
       if (state.else_column == 0) state.else_column = state.indent - 1;
-      return put_prefix(line, state.else_column) ? indented : text_too_long;
+      put_prefix(line, state.else_column);
+      return;
     case BlockKeyword::jump:
-      return put_prefix(line, state.indent + 2) ? indented : text_too_long;
+      put_prefix(line, state.indent + 2);
+      return;
     case BlockKeyword::none:
-      break;
+      indent_plain(line, state);
+      return;
   }
-  return plain_prefix(line, state);
 }
 
 }  // namespace quillmar

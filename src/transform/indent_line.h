@@ -25,13 +25,6 @@ struct BlockState {
 // on with the same line at case conversion.
 void indent_line(Text& line, BlockState& state, LineSink& output);
 
-enum class IndentOutcome { indented, text_too_long };
-
-// indent_line without the raise: the same effects, with code 15 reported as
-// `text_too_long`. Unpaired closers are common in real programs, and a
-// thrown failure costs microseconds, so a hot loop may prefer this form.
-[[nodiscard]] IndentOutcome indent_code_line(Text& line, BlockState& state, LineSink& output);
-
 // The prefix of a line without keyword, also used for kept whole-line
 // comments: `indent` blanks, after putting a negative `indent` back to 0.
 // Raises code 15 like indent_line when the line would pass the text limit.

@@ -227,17 +227,6 @@ TEST_P(IndentTextTooLong, KeepsLineAndChangesBeforePrefixOnly) {
   EXPECT_EQ(sink.written, "");
 }
 
-TEST_P(IndentTextTooLong, ReportedWithoutRaiseTheSameWay) {
-  const FailureCase& c = GetParam();
-  BlockState state = c.before;
-  StringSink sink;
-  Text line = c.line;
-  EXPECT_EQ(indent_code_line(line, state, sink), IndentOutcome::text_too_long);
-  EXPECT_EQ(line, c.line);
-  EXPECT_EQ(state, c.after);
-  EXPECT_EQ(sink.written, "");
-}
-
 INSTANTIATE_TEST_SUITE_P(
     NegativeWidth, IndentTextTooLong,
     ::testing::Values(FailureCase{"NEXT I", {0, 0, 0}, {0, 0, 0}},
