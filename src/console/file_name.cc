@@ -29,7 +29,7 @@ bool exists(const std::string& path) {
 
 // The spelling of `part` as it stands in `directory`.
 std::string find_entry(const std::string& directory, const std::string& part) {
-  if (part == "." || part == ".." || exists(directory + part)) return part;
+  if (part == "." || part == ".." || exists(std::string(directory).append(part))) return part;
   struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
   };
@@ -57,7 +57,7 @@ std::string resolve_file_name(std::string_view name) {
   }
   std::string path;
   std::size_t at = 0;
-  if (!name.empty() && is_separator(name.front())) path = "/";
+  if (!name.empty() && is_separator(name.front())) path.push_back('/');
   while (at < name.size()) {
     while (at < name.size() && is_separator(name[at])) ++at;
     std::size_t end = at;
