@@ -18,6 +18,7 @@
 #include "console/failure.h"
 #include "console/headless_terminal.h"
 #include "console/text_file.h"
+#include "run/line_loop.h"
 #include "run/main_loop.h"
 #include "run/run.h"
 #include "transform/convert_case.h"
@@ -202,30 +203,17 @@ void bm_copy_only(benchmark::State& state) {
 }
 BENCHMARK(bm_copy_only);
 
-// The five steps in the main loop's order, with its handling of code 15:
-// code lines report it without a throw, kept comment lines throw.
+// The steps of a counted line as the main loop runs them.
 void run_chain(benchmark::State& state, const Options& options) {
   DiscardSink sink;
+  SilentWatcher watcher;
   BlockState block;
   long line_count = 0;
   run_over_copies(state, corpus_lines(), [&](Text& work, const Text& line) {
     work.assign(line);
     if (work.empty()) return;
     ++line_count;
-    const LineOutcome outcome = prepare_line(work, options.comment_action);
-    if (outcome == LineOutcome::dropped) return;
-    try {
-      if (outcome == LineOutcome::comment_line) {
-        indent_plain(work, block);
-      } else {
-        indent_line(work, block, sink);
-      }
-    } catch (const Failure& failure) {
-      if (failure.error_code() != failure_code::text_too_long) throw;
-    }
-    convert_code_case(work, options.code_case);
-    raise_initials(work, options.capitalise_initials);
-    number_and_write_line(work, options.number_lines, line_count, sink);
+    lay_out_line(work, options, block, line_count, sink, watcher);
   });
 }
 

@@ -69,12 +69,6 @@ struct Target {
   bool to_standard_output = false;
 };
 
-class SilentWatcher : public LineWatcher {
- public:
-  void line_counted(long) override {}
-  void prefix_failed(int) override {}
-};
-
 InputFile open_standard_input() {
   int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) fail(code_from_errno(errno, OpenMode::reading));

@@ -9,6 +9,27 @@
 
 namespace quillmar {
 
+void lay_out_line(Text& line, const Options& options, BlockState& block, long line_count,
+                  LineSink& output, LineWatcher& watcher) {
+  const LineOutcome outcome = prepare_line(line, options.comment_action);
+  if (outcome == LineOutcome::dropped) return;
+  // A prefix that cannot be built, for a kept comment line as for a code
+  // line, leaves the line unindented; it goes on at case conversion.
+  try {
+    if (outcome == LineOutcome::comment_line) {
+      indent_plain(line, block);
+    } else {
+      indent_line(line, block, output);
+    }
+  } catch (const Failure& failure) {
+    if (failure.error_code() != failure_code::text_too_long) throw;
+    watcher.prefix_failed(failure.error_code());
+  }
+  convert_code_case(line, options.code_case);
+  raise_initials(line, options.capitalise_initials);
+  number_and_write_line(line, options.number_lines, line_count, output);
+}
+
 void lay_out_lines(InputFile& input, LineSink& output, const Options& options, BlockState& block,
                    long& line_count, Text& line, LineWatcher& watcher) {
   line.reserve(text_limit);
@@ -19,24 +40,7 @@ void lay_out_lines(InputFile& input, LineSink& output, const Options& options, B
     if (line.empty()) continue;
     ++line_count;
     watcher.line_counted(line_count);
-
-    const LineOutcome outcome = prepare_line(line, options.comment_action);
-    if (outcome == LineOutcome::dropped) continue;
-    // A prefix that cannot be built, for a kept comment line as for a code
-    // line, leaves the line unindented; it goes on at case conversion.
-    try {
-      if (outcome == LineOutcome::comment_line) {
-        indent_plain(line, block);
-      } else {
-        indent_line(line, block, output);
-      }
-    } catch (const Failure& failure) {
-      if (failure.error_code() != failure_code::text_too_long) throw;
-      watcher.prefix_failed(failure.error_code());
-    }
-    convert_code_case(line, options.code_case);
-    raise_initials(line, options.capitalise_initials);
-    number_and_write_line(line, options.number_lines, line_count, output);
+    lay_out_line(line, options, block, line_count, output, watcher);
   }
 }
 

@@ -19,6 +19,19 @@ class LineWatcher {
   virtual void prefix_failed(int error_code) = 0;
 };
 
+// A face that shows nothing of the lines: the command line, benchmarks, tests.
+class SilentWatcher : public LineWatcher {
+ public:
+  void line_counted(long) override {}
+  void prefix_failed(int) override {}
+};
+
+// One counted line through the steps, in place: preparation, indentation,
+// case conversion, initials, then numbering and the write. A dropped comment
+// line is not written.
+void lay_out_line(Text& line, const Options& options, BlockState& block, long line_count,
+                  LineSink& output, LineWatcher& watcher);
+
 // Lays out every line until the input is at its end. `line` is the current
 // line's storage, `line_count` and `block` the run's counters.
 void lay_out_lines(InputFile& input, LineSink& output, const Options& options, BlockState& block,

@@ -1,31 +1,15 @@
-#include "line_chain.h"
+#include "transform/line_chain.h"
 
-#include "console/failure.h"
+#include "run/line_loop.h"
 #include "support/string_sink.h"
-#include "transform/convert_case.h"
-#include "transform/number_line.h"
-#include "transform/prepare_line.h"
-#include "transform/raise_initials.h"
 
 namespace quillmar::testing {
 
 void LineChain::take(Text line) {
   if (line.empty()) return;
   ++line_count_;
-  const LineOutcome outcome = prepare_line(line, options_.comment_action);
-  if (outcome == LineOutcome::dropped) return;
-  try {
-    if (outcome == LineOutcome::comment_line) {
-      indent_plain(line, state_);
-    } else {
-      indent_line(line, state_, output_);
-    }
-  } catch (const Failure& failure) {
-    if (failure.error_code() != failure_code::text_too_long) throw;
-  }
-  convert_code_case(line, options_.code_case);
-  raise_initials(line, options_.capitalise_initials);
-  number_and_write_line(line, options_.number_lines, line_count_, output_);
+  SilentWatcher watcher;
+  lay_out_line(line, options_, state_, line_count_, output_, watcher);
 }
 
 std::string run_chain(const std::vector<std::string>& lines, const Options& options) {

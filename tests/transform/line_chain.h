@@ -1,5 +1,5 @@
-// Runs lines through the five line steps the way the main loop does, so
-// tests can look at whole output files.
+// Runs lines through the line steps as the main loop does, without a file
+// to read, so tests can look at whole output files.
 #pragma once
 
 #include <string>
