@@ -118,7 +118,7 @@ void FileTable::close_file(int file_number) {
   if (::close(raw) != 0 && errno != EINTR) fail(code_from_errno(errno, OpenMode::writing));
 }
 
-void FileTable::close_all() noexcept {
+void FileTable::end_program() noexcept {
   for (Slot& s : slots_) {
     s.input.reset();
     s.output.reset();

@@ -24,8 +24,9 @@ class FileTable {
   void write_line(int file_number, std::string_view text);
   // A number that is not open is no failure.
   void close_file(int file_number);
-  // Closes whatever is still open, ignoring failures: the run is ending.
-  void close_all() noexcept;
+  // Closes every file still open, ignoring failures: the run is ending and
+  // goes back to the operating system.
+  void end_program() noexcept;
 
   InputFile& input(int file_number);
   OutputFile& output(int file_number);

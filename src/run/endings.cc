@@ -16,13 +16,13 @@ void write_row(Screen& screen, std::string_view text) {
 int finish_run(Run& run) {
   write_row(run.screen, "Program Complete.");
   run.screen.end_row();
-  run.files.close_all();
+  run.files.end_program();
   return completed_exit_status;
 }
 
 int end_abnormally(Run& run) {
   write_row(run.screen, "Abnormal Termination.");
-  run.files.close_all();
+  run.files.end_program();
   return abnormal_exit_status;
 }
 

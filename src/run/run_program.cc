@@ -65,7 +65,7 @@ int trap(Run& run, int error_code) {
   try {
     report_failure(run, error_code);
   } catch (...) {
-    run.files.close_all();
+    run.files.end_program();
   }
   return abnormal_exit_status;
 }

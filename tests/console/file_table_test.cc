@@ -91,7 +91,7 @@ TEST_F(FileTableTest, NumbersAndModes) {
   files.close_file(1);  // no longer open: nothing happens
   EXPECT_FALSE(files.is_open(1));
   files.open_for_reading(1, folder / "prog.bas");  // the number is free again
-  files.close_all();
+  files.end_program();
   EXPECT_FALSE(files.is_open(1));
   EXPECT_FALSE(files.is_open(2));
 }
