@@ -95,9 +95,7 @@ bool starts_with_upper(std::string_view text, std::string_view keyword) {
 Text number_text(long long number) {
   char digits[24];
   char* const end = digits + sizeof digits;
-  char* at = put_digits_before(end, number < 0 ? 0ULL - static_cast<unsigned long long>(number)
-                                              : static_cast<unsigned long long>(number));
-  *--at = number < 0 ? '-' : ' ';
+  const char* at = put_number_text_before(end, number);
   return Text(at, static_cast<std::size_t>(end - at));
 }
 

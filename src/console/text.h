@@ -83,4 +83,13 @@ inline char* put_digits_before(char* end, unsigned long long magnitude) {
   return end;
 }
 
+// Writes the number text of `number` (a blank or a minus sign, then the
+// digits) so that it ends just before `end`, and returns where it begins.
+inline char* put_number_text_before(char* end, long long number) {
+  char* at = put_digits_before(end, number < 0 ? 0ULL - static_cast<unsigned long long>(number)
+                                              : static_cast<unsigned long long>(number));
+  *--at = number < 0 ? '-' : ' ';
+  return at;
+}
+
 }  // namespace quillmar

@@ -10,19 +10,14 @@ namespace quillmar {
 
 namespace {
 
-// Composes label and count in place, the count as number_text writes it
-// (a blank or a minus sign, then the digits), right to left so that the text
+// Composes label and number text in place, right to left so that the text
 // ends up in one piece: this runs for every line.
 template <std::size_t label_size>
 void show_count(Run& run, const char (&label)[label_size]) {
   constexpr std::size_t label_length = label_size - 1;  // without the terminating zero
   char text[label_length + 24];
   char* const end = text + sizeof text;
-  const long count = run.line_count;
-  char* at = put_digits_before(
-      end, count < 0 ? 0UL - static_cast<unsigned long>(count) : static_cast<unsigned long>(count));
-  *--at = count < 0 ? '-' : ' ';
-  at -= label_length;
+  char* at = put_number_text_before(end, run.line_count) - label_length;
   std::memcpy(at, label, label_length);
   run.screen.write_row(run.progress_row, std::string_view(at, static_cast<std::size_t>(end - at)));
 }

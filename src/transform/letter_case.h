@@ -19,13 +19,19 @@ namespace letter_case_detail {
 inline constexpr std::uint64_t ones = 0x0101010101010101;
 inline constexpr std::uint64_t high_bits = 0x8080808080808080;
 
-// 0x20 in every byte of `x` that lies in [first, last] (both below 128), 0 elsewhere.
-constexpr std::uint64_t case_bits_in_range(std::uint64_t x, unsigned first, unsigned last) {
+// The high bit of every byte of `x` that lies in [first, last] (both below
+// 128), 0 elsewhere.
+constexpr std::uint64_t bytes_in_range(std::uint64_t x, unsigned first, unsigned last) {
   const std::uint64_t low_seven = x & ~high_bits;
   // Adding to each byte's low seven bits never carries into the next byte.
   const std::uint64_t at_or_above_first = low_seven + ones * (0x80 - first);
   const std::uint64_t above_last = low_seven + ones * (0x80 - last - 1);
-  return (at_or_above_first & ~above_last & ~x & high_bits) >> 2;
+  return at_or_above_first & ~above_last & ~x & high_bits;
+}
+
+// 0x20 in every byte of `x` that lies in [first, last], 0 elsewhere.
+constexpr std::uint64_t case_bits_in_range(std::uint64_t x, unsigned first, unsigned last) {
+  return bytes_in_range(x, first, last) >> 2;
 }
 
 constexpr std::uint64_t upper_word(std::uint64_t x) { return x & ~case_bits_in_range(x, 'a', 'z'); }

@@ -14,10 +14,8 @@ constexpr std::size_t prefix_room = 28;
 // right, so no reversal is needed; this runs for every written line.
 const char* format_number_prefix(long line_count, char (&room)[prefix_room], std::size_t& length) {
   char* const digits_end = room + 22;
-  char* at = put_digits_before(digits_end, line_count < 0 ? 0UL - static_cast<unsigned long>(line_count)
-                                                          : static_cast<unsigned long>(line_count));
-  const auto digits = static_cast<std::size_t>(digits_end - at);
-  *--at = line_count < 0 ? '-' : ' ';
+  char* at = put_number_text_before(digits_end, line_count);
+  const auto digits = static_cast<std::size_t>(digits_end - at) - 1;  // without the sign
   *--at = '[';
   digits_end[0] = ']';
   std::memset(digits_end + 1, ' ', 4);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "transform/letter_case.h"
 #include "transform/quote_spans.h"
 
 namespace quillmar {
@@ -32,16 +33,7 @@ inline char raise_byte(char byte, unsigned word_starts) {
 }
 
 // Eight bytes at a time, for little-endian words (byte k in bits 8k to 8k+7).
-constexpr std::uint64_t ones = 0x0101010101010101;
-constexpr std::uint64_t high_bits = 0x8080808080808080;
-
-// The high bit of every byte of `x` in [first, last], both below 128.
-constexpr std::uint64_t bytes_in_range(std::uint64_t x, unsigned first, unsigned last) {
-  const std::uint64_t low_seven = x & ~high_bits;
-  const std::uint64_t at_or_above_first = low_seven + ones * (0x80 - first);
-  const std::uint64_t above_last = low_seven + ones * (0x80 - last - 1);
-  return at_or_above_first & ~above_last & ~x & high_bits;
-}
+using letter_case_detail::bytes_in_range;
 
 // The delimiters are " ", "(", "*" to "/" (which takes in "+", ",", "-" and
 // "."), "[" and "^" to "_".
