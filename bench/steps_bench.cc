@@ -56,14 +56,14 @@ std::vector<Text> load_corpus_lines() {
   std::sort(files.begin(), files.end());
 
   std::vector<Text> lines;
-  Text line;
+  LineBuffer line;
   for (const auto& path : files) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     InputFile input{FileDescriptor(fd)};
     while (!input.at_end()) {
       input.read_line(line);
-      if (!line.empty()) lines.push_back(line);
+      if (!line.empty()) lines.emplace_back(line.view());
     }
   }
   if (lines.empty()) {
@@ -87,9 +87,11 @@ struct PreparedLine {
 const std::vector<PreparedLine>& prepared_lines() {
   static const std::vector<PreparedLine> lines = [] {
     std::vector<PreparedLine> out;
-    for (Text line : corpus_lines()) {
-      const LineOutcome outcome = prepare_line(line, 0);
-      out.push_back({line, outcome});
+    LineBuffer work;
+    for (const Text& line : corpus_lines()) {
+      work = line;
+      const LineOutcome outcome = prepare_line(work, 0);
+      out.push_back({Text(work.view()), outcome});
     }
     return out;
   }();
@@ -102,19 +104,21 @@ const std::vector<Text>& indented_lines() {
     std::vector<Text> out;
     BlockState state;
     DiscardSink sink;
-    for (PreparedLine line : prepared_lines()) {
+    LineBuffer work;
+    for (const PreparedLine& line : prepared_lines()) {
+      work = line.text;
       if (line.outcome == LineOutcome::comment_line) {
         try {
-          indent_plain(line.text, state);
+          indent_plain(work, state);
         } catch (const Failure&) {
         }
       } else {
         try {
-          indent_line(line.text, state, sink);
+          indent_line(work, state, sink);
         } catch (const Failure&) {
         }
       }
-      out.push_back(line.text);
+      out.emplace_back(work.view());
     }
     return out;
   }();
@@ -129,8 +133,7 @@ void count_lines(benchmark::State& state, std::size_t lines_per_pass) {
 // Runs `step` on a fresh copy of every line of `lines`, pass after pass.
 template <typename Lines, typename Step>
 void run_over_copies(benchmark::State& state, const Lines& lines, Step step) {
-  Text work;
-  work.reserve(text_limit);
+  LineBuffer work;
   for (auto _ : state) {
     for (const auto& line : lines) step(work, line);
     benchmark::ClobberMemory();
@@ -140,8 +143,8 @@ void run_over_copies(benchmark::State& state, const Lines& lines, Step step) {
 
 void bm_prepare_line(benchmark::State& state) {
   const int comment_action = static_cast<int>(state.range(0));
-  run_over_copies(state, corpus_lines(), [comment_action](Text& work, const Text& line) {
-    work.assign(line);
+  run_over_copies(state, corpus_lines(), [comment_action](LineBuffer& work, const Text& line) {
+    work = line;
     benchmark::DoNotOptimize(prepare_line(work, comment_action));
   });
 }
@@ -150,8 +153,8 @@ BENCHMARK(bm_prepare_line)->ArgName("comment_action")->Arg(0)->Arg(-1)->Arg(1);
 void bm_indent_line(benchmark::State& state) {
   DiscardSink sink;
   BlockState block;
-  run_over_copies(state, prepared_lines(), [&](Text& work, const PreparedLine& line) {
-    work.assign(line.text);
+  run_over_copies(state, prepared_lines(), [&](LineBuffer& work, const PreparedLine& line) {
+    work = line.text;
     if (line.outcome == LineOutcome::comment_line) {
       try {
         indent_plain(work, block);
@@ -169,16 +172,16 @@ BENCHMARK(bm_indent_line);
 
 void bm_convert_code_case(benchmark::State& state) {
   const int code_case = static_cast<int>(state.range(0));
-  run_over_copies(state, indented_lines(), [code_case](Text& work, const Text& line) {
-    work.assign(line);
+  run_over_copies(state, indented_lines(), [code_case](LineBuffer& work, const Text& line) {
+    work = line;
     convert_code_case(work, code_case);
   });
 }
 BENCHMARK(bm_convert_code_case)->ArgName("code_case")->Arg(1)->Arg(2);
 
 void bm_raise_initials(benchmark::State& state) {
-  run_over_copies(state, indented_lines(), [](Text& work, const Text& line) {
-    work.assign(line);
+  run_over_copies(state, indented_lines(), [](LineBuffer& work, const Text& line) {
+    work = line;
     raise_initials(work, 1);
   });
 }
@@ -186,18 +189,19 @@ BENCHMARK(bm_raise_initials);
 
 void bm_number_and_write_line(benchmark::State& state) {
   DiscardSink sink;
-  long line_count = 0;
-  run_over_copies(state, indented_lines(), [&](Text& work, const Text& line) {
-    work.assign(line);
-    number_and_write_line(work, 1, ++line_count, sink);
+  DecimalCount line_count;
+  run_over_copies(state, indented_lines(), [&](LineBuffer& work, const Text& line) {
+    work = line;
+    line_count.count_up();
+    number_and_write_line(work, 1, line_count, sink);
   });
 }
 BENCHMARK(bm_number_and_write_line);
 
 // The copy alone, the part of every other figure that is not the step.
 void bm_copy_only(benchmark::State& state) {
-  run_over_copies(state, corpus_lines(), [](Text& work, const Text& line) {
-    work.assign(line);
+  run_over_copies(state, corpus_lines(), [](LineBuffer& work, const Text& line) {
+    work = line;
     benchmark::DoNotOptimize(work.data());
   });
 }
@@ -208,11 +212,11 @@ void run_chain(benchmark::State& state, const Options& options) {
   DiscardSink sink;
   SilentWatcher watcher;
   BlockState block;
-  long line_count = 0;
-  run_over_copies(state, corpus_lines(), [&](Text& work, const Text& line) {
-    work.assign(line);
+  DecimalCount line_count;
+  run_over_copies(state, corpus_lines(), [&](LineBuffer& work, const Text& line) {
+    work = line;
     if (work.empty()) return;
-    ++line_count;
+    line_count.count_up();
     lay_out_line(work, options, block, line_count, sink, watcher);
   });
 }
@@ -242,7 +246,7 @@ void bm_show_progress(benchmark::State& state) {
   Run run(screen, terminal);
   run.progress_row = 20;
   for (auto _ : state) {
-    ++run.line_count;
+    run.line_count.count_up();
     show_progress(run);
   }
   count_lines(state, 1);

@@ -16,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/decimal_count.h"
 #include "console/failure.h"
+#include "console/line_buffer.h"
 #include "console/text.h"
 #include "support/string_sink.h"
 #include "transform/convert_case.h"
@@ -150,14 +152,18 @@ void check_state(const quillmar::BlockState& state) {
 struct Chain {
   quillmar::Options options;
   quillmar::BlockState state;
-  long line_count = 0;
+  quillmar::DecimalCount line_count;
   RecordingSink sink;
+  quillmar::LineBuffer current_line;  // kept between lines, as the main loop keeps it
 
   // One line read from the file, through the steps as the main loop runs them.
   void take(const Text& read) {
     if (read.empty()) return;
-    ++line_count;
-    Text line = read;
+    line_count.count_up();
+    require(line_count.number_text() == " " + std::to_string(line_count.value()),
+            "the count's text differs from its value");
+    quillmar::LineBuffer& line = current_line;
+    line = read;
     const quillmar::LineOutcome outcome = quillmar::prepare_line(line, options.comment_action);
 
     // Preparation strips the leading blanks, tabs and quotes, and may cut or
@@ -174,7 +180,7 @@ struct Chain {
 
     // Indentation puts blanks in front, or nothing when the prefix cannot be
     // built (code 15); the line then goes on at case conversion.
-    const Text prepared = line;
+    const Text prepared(line.view());
     bool prefixed = true;
     try {
       if (outcome == quillmar::LineOutcome::comment_line) {
@@ -190,10 +196,10 @@ struct Chain {
     check_state(state);
     require(line.size() <= text_limit, "indented line past the text limit");
     require(line.size() >= prepared.size() &&
-                line.compare(line.size() - prepared.size(), Text::npos, prepared) == 0,
+                line.view().substr(line.size() - prepared.size()) == prepared,
             "indentation changed the line itself");
     const std::size_t width = line.size() - prepared.size();
-    require(line.find_first_not_of(' ') >= width, "the indentation prefix holds more than blanks");
+    require(line.view().find_first_not_of(' ') >= width, "the indentation prefix holds more than blanks");
     if (!prefixed) require(width == 0, "a failed indentation left a prefix");
 
     const bool unit_line = outcome == quillmar::LineOutcome::code_line &&
@@ -203,20 +209,20 @@ struct Chain {
     require(separators == (unit_line && prefixed ? 1u : 0u), "separator line missing or out of place");
     if (separators == 1) require(sink.texts.back() == " ", "separator line is not a single blank");
 
-    const Text indented = line;
+    const Text indented(line.view());
     quillmar::convert_code_case(line, options.code_case);
     check_case_step(indented, line, cased_by_rule(indented, options.code_case));
-    const Text cased = line;
+    const Text cased(line.view());
     quillmar::raise_initials(line, options.capitalise_initials);
     check_case_step(cased, line, raised_by_rule(cased, options.capitalise_initials));
-    const Text raised = line;
+    const Text raised(line.view());
 
     quillmar::number_and_write_line(line, options.number_lines, line_count, sink);
     require(sink.texts.size() == texts_before + separators + 1, "not exactly one line written");
     const std::string& written = sink.texts.back();
     Text expected = raised;
     if (options.number_lines == 1 && !raised.empty()) {
-      const Text prefix = number_prefix_by_rule(line_count);
+      const Text prefix = number_prefix_by_rule(line_count.value());
       if (prefix.size() + raised.size() <= text_limit) expected = prefix + raised;
     }
     require(written == expected, "written line differs from number prefix and line");
@@ -241,8 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   chain.state.indent = std::max(header.signed16(4), -4L);
   chain.state.else_column = std::max(header.signed16(6), -5L);
   chain.state.case_column = std::max(header.signed16(8), -3L);
-  chain.line_count = static_cast<long>(
-      (header.byte(10) | header.byte(11) << 8 | header.byte(12) << 16 | (header.byte(13) & 0x7f) << 24));
+  chain.line_count.set(static_cast<long>(
+      (header.byte(10) | header.byte(11) << 8 | header.byte(12) << 16 | (header.byte(13) & 0x7f) << 24)));
 
   std::string_view rest;
   if (size > 14) rest = std::string_view(reinterpret_cast<const char*>(data) + 14, size - 14);

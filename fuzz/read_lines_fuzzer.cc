@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> expected = lines_by_rule(bytes);
 
   quillmar::InputFile input(file_holding(bytes));
-  quillmar::Text line;
+  quillmar::LineBuffer line;
   std::size_t count = 0;
   while (!input.at_end()) {
     // Every read takes at least one byte, so more lines than the rule gives
@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (count == expected.size()) fault("more lines than the rules give: the reading does not end");
     input.read_line(line);
     if (line.size() > text_limit) fault("line longer than the text limit");
-    if (line.find('\x1a') != std::string::npos) fault("end-of-text byte delivered in a line");
-    if (line != expected[count]) fault("line differs from the reading rules");
+    if (line.view().find('\x1a') != std::string::npos) fault("end-of-text byte delivered in a line");
+    if (line.view() != expected[count]) fault("line differs from the reading rules");
     ++count;
   }
   if (count != expected.size()) fault("fewer lines than the rules give");

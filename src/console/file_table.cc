@@ -104,7 +104,7 @@ bool FileTable::is_open(int file_number) const {
 
 bool FileTable::at_end(int file_number) { return input(file_number).at_end(); }
 
-void FileTable::read_line(int file_number, Text& line) { input(file_number).read_line(line); }
+void FileTable::read_line(int file_number, LineBuffer& line) { input(file_number).read_line(line); }
 
 void FileTable::write_line(int file_number, std::string_view text) { output(file_number).write_line(text); }
 

@@ -20,7 +20,7 @@ class FileTable {
   void open_for_writing(int file_number, std::string_view name);
 
   bool at_end(int file_number);
-  void read_line(int file_number, Text& line);
+  void read_line(int file_number, LineBuffer& line);
   void write_line(int file_number, std::string_view text);
   // A number that is not open is no failure.
   void close_file(int file_number);

@@ -98,7 +98,7 @@ unsigned char InputFile::peek_next_block() {
   return position_ != length_ ? block_[position_] : end_of_text;
 }
 
-void InputFile::read_line(Text& line) {
+void InputFile::read_line(LineBuffer& line) {
   line.clear();
   // Most lines start with no cut to go on from and end in the current block,
   // the byte after their line end included: one search takes them. The

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/file_descriptor.h"
+#include "console/line_buffer.h"
 #include "console/line_sink.h"
 #include "console/text.h"
 
@@ -29,7 +30,7 @@ class InputFile {
   // the text limit, the next read going on in the same physical line; a line
   // of exactly the limit is whole and its line end ends it.
   // Fails with code 62 at the end-of-text mark.
-  void read_line(Text& line);
+  void read_line(LineBuffer& line);
 
   int fd() const { return fd_.get(); }
   FileDescriptor& descriptor() { return fd_; }

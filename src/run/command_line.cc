@@ -101,13 +101,13 @@ long lay_out_file(const Command& command, const std::string& file, const Target&
     output = &files.output(2);
   }
   BlockState block;
-  long line_count = 0;
-  Text line;
+  DecimalCount line_count;
+  LineBuffer line;
   SilentWatcher watcher;
   lay_out_lines(*input, *output, command.options, block, line_count, line, watcher);
   files.close_file(1);
   files.close_file(2);
-  return line_count;
+  return line_count.value();
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 namespace quillmar {
 
-void lay_out_line(Text& line, const Options& options, BlockState& block, long line_count,
+void lay_out_line(LineBuffer& line, const Options& options, BlockState& block,
+                  const DecimalCount& line_count,
                   LineSink& output, LineWatcher& watcher) {
   const LineOutcome outcome = prepare_line(line, options.comment_action);
   if (outcome == LineOutcome::dropped) return;
@@ -31,14 +32,13 @@ void lay_out_line(Text& line, const Options& options, BlockState& block, long li
 }
 
 void lay_out_lines(InputFile& input, LineSink& output, const Options& options, BlockState& block,
-                   long& line_count, Text& line, LineWatcher& watcher) {
-  line.reserve(text_limit);
+                   DecimalCount& line_count, LineBuffer& line, LineWatcher& watcher) {
   while (!input.at_end()) {
     // An interrupt takes effect here, between whole lines.
     throw_if_interrupted();
     input.read_line(line);
     if (line.empty()) continue;
-    ++line_count;
+    line_count.count_up();
     watcher.line_counted(line_count);
     lay_out_line(line, options, block, line_count, output, watcher);
   }

@@ -15,9 +15,9 @@ namespace {
 template <std::size_t label_size>
 void show_count(Run& run, const char (&label)[label_size]) {
   constexpr std::size_t label_length = label_size - 1;  // without the terminating zero
-  char text[label_length + 24];
+  char text[label_length + DecimalCount::text_room];
   char* const end = text + sizeof text;
-  char* at = put_number_text_before(end, run.line_count) - label_length;
+  char* at = run.line_count.put_number_text_before(end) - label_length;
   std::memcpy(at, label, label_length);
   run.screen.write_row(run.progress_row, std::string_view(at, static_cast<std::size_t>(end - at)));
 }
@@ -37,7 +37,7 @@ namespace {
 class ProgressWatcher : public LineWatcher {
  public:
   explicit ProgressWatcher(Run& run) : run_(run) {}
-  void line_counted(long) override { show_progress(run_); }
+  void line_counted(const DecimalCount&) override { show_progress(run_); }
   void prefix_failed(int error_code) override { on_run_error(run_, error_code); }
 
  private:

@@ -1,7 +1,9 @@
 // The values that live for one pass of the run.
 #pragma once
 
+#include "console/decimal_count.h"
 #include "console/file_table.h"
+#include "console/line_buffer.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "console/text.h"
@@ -23,10 +25,10 @@ struct Run {
   Text input_name;        // in upper case
   Text output_name;
   Options options;
-  long line_count = 0;
+  DecimalCount line_count;
   int progress_row = 0;
   BlockState block;
-  Text line;  // the current line
+  LineBuffer line;  // the current line
 };
 
 }  // namespace quillmar

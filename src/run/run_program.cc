@@ -20,7 +20,7 @@ int process_file(Run& run) {
   run.files.open_for_reading(input_file, run.typed_input_name);
   run.files.open_for_writing(output_file, run.output_name);
   run.block = BlockState{};
-  run.line_count = 0;
+  run.line_count.set(0);
   process_lines(run);
   run.files.close_file(input_file);
   run.files.close_file(output_file);

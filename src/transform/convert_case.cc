@@ -5,7 +5,7 @@
 
 namespace quillmar {
 
-void convert_code_case(Text& line, int code_case) {
+void convert_code_case(LineBuffer& line, int code_case) {
   if (code_case == 1) {
     for_each_unquoted_span(line, [](char* first, char* last) { upper_run(first, last); });
   } else if (code_case == 2) {

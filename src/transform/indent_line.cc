@@ -102,17 +102,17 @@ BlockKeyword match_keyword(std::string_view line) {
 // not pair up) or a line that would pass the text limit raises code 15 and
 // leaves the line as it is; the row's changes after the prefix are then
 // skipped, as the failure unwinds past them.
-void put_prefix(Text& line, long width) {
+void put_prefix(LineBuffer& line, long width) {
   if (width < 0 || line.size() > text_limit ||
       static_cast<unsigned long>(width) > text_limit - line.size()) {
     fail(failure_code::text_too_long);
   }
-  if (width != 0) line.insert(0, static_cast<std::size_t>(width), ' ');
+  line.put_blanks_in_front(static_cast<std::size_t>(width));
 }
 
 // Openers stand one step deeper than the level before them and their bodies
 // two steps deeper; closers (a negative step) mirror that.
-void shift_block(Text& line, BlockState& state, long step) {
+void shift_block(LineBuffer& line, BlockState& state, long step) {
   put_prefix(line, state.indent + step);
   state.indent += 2 * step;
 }
@@ -121,13 +121,13 @@ void shift_block(Text& line, BlockState& state, long step) {
 
 void write_spacer_line(LineSink& output) { output.write_line(" "); }
 
-void indent_plain(Text& line, BlockState& state) {
+void indent_plain(LineBuffer& line, BlockState& state) {
   // A line without a keyword puts a level left below 0 by closers back to 0.
   if (state.indent < 0) state.indent = 0;
   put_prefix(line, state.indent);
 }
 
-void indent_line(Text& line, BlockState& state, LineSink& output) {
+void indent_line(LineBuffer& line, BlockState& state, LineSink& output) {
   switch (match_keyword(line)) {
     case BlockKeyword::block_if:
       state.else_column = 0;

@@ -2,8 +2,8 @@
 // and moves the indentation of the lines after it.
 #pragma once
 
+#include "console/line_buffer.h"
 #include "console/line_sink.h"
-#include "console/text.h"
 
 namespace quillmar {
 
@@ -23,12 +23,12 @@ struct BlockState {
 // prefix, the state changes made ahead of the prefix stand, and those that
 // follow it (the new indent, the separator line) are skipped. The caller goes
 // on with the same line at case conversion.
-void indent_line(Text& line, BlockState& state, LineSink& output);
+void indent_line(LineBuffer& line, BlockState& state, LineSink& output);
 
 // The prefix of a line without keyword, also used for kept whole-line
 // comments: `indent` blanks, after putting a negative `indent` back to 0.
 // Raises code 15 like indent_line when the line would pass the text limit.
-void indent_plain(Text& line, BlockState& state);
+void indent_plain(LineBuffer& line, BlockState& state);
 
 // One line holding a single blank.
 void write_spacer_line(LineSink& output);

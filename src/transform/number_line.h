@@ -1,8 +1,9 @@
 // The last step of a written line: its bracketed number, then the write.
 #pragma once
 
+#include "console/decimal_count.h"
+#include "console/line_buffer.h"
 #include "console/line_sink.h"
-#include "console/text.h"
 
 namespace quillmar {
 
@@ -10,6 +11,7 @@ namespace quillmar {
 Text number_prefix(long line_count);
 
 // A line that only its number would push past the text limit is written without it.
-void number_and_write_line(Text& line, int number_lines, long line_count, LineSink& output);
+void number_and_write_line(LineBuffer& line, int number_lines, const DecimalCount& line_count,
+                           LineSink& output);
 
 }  // namespace quillmar

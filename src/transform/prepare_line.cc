@@ -145,9 +145,9 @@ long comment_start(std::string_view line) {
   return 0;
 }
 
-LineOutcome prepare_line(Text& line, int comment_action) {
+LineOutcome prepare_line(LineBuffer& line, int comment_action) {
   const std::size_t stripped = leading_without_layout(line);
-  if (stripped != 0) line.erase(0, stripped);
+  if (stripped != 0) line.drop_front(stripped);
 
   if (is_whole_line_comment(line)) {
     switch (comment_action) {
@@ -173,7 +173,7 @@ LineOutcome prepare_line(Text& line, int comment_action) {
   // The blanks in front of the comment mark belong to the code part.
   const auto code_length = static_cast<std::size_t>(start - 1);
   if (comment_action == -1) {
-    line.resize(code_length);
+    line.keep_front(code_length);
   } else if (comment_action == 1) {
     upper_run(line.data() + code_length, line.data() + line.size());
   } else {

@@ -6,14 +6,14 @@
 
 #include <cstring>
 
-#include "console/text.h"
+#include "console/line_buffer.h"
 
 namespace quillmar {
 
 // Calls `visit(first, last)` for each run of bytes outside quotes, left to
 // right. A line without any double quote is one run, found by a single search.
 template <typename Visit>
-void for_each_unquoted_span(Text& line, Visit visit) {
+void for_each_unquoted_span(LineBuffer& line, Visit visit) {
   char* at = line.data();
   char* const end = at + line.size();
   while (at != end) {

@@ -89,7 +89,7 @@ void raise_span(char* first, char* last, unsigned word_starts) {
 
 }  // namespace
 
-void raise_initials(Text& line, int capitalise_initials) {
+void raise_initials(LineBuffer& line, int capitalise_initials) {
   if (capitalise_initials != 1) return;
   const char* const line_start = line.data();
   for_each_unquoted_span(line, [line_start](char* first, char* last) {

@@ -2,10 +2,10 @@
 // outside double quotes. Nothing is lowered.
 #pragma once
 
-#include "console/text.h"
+#include "console/line_buffer.h"
 
 namespace quillmar {
 
-void raise_initials(Text& line, int capitalise_initials);
+void raise_initials(LineBuffer& line, int capitalise_initials);
 
 }  // namespace quillmar

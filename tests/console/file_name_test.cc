@@ -92,7 +92,7 @@ TEST_F(FileNameTest, InputFoundByAnotherSpelling) {
   write_file(folder / "game.bas", "10 END\r\n");
   FileTable files;
   files.open_for_reading(1, in_folder("GAME.BAS"));
-  Text line;
+  LineBuffer line;
   files.read_line(1, line);
   EXPECT_EQ(line, "10 END");
 }

@@ -59,7 +59,7 @@ TEST_F(FileTableTest, CodesFromTheFileSystem) {
 
 TEST_F(FileTableTest, ReadsAndReportsTheEnd) {
   files.open_for_reading(1, folder / "prog.bas");
-  Text line;
+  LineBuffer line;
   ASSERT_FALSE(files.at_end(1));
   files.read_line(1, line);
   EXPECT_EQ(line, "10 PRINT \"HI\"");
@@ -84,7 +84,7 @@ TEST_F(FileTableTest, NumbersAndModes) {
   EXPECT_EQ(failure_code_of([&] { files.write_line(1, "x"); }), 54);
   EXPECT_EQ(failure_code_of([&] { files.at_end(2); }), 54);
   files.open_for_writing(2, folder / "out.str");
-  Text line;
+  LineBuffer line;
   EXPECT_EQ(failure_code_of([&] { files.read_line(2, line); }), 54);
 
   files.close_file(1);
@@ -108,7 +108,7 @@ TEST_F(FileTableTest, OutputThatIsTheInputIsRefused) {
     EXPECT_FALSE(files.is_open(2));
   }
   EXPECT_EQ(read_file(folder / "prog.bas"), program);
-  Text line;
+  LineBuffer line;
   files.read_line(1, line);
   EXPECT_EQ(line, "10 PRINT \"HI\"");
 

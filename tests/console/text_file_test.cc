@@ -23,10 +23,10 @@ using Lines = std::vector<std::string>;
 // Every line up to the end, then checks that the end stays put.
 Lines read_all(InputFile& input) {
   Lines lines;
-  Text line;
+  LineBuffer line;
   while (!input.at_end()) {
     input.read_line(line);
-    lines.push_back(line);
+    lines.emplace_back(line.view());
   }
   EXPECT_EQ(failure_code_of([&] { input.read_line(line); }), 62);
   EXPECT_TRUE(input.at_end());

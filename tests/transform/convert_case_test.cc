@@ -22,7 +22,7 @@ class ConvertCaseTest : public ::testing::TestWithParam<CaseCase> {};
 
 TEST_P(ConvertCaseTest, ConvertsOutsideQuotesOnly) {
   const CaseCase& c = GetParam();
-  Text line = c.before;
+  LineBuffer line(c.before);
   convert_code_case(line, c.code_case);
   EXPECT_EQ(line, c.after);
 }
@@ -79,7 +79,7 @@ TEST(ConvertCaseBytes, OnlyLettersOutsideQuotesChange) {
   }
   for (int code_case : {1, 2}) {
     for (const std::string& line : lines) {
-      Text converted = line;
+      LineBuffer converted(line);
       convert_code_case(converted, code_case);
       ASSERT_EQ(converted.size(), line.size());
       ASSERT_EQ(converted, converted_by_rule(line, code_case))
@@ -89,8 +89,8 @@ TEST(ConvertCaseBytes, OnlyLettersOutsideQuotesChange) {
 }
 
 TEST(ConvertCaseBytes, OpenStringDoesNotCarryToNextLine) {
-  Text first = "print \"abc";
-  Text second = "print x";
+  LineBuffer first("print \"abc");
+  LineBuffer second("print x");
   convert_code_case(first, 1);
   convert_code_case(second, 1);
   EXPECT_EQ(first, "PRINT \"abc");

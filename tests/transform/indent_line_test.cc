@@ -24,7 +24,7 @@ enum class Spacer { none, written };
 enum class Result { indented, text_too_long };
 
 // Runs one line through indent_line and reports whether it raised code 15.
-Result indent(Text& line, BlockState& state, StringSink& sink) {
+Result indent(LineBuffer& line, BlockState& state, StringSink& sink) {
   try {
     indent_line(line, state, sink);
     return Result::indented;
@@ -49,7 +49,7 @@ void walk(const std::vector<WalkStep>& steps) {
   for (const WalkStep& step : steps) {
     SCOPED_TRACE(step.line);
     StringSink sink;
-    Text line = step.line;
+    LineBuffer line(step.line);
     EXPECT_EQ(indent(line, state, sink), step.result);
     EXPECT_EQ(line, std::string(static_cast<std::size_t>(step.blanks), ' ') + step.line);
     EXPECT_EQ(state, step.after);
@@ -135,7 +135,7 @@ TEST_P(IndentSingleLine, GetsItsBlanksAndMovesTheState) {
   const LineCase& c = GetParam();
   BlockState state = c.before;
   StringSink sink;
-  Text line = c.line;
+  LineBuffer line(c.line);
   ASSERT_EQ(indent(line, state, sink), Result::indented);
   EXPECT_EQ(line, std::string(static_cast<std::size_t>(c.blanks), ' ') + c.line);
   EXPECT_EQ(state, c.after);
@@ -220,7 +220,7 @@ TEST_P(IndentTextTooLong, KeepsLineAndChangesBeforePrefixOnly) {
   const FailureCase& c = GetParam();
   BlockState state = c.before;
   StringSink sink;
-  Text line = c.line;
+  LineBuffer line(c.line);
   EXPECT_EQ(indent(line, state, sink), Result::text_too_long);
   EXPECT_EQ(line, c.line);
   EXPECT_EQ(state, c.after);
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IndentPlain, TakesCurrentIndentWithoutKeywordTest) {
   BlockState state{6, 5, 7};
-  Text line = "FOR I = 1 TO 3";
+  LineBuffer line("FOR I = 1 TO 3");
   indent_plain(line, state);
   EXPECT_EQ(line, "      FOR I = 1 TO 3");
   EXPECT_EQ(state, (BlockState{6, 5, 7}));

@@ -5,11 +5,12 @@
 
 namespace quillmar::testing {
 
-void LineChain::take(Text line) {
-  if (line.empty()) return;
-  ++line_count_;
+void LineChain::take(std::string_view text) {
+  if (text.empty()) return;
+  line_count_.count_up();
+  line_ = text;
   SilentWatcher watcher;
-  lay_out_line(line, options_, state_, line_count_, output_, watcher);
+  lay_out_line(line_, options_, state_, line_count_, output_, watcher);
 }
 
 std::string run_chain(const std::vector<std::string>& lines, const Options& options) {

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/decimal_count.h"
+#include "console/line_buffer.h"
 #include "console/line_sink.h"
-#include "console/text.h"
 #include "transform/indent_line.h"
 #include "transform/options.h"
 
@@ -19,16 +20,17 @@ class LineChain {
 
   // One input line: empty lines are skipped uncounted, every other line is
   // counted and goes through the steps.
-  void take(Text line);
+  void take(std::string_view text);
 
-  long line_count() const { return line_count_; }
+  long line_count() const { return line_count_.value(); }
   const BlockState& state() const { return state_; }
 
  private:
   Options options_;
   LineSink& output_;
   BlockState state_;
-  long line_count_ = 0;
+  LineBuffer line_;
+  DecimalCount line_count_;
 };
 
 // The written bytes for `lines` under `options`.

@@ -49,8 +49,8 @@ class NumberWriteTest : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(NumberWriteTest, WritesOneLineWithItsNumber) {
   const WriteCase& c = GetParam();
   StringSink sink;
-  Text line = c.line;
-  number_and_write_line(line, c.number_lines, c.line_count, sink);
+  LineBuffer line(c.line);
+  number_and_write_line(line, c.number_lines, DecimalCount(c.line_count), sink);
   EXPECT_EQ(sink.written, c.written);
 }
 
@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumberWriteLimit, LineThatNumberWouldPushPastLimitGoesOutBare) {
   for (std::size_t length : {32760u, 32761u}) {
     StringSink sink;
-    Text line(length, 'X');
-    number_and_write_line(line, 1, 7, sink);
+    LineBuffer line(std::string(length, 'X'));
+    number_and_write_line(line, 1, DecimalCount(7), sink);
     const std::string expected = length == 32760 ? "[ 7]   " + std::string(length, 'X')
                                                  : std::string(length, 'X');
     EXPECT_EQ(sink.written, expected + "\r\n") << length;

@@ -22,7 +22,7 @@ class PrepareLineTest : public ::testing::TestWithParam<PrepareCase> {};
 
 TEST_P(PrepareLineTest, StripsAndHandlesComments) {
   const PrepareCase& c = GetParam();
-  Text line = c.before;
+  LineBuffer line(c.before);
   EXPECT_EQ(prepare_line(line, c.comment_action), c.outcome);
   if (c.outcome != LineOutcome::dropped) {
     EXPECT_EQ(line, c.after);

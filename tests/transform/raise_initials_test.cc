@@ -19,7 +19,7 @@ class RaiseInitialsTest : public ::testing::TestWithParam<InitialsCase> {};
 
 TEST_P(RaiseInitialsTest, RaisesWordStartsOutsideQuotes) {
   const InitialsCase& c = GetParam();
-  Text line = c.before;
+  LineBuffer line(c.before);
   raise_initials(line, 1);
   EXPECT_EQ(line, c.after);
 }
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RaiseInitialsOption, OnlyOneSwitchesItOn) {
   for (int option : {0, 2, -1}) {
-    Text line = "print myVar";
+    LineBuffer line("print myVar");
     raise_initials(line, option);
     EXPECT_EQ(line, "print myVar") << "option " << option;
   }
@@ -92,7 +92,7 @@ TEST(RaiseInitialsBytes, EveryByteBeforeALetter) {
     lines.push_back(run + "\"" + run + "\" " + run);
   }
   for (const std::string& line : lines) {
-    Text raised = line;
+    LineBuffer raised(line);
     raise_initials(raised, 1);
     ASSERT_EQ(raised.size(), line.size());
     ASSERT_EQ(raised, raised_by_rule(line)) << "length " << line.size();
@@ -100,7 +100,7 @@ TEST(RaiseInitialsBytes, EveryByteBeforeALetter) {
 }
 
 TEST(RaiseInitialsBytes, HighBytesAndLengthKept) {
-  Text line = "\x84\xe9 \xe9" "a \"\xe9 b\" c";
+  LineBuffer line("\x84\xe9 \xe9" "a \"\xe9 b\" c");
   raise_initials(line, 1);
   EXPECT_EQ(line, "\x84\xe9 \xe9" "a \"\xe9 b\" C");
 }

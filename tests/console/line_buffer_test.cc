@@ -1,0 +1,68 @@
+#include "console/line_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console_support.h"
+
+namespace quillmar::testing {
+namespace {
+
+TEST(LineBuffer, StepsOfALineInTheirOrder) {
+  LineBuffer line;
+  const std::string read = "  \tFOR I = 1 TO 9 ' count";
+  line.append(read.data(), 10);
+  line.append(read.data() + 10, read.size() - 10);
+  line.drop_front(3);
+  line.keep_front(line.view().find('\''));
+  line.put_blanks_in_front(4);
+  line.put_in_front("[ 1]   ");
+  EXPECT_EQ(line, "[ 1]       FOR I = 1 TO 9 ");
+  line.clear();
+  EXPECT_TRUE(line.empty());
+  line.push_back('x');
+  EXPECT_EQ(line, "x");
+}
+
+// Lines of a run never outgrow the room on either side; any other use moves
+// the text once and keeps every byte.
+TEST(LineBuffer, TextMovesWhenItsRoomRunsOut) {
+  const std::string limit_line(text_limit, 'a');
+
+  LineBuffer behind(limit_line);
+  behind.drop_front(text_limit - 2);  // "aa", far to the right
+  const std::string tail(text_limit, 'b');
+  behind.append(tail.data(), tail.size());
+  EXPECT_EQ(behind, "aa" + tail);
+
+  LineBuffer in_front("abc");
+  in_front.put_blanks_in_front(text_limit);  // all the room there is in front
+  in_front.put_in_front("[ 1] ");
+  EXPECT_EQ(in_front, "[ 1] " + std::string(text_limit, ' ') + "abc");
+
+  // A text that would not fit the storage at all is refused, unchanged.
+  LineBuffer full(limit_line + limit_line);
+  EXPECT_EQ(failure_code_of([&] { full.put_blanks_in_front(1); }), failure_code::text_too_long);
+  EXPECT_EQ(failure_code_of([&] { full.push_back('c'); }), failure_code::text_too_long);
+  EXPECT_EQ(full, limit_line + limit_line);
+}
+
+TEST(LineBuffer, AssignedFromItselfOrCopiedKeepsTheText) {
+  LineBuffer line("  PRINT X");
+  line = line.view().substr(2);
+  EXPECT_EQ(line, "PRINT X");
+  line.put_blanks_in_front(2);
+  line = line.view();
+  EXPECT_EQ(line, "  PRINT X");
+
+  LineBuffer copy(line);
+  copy.drop_front(2);
+  line = copy;
+  copy.push_back('!');
+  EXPECT_EQ(line, "PRINT X");
+  EXPECT_EQ(copy, "PRINT X!");
+}
+
+}  // namespace
+}  // namespace quillmar::testing
