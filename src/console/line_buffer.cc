@@ -6,7 +6,7 @@
 
 namespace quillmar {
 
-LineBuffer::LineBuffer() : storage_(new char[capacity]) { clear(); }
+LineBuffer::LineBuffer() : storage_(new char[capacity + padding]) { clear(); }
 
 LineBuffer::LineBuffer(std::string_view text) : LineBuffer() { *this = text; }
 

@@ -4,6 +4,7 @@
 // through these operations, most of them several times.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <iosfwd>
@@ -39,29 +40,55 @@ class LineBuffer {
     std::memcpy(end_, bytes, count);
     end_ += count;
   }
+  // append, sixteen bytes at a time: reads up to 15 bytes past the end of
+  // `bytes`, which must be readable, and leaves scratch past the new end. Cheaper
+  // than a copy of the exact length for the short lines of a program.
+  void append_in_sixteens(const char* bytes, std::size_t count) {
+    if (count > room_behind()) make_room_behind(count);
+    for (std::size_t at = 0; at < count; at += 16) std::memcpy(end_ + at, bytes + at, 16);
+    end_ += count;
+  }
   void push_back(char c) { append(&c, 1); }
   // Takes the first `count` bytes off.
   void drop_front(std::size_t count) { begin_ += count; }
   // Cuts the text to its first `count` bytes.
   void keep_front(std::size_t count) { end_ = begin_ + count; }
+  // Opens room for a prefix of `count` bytes in front of the text and returns
+  // where it begins, for the caller to write. The `scratch` bytes before it
+  // may be written as well: copies of a fixed size are cheaper than exact ones.
+  char* open_front(std::size_t count) {
+    if (count + scratch > room_in_front()) make_room_in_front(count + scratch);
+    begin_ -= count;
+    return begin_;
+  }
   // Puts `count` blanks, or `prefix`, in front of the text.
   void put_blanks_in_front(std::size_t count) {
-    if (count > room_in_front()) make_room_in_front(count);
-    begin_ -= count;
-    std::memset(begin_, ' ', count);
+    char* const at = open_front(count);
+    if (count <= scratch) {
+      std::memcpy(at + count - scratch, scratch_blanks.data(), scratch);
+    } else {
+      std::memset(at, ' ', count);
+    }
   }
   void put_in_front(std::string_view prefix) {
-    if (prefix.size() > room_in_front()) make_room_in_front(prefix.size());
-    begin_ -= prefix.size();
-    std::memcpy(begin_, prefix.data(), prefix.size());
+    std::memcpy(open_front(prefix.size()), prefix.data(), prefix.size());
   }
+
+  static constexpr std::size_t scratch = 32;
 
  private:
   // A line read whole never passes the text limit, and neither do the
-  // prefixes put on it, so a buffer that starts its text at the middle never
+  // prefixes put on it, so a buffer that starts its text past the middle never
   // has to move it in a run. Other uses are served by moving the text once.
-  static constexpr std::size_t front_room = text_limit;
-  static constexpr std::size_t capacity = 2 * text_limit;
+  static constexpr std::size_t front_room = text_limit + scratch;
+  static constexpr std::size_t capacity = 2 * text_limit + 2 * scratch;
+  // Past the capacity, for copies of sixteen bytes that reach past the text's end.
+  static constexpr std::size_t padding = 16;
+  static constexpr std::array<char, scratch> scratch_blanks = [] {
+    std::array<char, scratch> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
 
   std::size_t room_in_front() const { return static_cast<std::size_t>(begin_ - storage_.get()); }
   std::size_t room_behind() const {

@@ -44,7 +44,7 @@ void Screen::put_text(std::string_view text) {
   for (char c : text) put_char(c);
 }
 
-void Screen::write_row(int row, std::string_view text) {
+void Screen::write_row_with_rules(int row, std::string_view text) {
   move_cursor(row, 1);
   if (text.size() >= static_cast<std::size_t>(screen_columns)) {
     write_text(text);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,16 @@ class Screen {
   // move_cursor(row, 1), write_text(text) and end_row() in one, for a text
   // that holds no carriage return: the progress row, rewritten for every
   // line, fits its row and is then a single copy.
-  void write_row(int row, std::string_view text);
+  void write_row(int row, std::string_view text) {
+    if (row >= 1 && row <= screen_rows - 2 && text.size() < static_cast<std::size_t>(screen_columns)) {
+      std::memcpy(cells_.data() + index(row, 1), text.data(), text.size());
+      row_ = row + 1;  // ending a row above row 24 never scrolls
+      column_ = 1;
+      version_ += text.size() + 2;
+      return;
+    }
+    write_row_with_rules(row, text);
+  }
   // Backs the cursor up one cell (to column 80 of the row above from column 1)
   // and blanks it.
   void erase_back();
@@ -47,6 +57,7 @@ class Screen {
  private:
   static int index(int row, int column) { return (row - 1) * screen_columns + (column - 1); }
   void scroll_up();
+  void write_row_with_rules(int row, std::string_view text);
 
   std::array<char, screen_rows * screen_columns> cells_;
   int row_ = 1;

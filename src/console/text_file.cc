@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -15,80 +16,54 @@
 
 namespace quillmar {
 
-namespace {
-
-// The first carriage return, line feed or end-of-text mark in [first, last),
-// or `last`. Every byte of the input passes through here, so it is looked at
-// sixteen bytes at a time where SSE2 is at hand (a tail shorter than that in
-// one look too, at bytes of the block that may lie past `last` and are left
-// out), and eight at a time otherwise where the byte order allows it.
-[[gnu::always_inline]] inline const unsigned char* find_line_break(
-    const unsigned char* first, const unsigned char* last,
-    [[maybe_unused]] const std::array<unsigned char, read_block_size>& block) {
-#if defined(__SSE2__)
-  static_assert(read_block_size >= 16);
-  const __m128i carriage_returns = _mm_set1_epi8('\r');
-  const __m128i line_feeds = _mm_set1_epi8('\n');
-  const __m128i marks = _mm_set1_epi8(static_cast<char>(end_of_text));
-  auto breaks_at = [&](const unsigned char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i hits = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage_returns), _mm_cmpeq_epi8(bytes, line_feeds)),
-        _mm_cmpeq_epi8(bytes, marks));
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
-  };
-  for (; last - first >= 16; first += 16) {
-    const unsigned found = breaks_at(first);
-    if (found != 0) return first + std::countr_zero(found);
-  }
-  if (first == last) return last;
-  const unsigned char* const block_end = block.data() + block.size();
-  unsigned found;
-  if (block_end - first >= 16) {
-    found = breaks_at(first);
-  } else {
-    const unsigned char* const from = block_end - 16;
-    found = breaks_at(from) >> (first - from);
-  }
-  found &= (1u << (last - first)) - 1;
-  return found != 0 ? first + std::countr_zero(found) : last;
-#else
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t high_bits = 0x8080808080808080;
-    // The lowest flagged byte is the first zero byte; flags above it may be false.
-    auto zero_bytes = [](std::uint64_t x) { return (x - ones) & ~x & high_bits; };
-    for (; last - first >= 8; first += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, first, 8);
-      const std::uint64_t found = zero_bytes(word ^ (ones * '\r')) | zero_bytes(word ^ (ones * '\n')) |
-                                  zero_bytes(word ^ (ones * end_of_text));
-      if (found != 0) return first + std::countr_zero(found) / 8;
-    }
-  }
-  while (first != last && *first != '\r' && *first != '\n' && *first != end_of_text) ++first;
-  return first;
-#endif
-}
-
-}  // namespace
-
 InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)) { fill_block(); }
 
 void InputFile::fill_block() {
   position_ = 0;
   length_ = 0;
-  while (length_ < block_.size()) {
-    ssize_t got = ::read(fd_.get(), block_.data() + length_, block_.size() - length_);
+  while (length_ < read_block_size) {
+    ssize_t got = ::read(fd_.get(), block_.data() + length_, read_block_size - length_);
     if (got < 0) {
       if (errno == EINTR) continue;
       fail(code_from_errno(errno, OpenMode::reading));
     }
     if (got == 0) {
       data_ended_ = true;
-      return;
+      break;
     }
     length_ += static_cast<std::size_t>(got);
+  }
+  mark_line_breaks();
+}
+
+void InputFile::mark_line_breaks() {
+  static_assert(read_block_size == 128, "two words of marks cover the block");
+  line_breaks_ = {0, 0};
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; the last look may take bytes past the data, of
+  // the block's padding or of an earlier block, and their marks are cleared below.
+  const __m128i carriage_returns = _mm_set1_epi8('\r');
+  const __m128i line_feeds = _mm_set1_epi8('\n');
+  const __m128i marks = _mm_set1_epi8(static_cast<char>(end_of_text));
+  for (std::size_t at = 0; at < length_; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block_.data() + at));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage_returns), _mm_cmpeq_epi8(bytes, line_feeds)),
+        _mm_cmpeq_epi8(bytes, marks));
+    line_breaks_[at / 64] |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)))
+                             << (at % 64);
+  }
+#else
+  for (std::size_t at = 0; at < length_; ++at) {
+    const unsigned char c = block_[at];
+    if (c == '\r' || c == '\n' || c == end_of_text) line_breaks_[at / 64] |= std::uint64_t{1} << (at % 64);
+  }
+#endif
+  if (length_ < 64) {
+    line_breaks_[0] &= (std::uint64_t{1} << length_) - 1;
+    line_breaks_[1] = 0;
+  } else if (length_ < 128) {
+    line_breaks_[1] &= (std::uint64_t{1} << (length_ - 64)) - 1;
   }
 }
 
@@ -98,26 +73,7 @@ unsigned char InputFile::peek_next_block() {
   return position_ != length_ ? block_[position_] : end_of_text;
 }
 
-void InputFile::read_line(LineBuffer& line) {
-  line.clear();
-  // Most lines start with no cut to go on from and end in the current block,
-  // the byte after their line end included: one search takes them. The
-  // others go on below from where the search stopped.
-  if (!cut_line_feed_ && !cut_after_line_feed_ && position_ != length_) {
-    const unsigned char* const first = block_.data() + position_;
-    const unsigned char* const last = block_.data() + length_;
-    const unsigned char* const stop = find_line_break(first, last, block_);
-    line.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(stop - first));
-    position_ = static_cast<std::size_t>(stop - block_.data());
-    // No line feed comes before `stop`, so a carriage return there ends the line.
-    if (last - stop >= 2 && (*stop == '\r' || (*stop == '\n' && stop[1] != '\r'))) {
-      ++position_;
-      if (*stop == '\r') {
-        while (peek() == '\n') ++position_;
-      }
-      return;
-    }
-  }
+void InputFile::read_rest_of_line(LineBuffer& line) {
   // A line cut at the limit goes on in the next read as if never cut: a line
   // feed that had no room opens it, and a carriage return at its start still
   // sees the line feed stored before the cut.
@@ -162,13 +118,9 @@ void InputFile::read_line(LineBuffer& line) {
     if (full) return;  // cut: the next read goes on with this byte
 
     // Take the run of ordinary bytes up to the next line end, mark or limit at once.
-    const unsigned char* first = block_.data() + position_;
-    const unsigned char* last = block_.data() + length_;
-    const std::size_t room = text_limit - line.size();
-    if (static_cast<std::size_t>(last - first) > room) last = first + room;
-    const unsigned char* stop = find_line_break(first, last, block_);
-    line.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(stop - first));
-    position_ += static_cast<std::size_t>(stop - first);
+    const std::size_t count = std::min(next_line_break(position_) - position_, text_limit - line.size());
+    line.append(reinterpret_cast<const char*>(block_.data() + position_), count);
+    position_ += count;
   }
 }
 

@@ -6,37 +6,45 @@ namespace quillmar {
 
 namespace {
 
-// Room for "[", the number text, "]" and four blanks.
-constexpr std::size_t prefix_room = DecimalCount::text_room + 6;
-constexpr std::size_t digits_end = DecimalCount::text_room + 1;
+// Up to 999 the text starts in column 8; from 1000 on one blank follows "]".
+std::size_t blanks_after_number(std::size_t digits) { return digits >= 3 ? 1 : 4 - digits; }
 
-// Builds the number prefix in `room` and returns it. This runs for every
-// written line, so it copies the count's text rather than writing it out.
-std::string_view format_number_prefix(const DecimalCount& line_count, char (&room)[prefix_room]) {
-  char* const end = room + digits_end;
-  char* at = line_count.put_number_text_before(end);
-  const auto digits = static_cast<std::size_t>(end - at) - 1;  // without the blank
-  *--at = '[';
-  std::memcpy(end, "]    ", 5);
-  // Up to 999 the text starts in column 8; from 1000 on one blank follows "]".
-  const std::size_t blanks = digits >= 3 ? 1 : 4 - digits;
-  return {at, digits + 3 + blanks};
+// Writes "[", the number text, "]" and the blanks so that they end just
+// before `end`. Every store has a fixed size: the blanks go first as eight,
+// then the number text's room, which reaches up to 24 bytes before "]", and
+// covers what it must; the caller gives that room as scratch.
+void put_number_prefix_before(char* end, const DecimalCount& line_count, std::size_t blanks) {
+  std::memcpy(end - 8, "        ", 8);
+  char* const bracket = end - blanks - 1;
+  *bracket = ']';
+  char* const start = line_count.put_number_text_before(bracket);
+  start[-1] = '[';
 }
 
 }  // namespace
 
 Text number_prefix(long line_count) {
-  char room[prefix_room];
-  return Text(format_number_prefix(DecimalCount(line_count), room));
+  const DecimalCount count(line_count);
+  const std::size_t digits = count.number_text().size() - 1;
+  const std::size_t blanks = blanks_after_number(digits);
+  char room[DecimalCount::text_room + 8];
+  char* const end = room + sizeof room;
+  put_number_prefix_before(end, count, blanks);
+  const std::size_t length = digits + 3 + blanks;
+  return Text(end - length, length);
 }
 
 void number_and_write_line(LineBuffer& line, int number_lines, const DecimalCount& line_count,
                            LineSink& output) {
   // An empty line stays a bare line end, without a number.
   if (number_lines == 1 && !line.empty()) {
-    char room[prefix_room];
-    const std::string_view prefix = format_number_prefix(line_count, room);
-    if (line.size() + prefix.size() <= text_limit) line.put_in_front(prefix);
+    const std::size_t digits = line_count.number_text().size() - 1;
+    const std::size_t blanks = blanks_after_number(digits);
+    const std::size_t length = digits + 3 + blanks;
+    if (line.size() + length <= text_limit) {
+      char* const start = line.open_front(length);
+      put_number_prefix_before(start + length, line_count, blanks);
+    }
   }
   output.write_line(line);
 }
