@@ -4,8 +4,6 @@
 
 namespace quillmar {
 
-void fail(int error_code) { throw Failure(error_code); }
-
 int code_from_errno(int error_number, OpenMode mode) {
   using namespace failure_code;
   switch (error_number) {

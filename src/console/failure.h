@@ -38,7 +38,8 @@ class Failure : public std::exception {
   int error_code_;
 };
 
-[[noreturn]] void fail(int error_code);
+// Inline, so that the failure starts its way from the frame that raised it.
+[[noreturn]] inline void fail(int error_code) { throw Failure(error_code); }
 
 // The code of a failed system call, from its errno. `mode` tells the few
 // cases where opening for reading and for writing differ.

@@ -6,7 +6,8 @@
 
 namespace quillmar {
 
-LineBuffer::LineBuffer() : storage_(new char[capacity + padding]) { clear(); }
+// The storage is zeroed once, so that what lies past a text is never unknown.
+LineBuffer::LineBuffer() : storage_(new char[capacity + readable_past_end]()) { clear(); }
 
 LineBuffer::LineBuffer(std::string_view text) : LineBuffer() { *this = text; }
 

@@ -75,6 +75,10 @@ class LineBuffer {
   }
 
   static constexpr std::size_t scratch = 32;
+  // The `readable_past_end` bytes after the text's end can always be read,
+  // so that a search may look at sixteen bytes at a time to the end of the
+  // text and beyond; what it finds past the end is not part of the text.
+  static constexpr std::size_t readable_past_end = 32;
 
  private:
   // A line read whole never passes the text limit, and neither do the
@@ -82,8 +86,6 @@ class LineBuffer {
   // has to move it in a run. Other uses are served by moving the text once.
   static constexpr std::size_t front_room = text_limit + scratch;
   static constexpr std::size_t capacity = 2 * text_limit + 2 * scratch;
-  // Past the capacity, for copies of sixteen bytes that reach past the text's end.
-  static constexpr std::size_t padding = 16;
   static constexpr std::array<char, scratch> scratch_blanks = [] {
     std::array<char, scratch> blanks{};
     blanks.fill(' ');

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/text.h"
+
 namespace quillmar {
 
 inline constexpr int screen_rows = 25;
@@ -28,11 +30,11 @@ class Screen {
   void put_char(char c);
   void end_row();
   // move_cursor(row, 1), write_text(text) and end_row() in one, for a text
-  // that holds no carriage return: the progress row, rewritten for every
-  // line, fits its row and is then a single copy.
+  // that holds no carriage return. A short text on rows 1 to 23, as the
+  // progress row rewritten for every line, is one inline copy.
   void write_row(int row, std::string_view text) {
-    if (row >= 1 && row <= screen_rows - 2 && text.size() < static_cast<std::size_t>(screen_columns)) {
-      std::memcpy(cells_.data() + index(row, 1), text.data(), text.size());
+    if (row >= 1 && row <= screen_rows - 2 && text.size() <= 32) {
+      copy_short_text(cells_.data() + index(row, 1), text.data(), text.size());
       row_ = row + 1;  // ending a row above row 24 never scrolls
       column_ = 1;
       version_ += text.size() + 2;

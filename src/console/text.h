@@ -42,6 +42,21 @@ inline void make_lower(Text& text) { make_lower(text.data(), text.data() + text.
 // True when the start of `text`, upper-cased, equals `keyword` (given in upper case).
 bool starts_with_upper(std::string_view text, std::string_view keyword);
 
+// Copies `count` bytes, at most 32, between places that do not overlap, in
+// two moves of a fixed size, which may overlap each other, instead of a
+// library call: the progress row is copied so for every line.
+inline void copy_short_text(char* to, const char* from, std::size_t count) {
+  if (count >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+  }
+}
+
 // The text of a whole number: a blank (or a minus sign) and the digits.
 Text number_text(long long number);
 

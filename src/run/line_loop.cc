@@ -9,11 +9,12 @@
 
 namespace quillmar {
 
-void lay_out_line(LineBuffer& line, const Options& options, BlockState& block,
-                  const DecimalCount& line_count,
-                  LineSink& output, LineWatcher& watcher) {
-  const LineOutcome outcome = prepare_line(line, options.comment_action);
-  if (outcome == LineOutcome::dropped) return;
+namespace {
+
+// The indentation step, in a frame of its own: a prefix that cannot be built
+// unwinds only this far, which keeps the failure cheap to carry.
+[[gnu::noinline]] void indent_step(LineBuffer& line, LineOutcome outcome, BlockState& block,
+                                   LineSink& output, LineWatcher& watcher) {
   // A prefix that cannot be built, for a kept comment line as for a code
   // line, leaves the line unindented; it goes on at case conversion.
   try {
@@ -26,6 +27,15 @@ void lay_out_line(LineBuffer& line, const Options& options, BlockState& block,
     if (failure.error_code() != failure_code::text_too_long) throw;
     watcher.prefix_failed(failure.error_code());
   }
+}
+
+}  // namespace
+
+void lay_out_line(LineBuffer& line, const Options& options, BlockState& block,
+                  const DecimalCount& line_count, LineSink& output, LineWatcher& watcher) {
+  const LineOutcome outcome = prepare_line(line, options.comment_action);
+  if (outcome == LineOutcome::dropped) return;
+  indent_step(line, outcome, block, output, watcher);
   convert_code_case(line, options.code_case);
   raise_initials(line, options.capitalise_initials);
   number_and_write_line(line, options.number_lines, line_count, output);

@@ -102,7 +102,7 @@ BlockKeyword match_keyword(std::string_view line) {
 // not pair up) or a line that would pass the text limit raises code 15 and
 // leaves the line as it is; the row's changes after the prefix are then
 // skipped, as the failure unwinds past them.
-void put_prefix(LineBuffer& line, long width) {
+[[gnu::always_inline]] inline void put_prefix(LineBuffer& line, long width) {
   if (width < 0 || line.size() > text_limit ||
       static_cast<unsigned long>(width) > text_limit - line.size()) {
     fail(failure_code::text_too_long);
@@ -112,7 +112,7 @@ void put_prefix(LineBuffer& line, long width) {
 
 // Openers stand one step deeper than the level before them and their bodies
 // two steps deeper; closers (a negative step) mirror that.
-void shift_block(LineBuffer& line, BlockState& state, long step) {
+[[gnu::always_inline]] inline void shift_block(LineBuffer& line, BlockState& state, long step) {
   put_prefix(line, state.indent + step);
   state.indent += 2 * step;
 }

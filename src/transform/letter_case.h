@@ -1,6 +1,6 @@
-// Case changes over runs of bytes, sixteen bytes at a time with SSE2 and
-// eight at a time otherwise: the hot loops of case conversion. Only a-z and A-Z ever change; every other byte, those
-// from 128 up included, stays.
+// Case changes over runs of bytes of a line, sixteen bytes at a time with
+// SSE2 and eight at a time otherwise: the hot loops of case conversion. Only
+// a-z and A-Z ever change; every other byte, those from 128 up included, stays.
 #pragma once
 
 #include <cstdint>
@@ -47,32 +47,35 @@ inline __m128i case_bits_in_range(__m128i x, char first) {
   return _mm_and_si128(inside, _mm_set1_epi8(0x20));
 }
 
-// Flips the case bit of the letters from `first` (a or A) in a run of at
-// least sixteen bytes, sixteen at a time, the last block overlapping the one
-// before (a second flip never happens: a changed letter is out of range).
-inline void flip_case_run(char* begin, char* end, char first) {
-  auto flip_at = [first](char* at) {
+// The first `count` bytes (below 16) set, the others clear.
+inline __m128i first_bytes(std::ptrdiff_t count) {
+  alignas(16) static constexpr char ones_then_zeros[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                          -1, -1, -1, -1, -1, -1, -1, -1};
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ones_then_zeros + 16 - count));
+}
+
+// Flips the case bit of the letters from `first` (a or A) in the run, sixteen
+// bytes at a time. The run lies in a line buffer, so the last look may read
+// past its end; the bytes there are written back as they were.
+inline void flip_case_in_line(char* begin, char* end, char first) {
+  for (char* at = begin; at < end; at += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
-                     _mm_xor_si128(bytes, case_bits_in_range(bytes, first)));
-  };
-  for (; end - begin > 16; begin += 16) flip_at(begin);
-  flip_at(end - 16);
+    __m128i flips = case_bits_in_range(bytes, first);
+    if (end - at < 16) flips = _mm_and_si128(flips, first_bytes(end - at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_xor_si128(bytes, flips));
+  }
 }
 #endif
 
-// Applies `convert` to the run word by word. The change is idempotent, so a
-// run of eight bytes or more ends with one word that overlaps the one before.
+// Applies `convert` to the run, with SSE2 as flip_case_in_line and otherwise
+// word by word. The change is idempotent, so a run of eight bytes or more ends
+// with one word that overlaps the one before.
 template <std::uint64_t (*convert)(std::uint64_t), char (*convert_char)(char)>
 void convert_run(char* begin, char* end) {
-  const auto size = static_cast<std::size_t>(end - begin);
 #if defined(__SSE2__)
-  if (size >= 16) {
-    flip_case_run(begin, end, convert == upper_word ? 'a' : 'A');
-    return;
-  }
-#endif
-  if (size < 8) {
+  flip_case_in_line(begin, end, convert == upper_word ? 'a' : 'A');
+#else
+  if (end - begin < 8) {
     for (; begin != end; ++begin) *begin = convert_char(*begin);
     return;
   }
@@ -84,6 +87,7 @@ void convert_run(char* begin, char* end) {
   };
   for (; end - begin > 8; begin += 8) convert_at(begin);
   convert_at(end - 8);
+#endif
 }
 
 constexpr char upper_byte(char c) { return upper_char(c); }
@@ -91,6 +95,7 @@ constexpr char lower_byte(char c) { return lower_char(c); }
 
 }  // namespace letter_case_detail
 
+// The run [begin, end) lies in the text of a line buffer.
 inline void upper_run(char* begin, char* end) {
   letter_case_detail::convert_run<letter_case_detail::upper_word, letter_case_detail::upper_byte>(
       begin, end);

@@ -82,37 +82,67 @@ bool holds_comment_mark(const char* begin, const char* end) {
 }
 
 #if defined(__SSE2__)
-// How many bytes at the line's start carry no layout meaning, sixteen at a time.
-std::size_t leading_without_layout(std::string_view line) {
+__m128i load_sixteen(const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
+
+// The positions of [at, at + 16) that lie before `end`, as a mask of bits.
+unsigned within(const char* at, const char* end) {
+  return end - at >= 16 ? 0xffffu : (1u << (end - at)) - 1;
+}
+
+// How many bytes at the line's start carry no layout meaning, sixteen at a
+// time; the last look may reach past the end, where the buffer is readable.
+std::size_t leading_without_layout(const LineBuffer& line) {
   if (line.empty() || !carries_no_layout(line[0])) return 0;
   const __m128i blanks = _mm_set1_epi8(' ');
   const __m128i tabs = _mm_set1_epi8('\t');
   const __m128i quotes = _mm_set1_epi8('"');
-  std::size_t at = 0;
-  for (; line.size() - at >= 16; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  for (const char* at = begin; at < end; at += 16) {
+    const __m128i bytes = load_sixteen(at);
     const __m128i without_layout = _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(bytes, blanks), _mm_cmpeq_epi8(bytes, tabs)), _mm_cmpeq_epi8(bytes, quotes));
-    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(without_layout)) & 0xffffu;
-    if (others != 0) return at + static_cast<std::size_t>(std::countr_zero(others));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(without_layout)) & within(at, end);
+    if (others != 0) return static_cast<std::size_t>(at - begin) + static_cast<std::size_t>(std::countr_zero(others));
   }
+  return line.size();
+}
+
+// True when the line may hold an apostrophe or an upper-case "REM": a quick
+// test that settles most lines, sixteen positions at a time, each with the two
+// bytes after it. Bytes past the end may make it say yes for nothing, never no
+// for a mark.
+bool may_hold_comment_mark(const LineBuffer& line) {
+  const __m128i apostrophes = _mm_set1_epi8('\'');
+  const __m128i r = _mm_set1_epi8('R');
+  const __m128i e = _mm_set1_epi8('E');
+  const __m128i m = _mm_set1_epi8('M');
+  const char* const end = line.data() + line.size();
+  for (const char* at = line.data(); at < end; at += 16) {
+    const __m128i bytes = load_sixteen(at);
+    const __m128i rem = _mm_and_si128(_mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load_sixteen(at + 1), e),
+                                                                           _mm_cmpeq_epi8(load_sixteen(at + 2), m)));
+    const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
+    if ((marks & within(at, end)) != 0) return true;
+  }
+  return false;
+}
+#else
+std::size_t leading_without_layout(const LineBuffer& line) {
+  std::size_t at = 0;
   while (at < line.size() && carries_no_layout(line[at])) ++at;
   return at;
 }
-#else
-std::size_t leading_without_layout(std::string_view line) {
-  std::size_t at = 0;
-  while (at < line.size() && carries_no_layout(line[at])) ++at;
-  return at;
+
+bool may_hold_comment_mark(const LineBuffer& line) {
+  return holds_comment_mark(line.data(), line.data() + line.size());
 }
 #endif
 
-}  // namespace
-
-long comment_start(std::string_view line) {
+// Where the comment begins in a line that holds a comment mark, as comment_start.
+long find_comment_start(std::string_view line) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
-  if (!holds_comment_mark(begin, end)) return 0;
   const char* const apostrophe = find_byte(begin, end, '\'');
   const char* rem = find_rem(begin, end);
   auto position = [begin](const char* at) { return static_cast<long>(at - begin) + 1; };
@@ -145,6 +175,13 @@ long comment_start(std::string_view line) {
   return 0;
 }
 
+}  // namespace
+
+long comment_start(std::string_view line) {
+  if (!holds_comment_mark(line.data(), line.data() + line.size())) return 0;
+  return find_comment_start(line);
+}
+
 LineOutcome prepare_line(LineBuffer& line, int comment_action) {
   const std::size_t stripped = leading_without_layout(line);
   if (stripped != 0) line.drop_front(stripped);
@@ -168,7 +205,8 @@ LineOutcome prepare_line(LineBuffer& line, int comment_action) {
   if (comment_action != -1 && comment_action != 1 && comment_action != 2) {
     return LineOutcome::code_line;
   }
-  const long start = comment_start(line);
+  if (!may_hold_comment_mark(line)) return LineOutcome::code_line;
+  const long start = find_comment_start(line);
   if (start == 0) return LineOutcome::code_line;
   // The blanks in front of the comment mark belong to the code part.
   const auto code_length = static_cast<std::size_t>(start - 1);

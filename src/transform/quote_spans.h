@@ -4,11 +4,35 @@
 // belong to no span.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/line_buffer.h"
 
 namespace quillmar {
+
+// The first double quote in [at, end), or `end`. The range lies in a line
+// buffer, so with SSE2 it is searched sixteen bytes at a time, the last look
+// reaching past the end.
+inline char* find_quote(char* at, char* end) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi8('"');
+  for (; at < end; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quotes)));
+    if (found != 0) return std::min(at + std::countr_zero(found), end);
+  }
+  return end;
+#else
+  auto* found = static_cast<char*>(std::memchr(at, '"', static_cast<std::size_t>(end - at)));
+  return found == nullptr ? end : found;
+#endif
+}
 
 // Calls `visit(first, last)` for each run of bytes outside quotes, left to
 // right. A line without any double quote is one run, found by a single search.
@@ -17,15 +41,14 @@ void for_each_unquoted_span(LineBuffer& line, Visit visit) {
   char* at = line.data();
   char* const end = at + line.size();
   while (at != end) {
-    auto* open = static_cast<char*>(std::memchr(at, '"', static_cast<std::size_t>(end - at)));
-    if (open == nullptr) {
+    char* const open = find_quote(at, end);
+    if (open == end) {
       visit(at, end);
       return;
     }
     if (open != at) visit(at, open);
-    auto* close =
-        static_cast<char*>(std::memchr(open + 1, '"', static_cast<std::size_t>(end - open - 1)));
-    if (close == nullptr) return;
+    char* const close = find_quote(open + 1, end);
+    if (close == end) return;
     at = close + 1;
   }
 }
