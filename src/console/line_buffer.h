@@ -40,14 +40,11 @@ class LineBuffer {
     std::memcpy(end_, bytes, count);
     end_ += count;
   }
-  // append, sixteen bytes at a time: reads up to 15 bytes past the end of
-  // `bytes`, which must be readable, and leaves scratch past the new end. Cheaper
-  // than a copy of the exact length for the short lines of a program.
-  void append_in_sixteens(const char* bytes, std::size_t count) {
-    if (count > room_behind()) make_room_behind(count);
-    for (std::size_t at = 0; at < count; at += 16) std::memcpy(end_ + at, bytes + at, 16);
-    end_ += count;
-  }
+  // For a reader that copies into the buffer itself: where the text ends, and
+  // the count of bytes it wrote there. After clear(), the text limit and
+  // `readable_past_end` bytes more may be written from that end.
+  char* end_for_writing() { return end_; }
+  void grow_by(std::size_t count) { end_ += count; }
   void push_back(char c) { append(&c, 1); }
   // Takes the first `count` bytes off.
   void drop_front(std::size_t count) { begin_ += count; }

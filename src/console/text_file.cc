@@ -33,38 +33,6 @@ void InputFile::fill_block() {
     }
     length_ += static_cast<std::size_t>(got);
   }
-  mark_line_breaks();
-}
-
-void InputFile::mark_line_breaks() {
-  static_assert(read_block_size == 128, "two words of marks cover the block");
-  line_breaks_ = {0, 0};
-#if defined(__SSE2__)
-  // Sixteen bytes at a time; the last look may take bytes past the data, of
-  // the block's padding or of an earlier block, and their marks are cleared below.
-  const __m128i carriage_returns = _mm_set1_epi8('\r');
-  const __m128i line_feeds = _mm_set1_epi8('\n');
-  const __m128i marks = _mm_set1_epi8(static_cast<char>(end_of_text));
-  for (std::size_t at = 0; at < length_; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block_.data() + at));
-    const __m128i hits = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage_returns), _mm_cmpeq_epi8(bytes, line_feeds)),
-        _mm_cmpeq_epi8(bytes, marks));
-    line_breaks_[at / 64] |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)))
-                             << (at % 64);
-  }
-#else
-  for (std::size_t at = 0; at < length_; ++at) {
-    const unsigned char c = block_[at];
-    if (c == '\r' || c == '\n' || c == end_of_text) line_breaks_[at / 64] |= std::uint64_t{1} << (at % 64);
-  }
-#endif
-  if (length_ < 64) {
-    line_breaks_[0] &= (std::uint64_t{1} << length_) - 1;
-    line_breaks_[1] = 0;
-  } else if (length_ < 128) {
-    line_breaks_[1] &= (std::uint64_t{1} << (length_ - 64)) - 1;
-  }
 }
 
 unsigned char InputFile::peek_next_block() {
@@ -118,9 +86,7 @@ void InputFile::read_rest_of_line(LineBuffer& line) {
     if (full) return;  // cut: the next read goes on with this byte
 
     // Take the run of ordinary bytes up to the next line end, mark or limit at once.
-    const std::size_t count = std::min(next_line_break(position_) - position_, text_limit - line.size());
-    line.append(reinterpret_cast<const char*>(block_.data() + position_), count);
-    position_ += count;
+    position_ += take_ordinary_bytes(line, std::min(length_ - position_, text_limit - line.size()));
   }
 }
 

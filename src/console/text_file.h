@@ -4,9 +4,11 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +16,10 @@
 #include "console/line_buffer.h"
 #include "console/line_sink.h"
 #include "console/text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillmar {
 
@@ -38,8 +44,7 @@ class InputFile {
     // the byte after their line end included: they are taken here at once.
     // The others go on out of line from their first line end or the block's end.
     if (!cut_line_feed_ && !cut_after_line_feed_ && position_ != length_) {
-      const std::size_t stop = next_line_break(position_);
-      line.append_in_sixteens(reinterpret_cast<const char*>(block_.data() + position_), stop - position_);
+      const std::size_t stop = position_ + take_ordinary_bytes(line, length_ - position_);
       position_ = stop;
       // No line feed comes before `stop`, so a carriage return there ends the line.
       if (length_ - stop >= 2) {
@@ -63,19 +68,45 @@ class InputFile {
  private:
   void read_rest_of_line(LineBuffer& line);
   void fill_block();
-  // Marks where the block's carriage returns, line feeds and end-of-text
-  // marks stand, once for the block, so that each line finds its end in a
-  // few steps.
-  void mark_line_breaks();
-  // The first of those at or after `from` in the block, or the data's end.
-  std::size_t next_line_break(std::size_t from) const {
-    if (from < 64) {
-      const std::uint64_t low = line_breaks_[0] >> from;
-      if (low != 0) return from + static_cast<std::size_t>(std::countr_zero(low));
-      from = 64;
+  // Which of the sixteen bytes from `at` in the block are carriage returns,
+  // line feeds or end-of-text marks, as bits. Bytes past the data may be
+  // flagged too; callers keep only the bits of the data.
+  static unsigned line_breaks_in_sixteen(const unsigned char* at) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(end_of_text))));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+    unsigned found = 0;
+    for (unsigned i = 0; i < 16; ++i) {
+      if (at[i] == '\r' || at[i] == '\n' || at[i] == end_of_text) found |= 1u << i;
     }
-    const std::uint64_t high = line_breaks_[1] >> (from - 64);
-    return high != 0 ? from + static_cast<std::size_t>(std::countr_zero(high)) : length_;
+    return found;
+#endif
+  }
+  // Copies the block's bytes from the current position up to the next line
+  // break, to at most `most` bytes (no more than the data left), onto the
+  // line, and returns how many there were; the position stays. Sixteen bytes
+  // at a time are copied and searched: the block and the buffer both have
+  // room for the bytes past the data.
+  std::size_t take_ordinary_bytes(LineBuffer& line, std::size_t most) {
+    const unsigned char* const first = block_.data() + position_;
+    char* const to = line.end_for_writing();
+    std::size_t taken = 0;
+    for (;; taken += 16) {
+      std::memcpy(to + taken, first + taken, 16);
+      // A bit above the sixteen stands for "no break in this look".
+      const unsigned found = line_breaks_in_sixteen(first + taken) | 0x10000u;
+      if (found != 0x10000u || taken + 16 >= most) {
+        taken += static_cast<std::size_t>(std::countr_zero(found));
+        break;
+      }
+    }
+    const std::size_t length = std::min(taken, most);
+    line.grow_by(length);
+    return length;
   }
   // The next byte, or the end-of-text mark when the data has ended. Inline,
   // as it is asked several times for every line; a new block is fetched out
@@ -84,10 +115,8 @@ class InputFile {
   unsigned char peek_next_block();
 
   FileDescriptor fd_;
-  // The block, and room after it for copies of sixteen bytes that reach past its data.
+  // The block, and room after it for looks of sixteen bytes that reach past its data.
   std::array<unsigned char, read_block_size + 16> block_{};
-  // Bit i of the pair is set when byte i of the block ends a line or the text.
-  std::array<std::uint64_t, 2> line_breaks_{};
   std::size_t length_ = 0;
   std::size_t position_ = 0;
   bool data_ended_ = false;
