@@ -11,10 +11,12 @@ namespace quillmar {
 
 namespace {
 
-// The indentation step, in a frame of its own: a prefix that cannot be built
-// unwinds only this far, which keeps the failure cheap to carry.
-[[gnu::noinline]] void indent_step(LineBuffer& line, LineOutcome outcome, BlockState& block,
-                                   LineSink& output, LineWatcher& watcher) {
+// The indentation step, in one frame of its own with everything it calls: a
+// prefix that cannot be built unwinds only this far, which keeps the failure
+// cheap to carry.
+[[gnu::noinline, gnu::flatten]] void indent_step(LineBuffer& line, LineOutcome outcome,
+                                                 BlockState& block, LineSink& output,
+                                                 LineWatcher& watcher) {
   // A prefix that cannot be built, for a kept comment line as for a code
   // line, leaves the line unindented; it goes on at case conversion.
   try {
@@ -31,8 +33,11 @@ namespace {
 
 }  // namespace
 
-void lay_out_line(LineBuffer& line, const Options& options, BlockState& block,
-                  const DecimalCount& line_count, LineSink& output, LineWatcher& watcher) {
+// The steps are taken into this one body: between two system calls each call
+// and return on the way costs more than the little work of a step.
+[[gnu::flatten]] void lay_out_line(LineBuffer& line, const Options& options, BlockState& block,
+                                   const DecimalCount& line_count, LineSink& output,
+                                   LineWatcher& watcher) {
   const LineOutcome outcome = prepare_line(line, options.comment_action);
   if (outcome == LineOutcome::dropped) return;
   indent_step(line, outcome, block, output, watcher);
