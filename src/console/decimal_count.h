@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -26,13 +28,38 @@ class DecimalCount {
   // Copies the number text so that it ends just before `end` and returns
   // where it begins. The `text_room` bytes before `end` must be writable: they
   // are copied whole, which is cheaper than a copy of the text's own length.
+  // The copy goes by the eight-byte words that counting up writes, so that it
+  // can take them straight from the stores before it.
   char* put_number_text_before(char* end) const {
-    std::memcpy(end - text_room, text_.data(), text_room);
+    for (std::size_t at = 0; at < text_room; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text_.data() + at, 8);
+      std::memcpy(end - text_room + at, &word, 8);
+    }
     return end - (text_room - first_);
   }
 
   void count_up() {
     ++value_;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Nine times in ten only the last digit moves: one word, read and written whole.
+      std::uint64_t last_word;
+      std::memcpy(&last_word, text_.data() + text_room - 8, 8);
+      if ((last_word >> 56) < '9') {
+        last_word += std::uint64_t{1} << 56;
+        std::memcpy(text_.data() + text_room - 8, &last_word, 8);
+        return;
+      }
+    }
+    carry_up();
+  }
+
+  // Counts are never negative.
+  void set(long value);
+
+ private:
+  // count_up when the last digit is a 9 (or the bytes are not little-endian).
+  void carry_up() {
     char* at = text_.data() + text_room - 1;
     while (*at == '9') *at-- = '0';
     if (*at == ' ') {
@@ -44,13 +71,9 @@ class DecimalCount {
     }
   }
 
-  // Counts are never negative.
-  void set(long value);
-
- private:
   long value_ = 0;
   std::size_t first_ = 0;  // where the number text begins in `text_`
-  std::array<char, text_room> text_{};
+  alignas(8) std::array<char, text_room> text_{};
 };
 
 }  // namespace quillmar

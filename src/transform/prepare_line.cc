@@ -1,5 +1,6 @@
 #include "transform/prepare_line.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -84,11 +85,6 @@ bool holds_comment_mark(const char* begin, const char* end) {
 #if defined(__SSE2__)
 __m128i load_sixteen(const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
 
-// The positions of [at, at + 16) that lie before `end`, as a mask of bits.
-unsigned within(const char* at, const char* end) {
-  return end - at >= 16 ? 0xffffu : (1u << (end - at)) - 1;
-}
-
 // How many bytes at the line's start carry no layout meaning, sixteen at a
 // time; the last look may reach past the end, where the buffer is readable.
 std::size_t leading_without_layout(const LineBuffer& line) {
@@ -97,33 +93,40 @@ std::size_t leading_without_layout(const LineBuffer& line) {
   const __m128i tabs = _mm_set1_epi8('\t');
   const __m128i quotes = _mm_set1_epi8('"');
   const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  for (const char* at = begin; at < end; at += 16) {
-    const __m128i bytes = load_sixteen(at);
-    const __m128i without_layout = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, blanks), _mm_cmpeq_epi8(bytes, tabs)), _mm_cmpeq_epi8(bytes, quotes));
-    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(without_layout)) & within(at, end);
-    if (others != 0) return static_cast<std::size_t>(at - begin) + static_cast<std::size_t>(std::countr_zero(others));
+  for (std::size_t at = 0;; at += 16) {
+    const __m128i bytes = load_sixteen(begin + at);
+    const __m128i without_layout =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, blanks), _mm_cmpeq_epi8(bytes, tabs)),
+                     _mm_cmpeq_epi8(bytes, quotes));
+    // A bit above the sixteen stands for "all of them without layout".
+    const unsigned others =
+        (~static_cast<unsigned>(_mm_movemask_epi8(without_layout)) & 0xffffu) | 0x10000u;
+    if (others != 0x10000u || at + 16 >= line.size()) {
+      return std::min(at + static_cast<std::size_t>(std::countr_zero(others)), line.size());
+    }
   }
-  return line.size();
 }
 
 // True when the line may hold an apostrophe or an upper-case "REM": a quick
 // test that settles most lines, sixteen positions at a time, each with the two
-// bytes after it. Bytes past the end may make it say yes for nothing, never no
-// for a mark.
+// bytes after it. A "REM" that runs past the end may make it say yes for
+// nothing, never no for a mark.
 bool may_hold_comment_mark(const LineBuffer& line) {
   const __m128i apostrophes = _mm_set1_epi8('\'');
   const __m128i r = _mm_set1_epi8('R');
   const __m128i e = _mm_set1_epi8('E');
   const __m128i m = _mm_set1_epi8('M');
-  const char* const end = line.data() + line.size();
-  for (const char* at = line.data(); at < end; at += 16) {
-    const __m128i bytes = load_sixteen(at);
-    const __m128i rem = _mm_and_si128(_mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load_sixteen(at + 1), e),
-                                                                           _mm_cmpeq_epi8(load_sixteen(at + 2), m)));
-    const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
-    if ((marks & within(at, end)) != 0) return true;
+  const char* const begin = line.data();
+  for (std::size_t at = 0; at < line.size(); at += 16) {
+    const char* const from = begin + at;
+    const __m128i bytes = load_sixteen(from);
+    const __m128i rem =
+        _mm_and_si128(_mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load_sixteen(from + 1), e),
+                                                              _mm_cmpeq_epi8(load_sixteen(from + 2), m)));
+    const auto marks =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
+    // The first mark of a look decides: past the end, no later one is in the line.
+    if (marks != 0) return at + static_cast<std::size_t>(std::countr_zero(marks)) < line.size();
   }
   return false;
 }
