@@ -44,8 +44,9 @@ void Screen::put_text(std::string_view text) {
   for (char c : text) put_char(c);
 }
 
-void Screen::write_row_with_rules(int row, std::string_view text) {
+void Screen::write_row_with_rules(int row, std::string_view lead, std::string_view tail) {
   move_cursor(row, 1);
+  const std::string text = std::string(lead).append(tail);
   if (text.size() >= static_cast<std::size_t>(screen_columns)) {
     write_text(text);
   } else {

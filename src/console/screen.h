@@ -30,17 +30,23 @@ class Screen {
   void put_char(char c);
   void end_row();
   // move_cursor(row, 1), write_text(text) and end_row() in one, for a text
-  // that holds no carriage return. A short text on rows 1 to 23, as the
-  // progress row rewritten for every line, is one inline copy.
-  void write_row(int row, std::string_view text) {
-    if (row >= 1 && row <= screen_rows - 2 && text.size() <= 32) {
-      copy_short_text(cells_.data() + index(row, 1), text.data(), text.size());
+  // that holds no carriage return.
+  void write_row(int row, std::string_view text) { write_row(row, text, {}); }
+  // The same for `lead` followed by `tail`. A short text on rows 1 to 23, as
+  // the progress row rewritten for every line, goes straight into the cells:
+  // `lead` in two moves, and `tail`, a count that its owner has just changed,
+  // a byte at a time, which can take the bytes straight from those changes.
+  void write_row(int row, std::string_view lead, std::string_view tail) {
+    if (row >= 1 && row <= screen_rows - 2 && lead.size() <= 32 && tail.size() <= 32) {
+      char* const cells = cells_.data() + index(row, 1);
+      copy_short_text(cells, lead.data(), lead.size());
+      for (std::size_t i = 0; i < tail.size(); ++i) cells[lead.size() + i] = tail[i];
       row_ = row + 1;  // ending a row above row 24 never scrolls
       column_ = 1;
-      version_ += text.size() + 2;
+      version_ += lead.size() + tail.size() + 2;
       return;
     }
-    write_row_with_rules(row, text);
+    write_row_with_rules(row, lead, tail);
   }
   // Backs the cursor up one cell (to column 80 of the row above from column 1)
   // and blanks it.
@@ -59,7 +65,7 @@ class Screen {
  private:
   static int index(int row, int column) { return (row - 1) * screen_columns + (column - 1); }
   void scroll_up();
-  void write_row_with_rules(int row, std::string_view text);
+  void write_row_with_rules(int row, std::string_view lead, std::string_view tail);
 
   std::array<char, screen_rows * screen_columns> cells_;
   int row_ = 1;

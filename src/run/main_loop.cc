@@ -1,8 +1,5 @@
 #include "run/main_loop.h"
 
-#include <array>
-#include <cstring>
-
 #include "run/endings.h"
 #include "run/line_loop.h"
 
@@ -10,16 +7,9 @@ namespace quillmar {
 
 namespace {
 
-// Composes label and number text in place, right to left so that the text
-// ends up in one piece: this runs for every line.
-template <std::size_t label_size>
-void show_count(Run& run, const char (&label)[label_size]) {
-  constexpr std::size_t label_length = label_size - 1;  // without the terminating zero
-  char text[label_length + DecimalCount::text_room];
-  char* const end = text + sizeof text;
-  char* at = run.line_count.put_number_text_before(end) - label_length;
-  std::memcpy(at, label, label_length);
-  run.screen.write_row(run.progress_row, std::string_view(at, static_cast<std::size_t>(end - at)));
+// The label and the count's number text on the progress row: this runs for every line.
+void show_count(Run& run, std::string_view label) {
+  run.screen.write_row(run.progress_row, label, run.line_count.number_text());
 }
 
 }  // namespace
