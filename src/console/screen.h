@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/decimal_count.h"
 #include "console/text.h"
 
 namespace quillmar {
@@ -31,22 +32,22 @@ class Screen {
   void end_row();
   // move_cursor(row, 1), write_text(text) and end_row() in one, for a text
   // that holds no carriage return.
-  void write_row(int row, std::string_view text) { write_row(row, text, {}); }
-  // The same for `lead` followed by `tail`. A short text on rows 1 to 23, as
-  // the progress row rewritten for every line, goes straight into the cells:
-  // `lead` in two moves, and `tail`, a count that its owner has just changed,
-  // a byte at a time, which can take the bytes straight from those changes.
-  void write_row(int row, std::string_view lead, std::string_view tail) {
-    if (row >= 1 && row <= screen_rows - 2 && lead.size() <= 32 && tail.size() <= 32) {
+  void write_row(int row, std::string_view text);
+  // write_row of `label` followed by the count's number text. On rows 1 to
+  // 23, with a label of 7 to 32 bytes, as the progress row rewritten for
+  // every line, the row goes straight into the cells in a few moves.
+  void write_count_row(int row, std::string_view label, const DecimalCount& count) {
+    if (row >= 1 && row <= screen_rows - 2 && label.size() >= 7 && label.size() <= 32) {
       char* const cells = cells_.data() + index(row, 1);
-      copy_short_text(cells, lead.data(), lead.size());
-      for (std::size_t i = 0; i < tail.size(); ++i) cells[lead.size() + i] = tail[i];
+      count.put_number_text_at(cells + label.size());
+      // The label goes on after the count, over the blanks put in front of it.
+      copy_short_text(cells, label.data(), label.size());
       row_ = row + 1;  // ending a row above row 24 never scrolls
       column_ = 1;
-      version_ += lead.size() + tail.size() + 2;
+      version_ += label.size() + count.number_text().size() + 2;
       return;
     }
-    write_row_with_rules(row, lead, tail);
+    write_row_with_rules(row, label, count.number_text());
   }
   // Backs the cursor up one cell (to column 80 of the row above from column 1)
   // and blanks it.

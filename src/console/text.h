@@ -52,6 +52,9 @@ inline void copy_short_text(char* to, const char* from, std::size_t count) {
   } else if (count >= 8) {
     std::memcpy(to, from, 8);
     std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
   } else {
     for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
   }

@@ -9,7 +9,7 @@ namespace {
 
 // The label and the count's number text on the progress row: this runs for every line.
 void show_count(Run& run, std::string_view label) {
-  run.screen.write_row(run.progress_row, label, run.line_count.number_text());
+  run.screen.write_count_row(run.progress_row, label, run.line_count);
 }
 
 }  // namespace

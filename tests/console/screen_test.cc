@@ -138,5 +138,34 @@ TEST(Screen, FinalTextStopsAtTheLastNonBlankRow) {
   EXPECT_EQ(screen.final_text(), "\n  one\n\ntwo\n");
 }
 
+// The count row, written straight into the cells where it can be, leaves
+// the screen exactly as the plain row of the same text: the cells around it
+// kept, the cursor at the start of the next row, rows 24 and 25 scrolling.
+TEST(Screen, CountRowEqualsThePlainRowOfItsText) {
+  const std::string long_row(80, '#');
+  for (const char* label : {"Line : ", "Lines Processed : ", "L: ", "Line count so far, the long label : "}) {
+    for (long value : {0L, 7L, 12345L, 99'999'999L, 100'000'000L, 123'456'789'012'345'678L}) {
+      for (int row : {1, 12, 23, 24, 25}) {
+        Screen plain = labelled_screen();
+        Screen counted = labelled_screen();
+        for (Screen* screen : {&plain, &counted}) {
+          screen->move_cursor(row, 1);
+          screen->put_text(long_row.substr(0, 79));
+          if (row > 1) {
+            screen->move_cursor(row - 1, 1);
+            screen->put_text(long_row.substr(0, 79));
+          }
+        }
+        const DecimalCount count(value);
+        plain.write_row(row, label + std::string(count.number_text()));
+        counted.write_count_row(row, label, count);
+        SCOPED_TRACE(std::string(label) + std::to_string(value) + " on row " + std::to_string(row));
+        EXPECT_EQ(counted.final_text(), plain.final_text());
+        expect_cursor(counted, plain.cursor_row(), plain.cursor_column());
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmar::testing
