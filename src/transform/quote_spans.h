@@ -36,10 +36,9 @@ inline char* find_quote(char* at, char* end) {
 
 // Calls `visit(first, last)` for each run of bytes outside quotes, left to
 // right. A line without any double quote is one run, found by a single search.
+// The same from `at`, outside quotes, to `end`.
 template <typename Visit>
-void for_each_unquoted_span(LineBuffer& line, Visit visit) {
-  char* at = line.data();
-  char* const end = at + line.size();
+void for_each_unquoted_span(char* at, char* const end, Visit visit) {
   while (at != end) {
     char* const open = find_quote(at, end);
     if (open == end) {
@@ -51,6 +50,11 @@ void for_each_unquoted_span(LineBuffer& line, Visit visit) {
     if (close == end) return;
     at = close + 1;
   }
+}
+
+template <typename Visit>
+void for_each_unquoted_span(LineBuffer& line, Visit visit) {
+  for_each_unquoted_span(line.data(), line.data() + line.size(), visit);
 }
 
 }  // namespace quillmar
