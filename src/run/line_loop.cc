@@ -11,12 +11,11 @@ namespace quillmar {
 
 namespace {
 
-// The indentation step, in one frame of its own with everything it calls: a
-// prefix that cannot be built unwinds only this far, which keeps the failure
-// cheap to carry.
-[[gnu::noinline, gnu::flatten]] void indent_step(LineBuffer& line, LineOutcome outcome,
-                                                 BlockState& block, LineSink& output,
-                                                 LineWatcher& watcher) {
+// The indentation step, with everything it calls taken into it: a prefix
+// that cannot be built is raised and caught in one frame, which keeps the
+// failure cheap to carry.
+[[gnu::flatten]] void indent_step(LineBuffer& line, LineOutcome outcome, BlockState& block,
+                                  LineSink& output, LineWatcher& watcher) {
   // A prefix that cannot be built, for a kept comment line as for a code
   // line, leaves the line unindented; it goes on at case conversion.
   try {
