@@ -40,11 +40,17 @@ class InputFile {
   // Fails with code 62 at the end-of-text mark.
   void read_line(LineBuffer& line) {
     line.clear();
-    // Most lines start with no cut to go on from and end in the current block,
-    // the byte after their line end included: they are taken here at once.
-    // The others go on out of line from their first line end or the block's end.
+    // Most lines start with no cut to go on from and end in the current block
+    // or the next, the byte after their line end included: they are taken
+    // here at once. The others go on out of line from where these stop.
     if (!cut_line_feed_ && !cut_after_line_feed_ && position_ != length_) {
-      const std::size_t stop = position_ + take_ordinary_bytes(line, length_ - position_);
+      std::size_t stop = position_ + take_ordinary_bytes(line, length_ - position_);
+      if (stop == length_ && !data_ended_) {
+        // The line goes on in the next block, fetched here as the byte after
+        // the block would fetch it.
+        fill_block();
+        stop = take_ordinary_bytes(line, std::min(length_, text_limit - line.size()));
+      }
       position_ = stop;
       // No line feed comes before `stop`, so a carriage return there ends the line.
       if (length_ - stop >= 2) {
