@@ -98,6 +98,19 @@ const std::vector<PreparedLine>& prepared_lines() {
   return lines;
 }
 
+// The indentation of a prepared line as the main loop gives it; a prefix
+// that cannot be built leaves the line as it is.
+void indent_prepared(LineBuffer& work, LineOutcome outcome, BlockState& state, LineSink& sink) {
+  try {
+    if (outcome == LineOutcome::comment_line) {
+      indent_plain(work, state);
+    } else {
+      indent_line(work, state, sink);
+    }
+  } catch (const Failure&) {
+  }
+}
+
 // The lines as the case steps and the numbering receive them.
 const std::vector<Text>& indented_lines() {
   static const std::vector<Text> lines = [] {
@@ -107,17 +120,7 @@ const std::vector<Text>& indented_lines() {
     LineBuffer work;
     for (const PreparedLine& line : prepared_lines()) {
       work = line.text;
-      if (line.outcome == LineOutcome::comment_line) {
-        try {
-          indent_plain(work, state);
-        } catch (const Failure&) {
-        }
-      } else {
-        try {
-          indent_line(work, state, sink);
-        } catch (const Failure&) {
-        }
-      }
+      indent_prepared(work, line.outcome, state, sink);
       out.emplace_back(work.view());
     }
     return out;
@@ -155,17 +158,7 @@ void bm_indent_line(benchmark::State& state) {
   BlockState block;
   run_over_copies(state, prepared_lines(), [&](LineBuffer& work, const PreparedLine& line) {
     work = line.text;
-    if (line.outcome == LineOutcome::comment_line) {
-      try {
-        indent_plain(work, block);
-      } catch (const Failure&) {
-      }
-    } else {
-      try {
-        indent_line(work, block, sink);
-      } catch (const Failure&) {
-      }
-    }
+    indent_prepared(work, line.outcome, block, sink);
   });
 }
 BENCHMARK(bm_indent_line);
