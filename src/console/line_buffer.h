@@ -58,7 +58,7 @@ class LineBuffer {
     begin_ -= count;
     return begin_;
   }
-  // Puts `count` blanks, or `prefix`, in front of the text.
+  // Puts `count` blanks in front of the text.
   void put_blanks_in_front(std::size_t count) {
     char* const at = open_front(count);
     if (count <= scratch) {
@@ -66,9 +66,6 @@ class LineBuffer {
     } else {
       std::memset(at, ' ', count);
     }
-  }
-  void put_in_front(std::string_view prefix) {
-    std::memcpy(open_front(prefix.size()), prefix.data(), prefix.size());
   }
 
   static constexpr std::size_t scratch = 32;

@@ -44,8 +44,6 @@ void Screen::put_text(std::string_view text) {
   for (char c : text) put_char(c);
 }
 
-void Screen::write_row(int row, std::string_view text) { write_row_with_rules(row, text, {}); }
-
 void Screen::write_row_with_rules(int row, std::string_view lead, std::string_view tail) {
   move_cursor(row, 1);
   const std::string text = std::string(lead).append(tail);

@@ -30,12 +30,10 @@ class Screen {
   void put_text(std::string_view text);
   void put_char(char c);
   void end_row();
-  // move_cursor(row, 1), write_text(text) and end_row() in one, for a text
-  // that holds no carriage return.
-  void write_row(int row, std::string_view text);
-  // write_row of `label` followed by the count's number text. On rows 1 to
-  // 23, with a label of 7 to 32 bytes, as the progress row rewritten for
-  // every line, the row goes straight into the cells in a few moves.
+  // move_cursor(row, 1), write_text of `label` followed by the count's
+  // number text, and end_row(), in one. On rows 1 to 23, with a label of 7 to
+  // 32 bytes, as the progress row rewritten for every line, the row goes
+  // straight into the cells in a few moves.
   void write_count_row(int row, std::string_view label, const DecimalCount& count) {
     if (row >= 1 && row <= screen_rows - 2 && label.size() >= 7 && label.size() <= 32) {
       char* const cells = cells_.data() + index(row, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "console_support.h"
@@ -17,7 +18,7 @@ TEST(LineBuffer, StepsOfALineInTheirOrder) {
   line.drop_front(3);
   line.keep_front(line.view().find('\''));
   line.put_blanks_in_front(4);
-  line.put_in_front("[ 1]   ");
+  std::memcpy(line.open_front(7), "[ 1]   ", 7);
   EXPECT_EQ(line, "[ 1]       FOR I = 1 TO 9 ");
   line.clear();
   EXPECT_TRUE(line.empty());
@@ -38,7 +39,7 @@ TEST(LineBuffer, TextMovesWhenItsRoomRunsOut) {
 
   LineBuffer in_front("abc");
   in_front.put_blanks_in_front(text_limit);  // all the room there is in front
-  in_front.put_in_front("[ 1] ");
+  std::memcpy(in_front.open_front(5), "[ 1] ", 5);
   EXPECT_EQ(in_front, "[ 1] " + std::string(text_limit, ' ') + "abc");
 
   // The storage holds a little more than two texts of the limit; past that,

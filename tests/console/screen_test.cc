@@ -139,8 +139,9 @@ TEST(Screen, FinalTextStopsAtTheLastNonBlankRow) {
 }
 
 // The count row, written straight into the cells where it can be, leaves
-// the screen exactly as the plain row of the same text: the cells around it
-// kept, the cursor at the start of the next row, rows 24 and 25 scrolling.
+// the screen exactly as the plain writing of the same text does: the cells
+// around it kept, the cursor at the start of the next row, rows 24 and 25
+// scrolling.
 TEST(Screen, CountRowEqualsThePlainRowOfItsText) {
   const std::string long_row(80, '#');
   for (const char* label :
@@ -158,7 +159,9 @@ TEST(Screen, CountRowEqualsThePlainRowOfItsText) {
           }
         }
         const DecimalCount count(value);
-        plain.write_row(row, label + std::string(count.number_text()));
+        plain.move_cursor(row, 1);
+        plain.write_text(label + std::string(count.number_text()));
+        plain.end_row();
         counted.write_count_row(row, label, count);
         SCOPED_TRACE(std::string(label) + std::to_string(value) + " on row " + std::to_string(row));
         EXPECT_EQ(counted.final_text(), plain.final_text());
