@@ -76,7 +76,7 @@ class LineBuffer {
 
  private:
   // A line read whole never passes the text limit, and neither do the
-  // prefixes put on it, so a buffer that starts its text past the middle never
+  // prefixes put on it, so a buffer that starts its text at the middle never
   // has to move it in a run. Other uses are served by moving the text once.
   static constexpr std::size_t front_room = text_limit + scratch;
   static constexpr std::size_t capacity = 2 * text_limit + 2 * scratch;

@@ -46,8 +46,8 @@ class InputFile {
     if (!cut_line_feed_ && !cut_after_line_feed_ && position_ != length_) {
       std::size_t stop = position_ + take_ordinary_bytes(line, length_ - position_);
       if (stop == length_ && !data_ended_) {
-        // The line goes on in the next block, fetched here as the byte after
-        // the block would fetch it.
+        // The line goes on in the next block, fetched here at the same point
+        // of the run as a look at the byte after this block would fetch it.
         fill_block();
         stop = take_ordinary_bytes(line, std::min(length_, text_limit - line.size()));
       }
