@@ -26,17 +26,12 @@ class DecimalCount {
     return {text_.data() + first_, text_room - first_};
   }
   // Copies the number text so that it ends just before `end` and returns
-  // where it begins. The `text_room` bytes before `end` must be writable: they
-  // are copied whole, which is cheaper than a copy of the text's own length.
-  // The copy goes by the eight-byte words that counting up writes, so that it
-  // can take them straight from the stores before it.
+  // where it begins, as put_number_text_at does: the `text_room` bytes before
+  // `end` must be writable.
   char* put_number_text_before(char* end) const {
-    for (std::size_t at = 0; at < text_room; at += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text_.data() + at, 8);
-      std::memcpy(end - text_room + at, &word, 8);
-    }
-    return end - (text_room - first_);
+    char* const start = end - (text_room - first_);
+    put_number_text_at(start);
+    return start;
   }
 
   // Writes the number text at `to` in whole words of the count's own text,
