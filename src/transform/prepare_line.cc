@@ -14,7 +14,9 @@ namespace quillmar {
 
 namespace {
 
-bool carries_no_layout(char c) { return c == ' ' || c == '\t' || c == '"'; }
+// Blanks and tabs at a line's start carry no layout; a double quote there
+// opens a string like any other.
+bool carries_no_layout(char c) { return c == ' ' || c == '\t'; }
 
 bool is_whole_line_comment(std::string_view line) {
   if (line.empty()) return false;
@@ -91,13 +93,10 @@ std::size_t leading_without_layout(const LineBuffer& line) {
   if (line.empty() || !carries_no_layout(line[0])) return 0;
   const __m128i blanks = _mm_set1_epi8(' ');
   const __m128i tabs = _mm_set1_epi8('\t');
-  const __m128i quotes = _mm_set1_epi8('"');
   const char* const begin = line.data();
   for (std::size_t at = 0;; at += 16) {
     const __m128i bytes = load_sixteen(begin + at);
-    const __m128i without_layout =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, blanks), _mm_cmpeq_epi8(bytes, tabs)),
-                     _mm_cmpeq_epi8(bytes, quotes));
+    const __m128i without_layout = _mm_or_si128(_mm_cmpeq_epi8(bytes, blanks), _mm_cmpeq_epi8(bytes, tabs));
     // A bit above the sixteen stands for "all of them without layout".
     const unsigned others =
         (~static_cast<unsigned>(_mm_movemask_epi8(without_layout)) & 0xffffu) | 0x10000u;

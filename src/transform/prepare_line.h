@@ -10,7 +10,7 @@ namespace quillmar {
 
 enum class LineOutcome { dropped, comment_line, code_line };
 
-// Strips leading blanks, tabs and double quotes. A whole-line comment ("REM "
+// Strips leading blanks and tabs. A whole-line comment ("REM "
 // in any case, or "'" first) is dropped or re-cased by `comment_action` (-1
 // drop, 1 upper, 2 lower); on a code line the trailing comment is cut off
 // (the blanks before it stay) or re-cased the same way.

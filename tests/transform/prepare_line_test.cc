@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PrepareCase{"    FOR I = 1 TO 10", 0, code, "FOR I = 1 TO 10"},
                       PrepareCase{"\t x = 1", 0, code, "x = 1"},
                       PrepareCase{" \t \t ", 0, code, ""}, PrepareCase{" \t \t ", -1, code, ""},
-                      PrepareCase{" \t \t ", 1, code, ""}, PrepareCase{"\"Hello\"", 0, code, "Hello\""},
-                      PrepareCase{" \"\t\" X", 0, code, "X"},
+                      PrepareCase{" \t \t ", 1, code, ""}, PrepareCase{"\"Hello\"", 0, code, "\"Hello\""},
+                      PrepareCase{" \"\t\" X", 0, code, "\"\t\" X"},
                       PrepareCase{"X = 1   ", 0, code, "X = 1   "}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PrepareCase{"REM \"Quoted\" Too", 2, comment, "rem \"quoted\" too"},
                       PrepareCase{"' Note", 2, comment, "' note"},
                       PrepareCase{"' Note", -1, dropped, ""},
-                      PrepareCase{"\t\"rEm x", -1, dropped, ""},
+                      // A leading double quote opens a string, so no comment follows it.
+                      PrepareCase{"\t\"rEm x", -1, code, "\"rEm x"},
                       PrepareCase{"' Note", 7, comment, "' Note"},
                       // REM followed by anything but a blank is no whole-line comment.
                       PrepareCase{"REM\tnote", 0, code, "REM\tnote"},
