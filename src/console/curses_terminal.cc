@@ -230,8 +230,8 @@ void CursesTerminal::screen_changed(const Screen& screen) {
   draw(screen);
 }
 
-void CursesTerminal::finish(const Screen& screen) {
-  if (!active_) return;
+bool CursesTerminal::finish(const Screen& screen) {
+  if (!active_) return true;
   draw(screen);
   restore();
   const std::string text = screen.final_text();
@@ -240,10 +240,11 @@ void CursesTerminal::finish(const Screen& screen) {
   while (left > 0) {
     ssize_t put = ::write(STDOUT_FILENO, data, left);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
+    if (put <= 0) return false;
     data += put;
     left -= static_cast<std::size_t>(put);
   }
+  return true;
 }
 
 }  // namespace quillmar

@@ -18,7 +18,7 @@ class CursesTerminal : public Terminal {
 
   Key read_key(const Screen& screen) override;
   void screen_changed(const Screen& screen) override;
-  void finish(const Screen& screen) override;
+  bool finish(const Screen& screen) override;
 
  private:
   void draw(const Screen& screen);

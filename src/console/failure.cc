@@ -29,6 +29,8 @@ int code_from_errno(int error_number, OpenMode mode) {
     case ENXIO:
     case ENODEV:
       return device_failure;
+    case ENAMETOOLONG:
+      return bad_file_name;
     case EMFILE:
     case ENFILE:
       return too_many_files;

@@ -30,12 +30,17 @@ inline constexpr int path_not_found = 76;
 
 class Failure : public std::exception {
  public:
-  explicit Failure(int error_code) noexcept : error_code_(error_code) {}
+  // `system_error` is the errno of the system call that failed, 0 when the
+  // failure has no such cause.
+  explicit Failure(int error_code, int system_error = 0) noexcept
+      : error_code_(error_code), system_error_(system_error) {}
   int error_code() const noexcept { return error_code_; }
+  int system_error() const noexcept { return system_error_; }
   const char* what() const noexcept override { return "quillmar failure"; }
 
  private:
   int error_code_;
+  int system_error_;
 };
 
 // Inline, so that the failure starts its way from the frame that raised it.
@@ -45,5 +50,11 @@ class Failure : public std::exception {
 // cases where opening for reading and for writing differ.
 enum class OpenMode { reading, writing };
 int code_from_errno(int error_number, OpenMode mode);
+
+// Raises the failure of a system call that set `error_number`, keeping the
+// number so that a message can give the system's own words too.
+[[noreturn]] inline void fail_from_errno(int error_number, OpenMode mode) {
+  throw Failure(code_from_errno(error_number, mode), error_number);
+}
 
 }  // namespace quillmar

@@ -51,7 +51,6 @@ std::string find_entry(const std::string& directory, const std::string& part) {
 }  // namespace
 
 std::string resolve_file_name(std::string_view name) {
-  name = name.substr(0, file_name_limit);
   if (name.size() >= 2 && name[1] == ':' && upper_char(name[0]) >= 'A' && upper_char(name[0]) <= 'Z') {
     fail(failure_code::file_not_found);
   }

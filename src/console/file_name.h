@@ -8,6 +8,7 @@
 
 namespace quillmar {
 
+// The dialogue hands at most this many bytes of a name to the file system.
 inline constexpr std::size_t file_name_limit = 255;
 
 // The path to hand to the file system. Each part is looked up in its

@@ -8,31 +8,12 @@
 #include <string>
 
 #include "console/failure.h"
+#include "console/file_identity.h"
 #include "console/file_name.h"
+#include "console/open_file.h"
 
 namespace quillmar {
 
-namespace {
-
-bool is_directory(const std::string& path) {
-  struct stat info;
-  return ::stat(path.empty() ? "." : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string directory_of(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-int code_for_failed_open(int error_number, const std::string& path, OpenMode mode) {
-  if (error_number == ENOENT && mode == OpenMode::reading && !is_directory(directory_of(path))) {
-    return failure_code::path_not_found;
-  }
-  return code_from_errno(error_number, mode);
-}
-
-}  // namespace
 
 FileTable::Slot& FileTable::slot(int file_number) {
   if (file_number < 1 || file_number > max_file_number) fail(failure_code::argument_out_of_range);
@@ -48,20 +29,12 @@ FileTable::Slot& FileTable::free_slot(int file_number, std::string_view name) {
 
 void FileTable::open_for_reading(int file_number, std::string_view name) {
   Slot& s = free_slot(file_number, name);
-  const std::string path = resolve_file_name(name);
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd.is_open()) fail(code_for_failed_open(errno, path, OpenMode::reading));
-  struct stat info;
-  if (::fstat(fd.get(), &info) != 0) fail(code_from_errno(errno, OpenMode::reading));
-  if (S_ISDIR(info.st_mode)) fail(failure_code::access_denied);
-  s.input.emplace(std::move(fd));
+  s.input.emplace(quillmar::open_for_reading(resolve_file_name(name.substr(0, file_name_limit))));
 }
 
-void FileTable::refuse_if_open_for_reading(dev_t device, ino_t inode) {
+void FileTable::refuse_if_open_for_reading(const std::optional<FileIdentity>& file) {
   for (Slot& other : slots_) {
-    if (!other.input) continue;
-    struct stat info;
-    if (::fstat(other.input->fd(), &info) == 0 && info.st_dev == device && info.st_ino == inode) {
+    if (other.input && file && identity_of_descriptor(other.input->fd()) == file) {
       fail(failure_code::output_is_input);
     }
   }
@@ -69,17 +42,17 @@ void FileTable::refuse_if_open_for_reading(dev_t device, ino_t inode) {
 
 void FileTable::open_for_writing(int file_number, std::string_view name) {
   Slot& s = free_slot(file_number, name);
-  const std::string path = resolve_file_name(name);
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0) refuse_if_open_for_reading(info.st_dev, info.st_ino);
+  const std::string path = resolve_file_name(name.substr(0, file_name_limit));
+  refuse_if_open_for_reading(identity_of_path(path));
   // Opened without truncation, so the same-file test can be made again on
   // what was really opened before anything is emptied.
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
-  if (!fd.is_open()) fail(code_for_failed_open(errno, path, OpenMode::writing));
-  if (::fstat(fd.get(), &info) != 0) fail(code_from_errno(errno, OpenMode::writing));
-  refuse_if_open_for_reading(info.st_dev, info.st_ino);
+  if (!fd.is_open()) fail_open(errno, path, OpenMode::writing);
+  refuse_if_open_for_reading(identity_of_descriptor(fd.get()));
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) fail_from_errno(errno, OpenMode::writing);
   if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0) {
-    fail(code_from_errno(errno, OpenMode::writing));
+    fail_from_errno(errno, OpenMode::writing);
   }
   s.output.emplace(std::move(fd));
 }
@@ -115,7 +88,7 @@ void FileTable::close_file(int file_number) {
   int raw = fd.release();
   s.input.reset();
   s.output.reset();
-  if (::close(raw) != 0 && errno != EINTR) fail(code_from_errno(errno, OpenMode::writing));
+  if (::close(raw) != 0 && errno != EINTR) fail_from_errno(errno, OpenMode::writing);
 }
 
 void FileTable::end_program() noexcept {

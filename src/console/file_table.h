@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/file_identity.h"
 #include "console/text_file.h"
 
 namespace quillmar {
@@ -39,7 +40,7 @@ class FileTable {
   };
   Slot& slot(int file_number);
   Slot& free_slot(int file_number, std::string_view name);
-  void refuse_if_open_for_reading(dev_t device, ino_t inode);
+  void refuse_if_open_for_reading(const std::optional<FileIdentity>& file);
 
   std::array<Slot, max_file_number> slots_;
 };

@@ -15,7 +15,9 @@ class HeadlessTerminal : public Terminal {
 
   Key read_key(const Screen& screen) override;
   void screen_changed(const Screen&) override {}
-  void finish(const Screen& screen) override;
+  bool finish(const Screen& screen) override;
+  std::optional<FileIdentity> screen_file() const override { return identity_of_descriptor(screen_fd_); }
+  void withhold_screen() override { screen_withheld_ = true; }
 
  private:
   int key_fd_;
@@ -25,6 +27,7 @@ class HeadlessTerminal : public Terminal {
   std::size_t pending_length_ = 0;
   std::size_t pending_position_ = 0;
   bool ended_ = false;
+  bool screen_withheld_ = false;
 };
 
 }  // namespace quillmar

@@ -3,6 +3,9 @@
 // implement it; tests script it.
 #pragma once
 
+#include <optional>
+
+#include "console/file_identity.h"
 #include "console/screen.h"
 
 namespace quillmar {
@@ -23,8 +26,13 @@ class Terminal {
   // as long as it keeps up a few dozen times a second.
   virtual void screen_changed(const Screen& screen) = 0;
   // The run is over: leave the terminal as it was found and let the final
-  // screen stand readable.
-  virtual void finish(const Screen& screen) = 0;
+  // screen stand readable. False when the screen could not be shown.
+  virtual bool finish(const Screen& screen) = 0;
+  // The file that the final screen is written into, where it goes to a file:
+  // a run must not read it, or the screen would land in its input.
+  virtual std::optional<FileIdentity> screen_file() const { return std::nullopt; }
+  // The run read the screen's file after all: the screen is not written.
+  virtual void withhold_screen() {}
 };
 
 // Turns the bytes of a non-terminal input into keys: 13 is Enter, 10 is Enter

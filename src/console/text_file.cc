@@ -25,7 +25,7 @@ void InputFile::fill_block() {
     ssize_t got = ::read(fd_.get(), block_.data() + length_, read_block_size - length_);
     if (got < 0) {
       if (errno == EINTR) continue;
-      fail(code_from_errno(errno, OpenMode::reading));
+      fail_from_errno(errno, OpenMode::reading);
     }
     if (got == 0) {
       data_ended_ = true;
@@ -96,7 +96,7 @@ namespace {
 // write_fully would have.
 [[gnu::noinline]] void finish_write(int fd, const char* data, std::size_t size, ssize_t put) {
   if (put < 0) {
-    if (errno != EINTR) fail(code_from_errno(errno, OpenMode::writing));
+    if (errno != EINTR) fail_from_errno(errno, OpenMode::writing);
   } else if (put == 0) {
     fail(failure_code::disk_full);
   } else {
@@ -113,7 +113,7 @@ void write_fully(int fd, const char* data, std::size_t size) {
     ssize_t put = ::write(fd, data, size);
     if (put < 0) {
       if (errno == EINTR) continue;
-      fail(code_from_errno(errno, OpenMode::writing));
+      fail_from_errno(errno, OpenMode::writing);
     }
     if (put == 0) fail(failure_code::disk_full);
     data += put;

@@ -9,11 +9,14 @@
 #include <string_view>
 
 #include "console/failure.h"
+#include "console/file_identity.h"
 #include "console/file_name.h"
-#include "console/file_table.h"
+#include "console/open_file.h"
+#include "console/replacement_file.h"
+#include "console/signals.h"
 #include "console/text_file.h"
 #include "run/endings.h"
-#include "run/file_naming.h"
+#include "run/failure_message.h"
 #include "run/line_loop.h"
 
 namespace quillmar {
@@ -40,13 +43,28 @@ constexpr std::string_view help_text =
     "Text between double quotes is never changed; the input is never written.\n"
     "Exit status: 0 every file laid out, 1 a file failed, 2 a usage error.\n";
 
-void write_message(int fd, std::string_view text) {
+// Writes `text` whole; false when it could not be written.
+bool write_message(int fd, std::string_view text) {
   try {
     write_fully(fd, text.data(), text.size());
+    return true;
   } catch (const Failure&) {
-    // Nowhere left to tell it.
+    return false;
   }
 }
+
+// The messages of a run on the command line; a message that cannot be
+// written makes the run fail, as nobody has been told.
+class Messages {
+ public:
+  explicit Messages(int fd) : fd_(fd) {}
+  void say(std::string_view text) { lost_ = !write_message(fd_, text) || lost_; }
+  bool lost() const { return lost_; }
+
+ private:
+  int fd_;
+  bool lost_ = false;
+};
 
 Command usage_error(std::string what) {
   Command command;
@@ -63,52 +81,165 @@ std::optional<int> comment_action_named(std::string_view name) {
   return std::nullopt;
 }
 
-// Where one file's lines go, and the name to report them by.
-struct Target {
-  std::string name;
+// One file of the run and where its lines go. Every input is resolved
+// before anything is written, so that no output can land on any of them.
+struct Job {
+  std::string argument;  // as given; "-" is standard input
+  std::string input_path;
+  std::optional<FileIdentity> input;
+  std::optional<Failure> failure;  // a name that could not be resolved
   bool to_standard_output = false;
+  std::string output_name;  // named or derived, for a file output
 };
 
-InputFile open_standard_input() {
+InputFile open_input(const Job& job) {
+  if (job.argument != "-") return InputFile(open_for_reading(job.input_path));
   int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) fail(code_from_errno(errno, OpenMode::reading));
+  if (fd < 0) fail_from_errno(errno, OpenMode::reading);
   return InputFile(FileDescriptor(fd));
 }
 
 OutputFile open_standard_output() {
   int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) fail(code_from_errno(errno, OpenMode::writing));
+  if (fd < 0) fail_from_errno(errno, OpenMode::writing);
   return OutputFile(FileDescriptor(fd));
 }
 
-// Lays out one file; returns its line count. Failures come as Failure.
-long lay_out_file(const Command& command, const std::string& file, const Target& target) {
-  FileTable files;
-  std::optional<InputFile> standard_input;
-  std::optional<OutputFile> standard_output;
-  InputFile* input;
-  LineSink* output;
-  if (file == "-") {
-    input = &standard_input.emplace(open_standard_input());
-  } else {
-    files.open_for_reading(1, file);
-    input = &files.input(1);
-  }
-  if (target.to_standard_output) {
-    output = &standard_output.emplace(open_standard_output());
-  } else {
-    files.open_for_writing(2, target.name);
-    output = &files.output(2);
-  }
+// Every line of `input` through the steps into `output`; returns the line count.
+long lay_out_file(const Command& command, InputFile& input, LineSink& output) {
   BlockState block;
   DecimalCount line_count;
   LineBuffer line;
   SilentWatcher watcher;
-  lay_out_lines(*input, *output, command.options, block, line_count, line, watcher);
-  files.close_file(1);
-  files.close_file(2);
+  lay_out_lines(input, output, command.options, block, line_count, line, watcher);
   return line_count.value();
 }
+
+// What became of one file.
+enum class JobEnd { laid_out, failed };
+
+class CommandRun {
+ public:
+  CommandRun(const Command& command, Messages& messages) : command_(command), messages_(messages) {}
+
+  int run() {
+    std::vector<Job> jobs = plan();
+    int status = 0;
+    for (const Job& job : jobs) {
+      if (lay_out_job(job) == JobEnd::failed) status = 1;
+    }
+    return status;
+  }
+
+ private:
+  std::vector<Job> plan() {
+    std::vector<Job> jobs;
+    for (const std::string& file : command_.files) {
+      Job job;
+      job.argument = file;
+      job.to_standard_output = file == "-" || command_.destination == Destination::standard_output;
+      if (file == "-") {
+        job.input_path = file;
+        job.input = identity_of_descriptor(STDIN_FILENO);
+      } else {
+        try {
+          job.input_path = resolve_file_name(file);
+          job.input = identity_of_path(job.input_path);
+        } catch (const Failure& failure) {
+          job.input_path = file;
+          job.failure = failure;
+        }
+      }
+      if (!job.to_standard_output) {
+        job.output_name = command_.output_name.empty() ? derive_command_line_output_name(file) : command_.output_name;
+      }
+      if (job.input) inputs_.push_back(*job.input);
+      jobs.push_back(std::move(job));
+    }
+    return jobs;
+  }
+
+  void say_about(const Job& job, std::string_view what) {
+    messages_.say("quillmar: " + printable_name(job.input_path) + ": " + std::string(what) + "\n");
+  }
+
+  JobEnd refuse(const Job& job, std::string_view why) {
+    say_about(job, why);
+    return JobEnd::failed;
+  }
+
+  JobEnd lay_out_job(const Job& job) {
+    const std::string shown_input = printable_name(job.input_path);
+    try {
+      if (job.failure) throw *job.failure;
+      if (job.to_standard_output) return lay_out_to_standard_output(job, shown_input);
+      return lay_out_to_file(job, shown_input);
+    } catch (const Failure& failure) {
+      return refuse(job, failure_message(failure));
+    } catch (const std::bad_alloc&) {
+      return refuse(job, failure_message(Failure(failure_code::out_of_memory)));
+    }
+  }
+
+  JobEnd lay_out_to_standard_output(const Job& job, const std::string& shown_input) {
+    if (is_among(identity_of_descriptor(STDOUT_FILENO), inputs_)) {
+      return refuse(job, error_text(failure_code::output_is_input));
+    }
+    InputFile input = open_input(job);
+    OutputFile output = open_standard_output();
+    long line_count;
+    try {
+      line_count = lay_out_file(command_, input, output);
+    } catch (const Interrupted&) {
+      say_about(job, "interrupted");
+      throw;
+    }
+    report_done(shown_input, "-", line_count);
+    return JobEnd::laid_out;
+  }
+
+  JobEnd lay_out_to_file(const Job& job, const std::string& shown_input) {
+    const std::string output_path = resolve_file_name(job.output_name);
+    const std::optional<FileIdentity> existing = identity_of_path(output_path);
+    const std::string shown_output = printable_name(output_path);
+    if (existing && existing == job.input) return refuse(job, error_text(failure_code::output_is_input));
+    if (is_among(existing, inputs_)) {
+      return refuse(job, shown_output + " is an input of this run; name the output with -o");
+    }
+    if (is_among(existing, written_)) {
+      return refuse(job, shown_output + " was already written in this run; name the output with -o");
+    }
+    InputFile input = open_input(job);
+    ReplacementFile output(output_path);
+    // The old file, if any, stays whole until the new one is complete.
+    const std::string kept = "; " + shown_output + (output.replaces_a_file() ? " left as it was" : " not written");
+    long line_count;
+    try {
+      line_count = lay_out_file(command_, input, output);
+      output.commit();
+    } catch (const Interrupted&) {
+      say_about(job, "interrupted" + kept);
+      throw;
+    } catch (const Failure& failure) {
+      return refuse(job, failure_message(failure) + kept);
+    }
+    if (auto written = identity_of_path(output.target())) written_.push_back(*written);
+    report_done(shown_input, shown_output, line_count);
+    return JobEnd::laid_out;
+  }
+
+  void report_done(const std::string& shown_input, const std::string& shown_output, long line_count) {
+    if (command_.verbosity == Verbosity::quiet) return;
+    messages_.say(shown_input + " -> " + shown_output + ": Lines Processed : " + std::to_string(line_count) + "\n");
+  }
+
+  const Command& command_;
+  Messages& messages_;
+  std::vector<FileIdentity> inputs_;
+  // Outputs already written in this run, so that two inputs whose derived
+  // names meet never overwrite each other.
+  std::vector<FileIdentity> written_;
+};
 
 }  // namespace
 
@@ -199,69 +330,37 @@ Command parse_command(const std::vector<std::string>& arguments) {
   return command;
 }
 
+std::string derive_command_line_output_name(std::string_view input_name) {
+  const auto separator = input_name.find_last_of("/\\");
+  const std::size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
+  std::string_view name = input_name.substr(name_start);
+  // A dot that begins the name (a hidden file) is part of it.
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  return std::string(input_name.substr(0, name_start)) + upper_text(name) + ".STR";
+}
+
 int run_command_line(const std::vector<std::string>& arguments, int message_fd) {
   const Command command = parse_command(arguments);
   switch (command.action) {
     case CommandAction::help:
-      write_message(STDOUT_FILENO, help_text);
-      return 0;
+      return write_message(STDOUT_FILENO, help_text) ? 0 : 1;
     case CommandAction::version:
-      write_message(STDOUT_FILENO, "quillmar 2.1\n");
-      return 0;
+      return write_message(STDOUT_FILENO, "quillmar 2.1\n") ? 0 : 1;
     case CommandAction::usage_error:
       write_message(message_fd, "quillmar: " + command.usage_error + " (see quillmar --help)\n");
       return usage_exit_status;
     case CommandAction::lay_out:
       break;
   }
-
-  int status = 0;
-  // Outputs already written in this run, so that two inputs whose derived
-  // names meet (two files that both give DEFAULT.STR) never overwrite each other.
-  std::vector<std::pair<dev_t, ino_t>> written;
-  for (const std::string& file : command.files) {
-    Target target;
-    if (file == "-" || command.destination == Destination::standard_output) {
-      target = {"-", true};
-    } else if (!command.output_name.empty()) {
-      target = {command.output_name, false};
-    } else {
-      target = {derive_output_name(upper_text(file)), false};
-    }
-    try {
-      if (target.name.empty()) {
-        write_message(message_fd, "quillmar: " + file + ": You Must Supply An Output Name.\n");
-        status = 1;
-        continue;
-      }
-      struct stat info;
-      if (!target.to_standard_output && ::stat(resolve_file_name(target.name).c_str(), &info) == 0) {
-        bool seen = false;
-        for (const auto& [device, inode] : written) seen = seen || (device == info.st_dev && inode == info.st_ino);
-        if (seen) {
-          write_message(message_fd, "quillmar: " + file + ": " + target.name +
-                                        " was already written in this run; name the output with -o\n");
-          status = 1;
-          continue;
-        }
-      }
-      const long line_count = lay_out_file(command, file, target);
-      if (!target.to_standard_output && ::stat(resolve_file_name(target.name).c_str(), &info) == 0) {
-        written.emplace_back(info.st_dev, info.st_ino);
-      }
-      if (command.verbosity == Verbosity::normal) {
-        write_message(message_fd, file + " -> " + target.name + ": Lines Processed : " +
-                                      std::to_string(line_count) + "\n");
-      }
-    } catch (const Failure& failure) {
-      write_message(message_fd, "quillmar: " + file + ": " + error_text(failure.error_code()) + "\n");
-      status = 1;
-    } catch (const std::bad_alloc&) {
-      write_message(message_fd, "quillmar: " + file + ": " + error_text(failure_code::out_of_memory) + "\n");
-      status = 1;
-    }
+  Messages messages(message_fd);
+  int status;
+  try {
+    status = CommandRun(command, messages).run();
+  } catch (const Interrupted&) {
+    return interrupted_exit_status;
   }
-  return status;
+  return messages.lost() ? 1 : status;
 }
 
 }  // namespace quillmar

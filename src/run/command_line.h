@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "transform/options.h"
@@ -26,6 +27,10 @@ struct Command {
 inline constexpr int usage_exit_status = 2;
 
 Command parse_command(const std::vector<std::string>& arguments);
+
+// The output name of a file on the command line, beside its input: the
+// folder as given, the name up to its last dot in upper case, then ".STR".
+std::string derive_command_line_output_name(std::string_view input_name);
 
 // Lays out every file of `arguments`; messages go to `message_fd` only.
 // Returns the exit status: 0 all laid out, 1 any failed, 2 a usage error.

@@ -41,7 +41,8 @@ int main_program(int argc, char** argv) {
   } catch (const Interrupted&) {
     status = interrupted_exit_status;
   }
-  terminal->finish(screen);
+  // A final screen that nobody could be shown is a failed run.
+  if (!terminal->finish(screen) && status == 0) status = 1;
   return status;
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "console/failure.h"
+#include "console/file_identity.h"
 #include "run/endings.h"
 #include "run/file_naming.h"
 #include "run/main_loop.h"
@@ -18,6 +19,11 @@ enum class PassEnd { restart, ended };
 // Opens both files, lays out every line, closes both and shows the summary.
 int process_file(Run& run) {
   run.files.open_for_reading(input_file, run.typed_input_name);
+  const std::optional<FileIdentity> screen_file = run.terminal.screen_file();
+  if (screen_file && identity_of_descriptor(run.files.input(input_file).fd()) == screen_file) {
+    run.terminal.withhold_screen();
+    fail(failure_code::output_is_input);
+  }
   run.files.open_for_writing(output_file, run.output_name);
   run.block = BlockState{};
   run.line_count.set(0);

@@ -1,6 +1,7 @@
 #include "console/file_name.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -67,9 +68,16 @@ TEST_F(FileNameTest, DrivesDoNotExist) {
   EXPECT_EQ(failure_code_of([&] { resolve_file_name("1:x"); }), 0);
 }
 
-TEST_F(FileNameTest, NameIsCutTo255Characters) {
+// The lookup keeps a name whole; the dialogue's file table cuts what it opens.
+TEST_F(FileNameTest, NameIsUsedWholeAndTheDialogueCutsIt) {
   const std::string name = in_folder(std::string(300, 'n'));
-  EXPECT_EQ(resolve_file_name(name), name.substr(0, file_name_limit));
+  EXPECT_EQ(resolve_file_name(name), name);
+  const std::string cut = name.substr(0, file_name_limit);
+  FileTable files;
+  files.open_for_writing(2, name + ".new");
+  files.close_file(2);
+  EXPECT_NE(::access((name + ".new").c_str(), F_OK), 0);
+  EXPECT_EQ(::access(cut.c_str(), F_OK), 0);
 }
 
 // Through the file table: an existing file found by another spelling is

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@ echo quillmar-mounted >&2
 )";
 const char* const mounted_run_tail = R"(
 cd "$2" || exit 201
-"$3"
+disk=$1 folder=$2 program=$3
+shift 3
+"$program" "$@"
 status=$?
-cp -R "$1/." "$2/kept"
+cp -R "$disk/." "$folder/kept"
 exit $status
 )";
 
@@ -39,7 +42,8 @@ struct MountedRun {
   ProgramResult result;
 };
 
-MountedRun run_on_tmpfs(const fs::path& folder, const std::string& keys, const std::string& setup = "") {
+MountedRun run_on_tmpfs(const fs::path& folder, const std::string& keys, const std::string& setup = "",
+                        const std::vector<std::string>& arguments = {}) {
   MountedRun run;
   const std::string unshare = find_program("unshare");
   if (unshare.empty()) {
@@ -51,9 +55,10 @@ MountedRun run_on_tmpfs(const fs::path& folder, const std::string& keys, const s
   // Root makes a mount namespace of its own; anyone else needs a user namespace too.
   const std::string flags = ::geteuid() == 0 ? "-m" : "-rm";
   const std::string script = std::string(mounted_run_script) + setup + mounted_run_tail;
-  run.result = run_binary({unshare, flags, "sh", "-c", script, "sh", (folder / "disk").string(), folder.string(),
-                           QUILLMAR_BINARY},
-                          keys, folder.string());
+  std::vector<std::string> command = {unshare, flags, "sh", "-c", script, "sh", (folder / "disk").string(),
+                                      folder.string(), QUILLMAR_BINARY};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  run.result = run_binary(command, keys, folder.string());
   run.mounted = run.result.err.find("quillmar-mounted") != std::string::npos;
   if (!run.mounted) run.refusal = run.result.err.empty() ? "mount failed" : run.result.err;
   return run;
@@ -112,6 +117,24 @@ TEST_F(RealDisk, AFullFileSystemKeepsEveryByteWrittenBeforeIt) {
   EXPECT_GE(kept.size() + page, 64u * 1024);
   EXPECT_LE(kept.size(), 64u * 1024);
   EXPECT_EQ(kept, reference.substr(0, kept.size()));
+}
+
+// On the command line the output is written beside its final name and takes
+// its place only when whole: a full medium leaves the earlier output as it was.
+TEST_F(RealDisk, AFullFileSystemLeavesTheCommandLineOutputAsItWas) {
+  put_input(corpus_of_at_least(160 * 1024));
+  const std::string earlier = "10 PRINT \"an earlier output\"\r\n";
+  const MountedRun run = run_on_tmpfs(folder_.path(), "", "printf '%s' '" + earlier + "' > \"$1/OUT.STR\"\n",
+                                      {"-o", "disk/OUT.STR", "in.bas"});
+  if (!run.mounted) {
+    GTEST_SKIP() << "the machine refused a tmpfs mount (" << run.refusal << ")";
+  }
+  EXPECT_EQ(run.result.exit_status, 1);
+  EXPECT_EQ(run.result.err, "quillmar-mounted\nquillmar: in.bas: Disk Full (No space left on device); "
+                            "disk/OUT.STR left as it was\n");
+  expect_input_unchanged();
+  EXPECT_EQ(folder_contents(folder_.path() / "kept"), (std::map<std::string, std::string>{{"OUT.STR", earlier}}))
+      << "the old output whole, and no temporary file left";
 }
 
 // The medium is mounted, given a file, and remounted read-only (the whole

@@ -22,7 +22,10 @@ class ScriptedTerminal : public Terminal {
     return {KeyKind::input_ended};
   }
   void screen_changed(const Screen&) override { ++changes_seen; }
-  void finish(const Screen& screen) override { final_screen = screen.final_text(); }
+  bool finish(const Screen& screen) override {
+    final_screen = screen.final_text();
+    return true;
+  }
 
   int keys_read = 0;
   int changes_seen = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ class TempFolder {
 };
 
 std::string read_file(const std::filesystem::path& path);
+// Every file under `folder` by its relative name, with its bytes; a symbolic
+// link stands as "-> " and its target. Two calls compared show any change.
+std::map<std::string, std::string> folder_contents(const std::filesystem::path& folder);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace quillmar::testing
