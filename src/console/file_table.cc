@@ -9,6 +9,7 @@
 
 #include "console/failure.h"
 #include "console/file_name.h"
+#include "console/signals.h"
 
 namespace quillmar {
 
@@ -23,6 +24,16 @@ std::string directory_of(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Opening a FIFO waits for its other end; Ctrl-C ends the wait, any other
+// signal only interrupts it.
+int open_file(const std::string& path, int flags) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+    throw_if_interrupted();
+  }
 }
 
 int code_for_failed_open(int error_number, const std::string& path, OpenMode mode) {
@@ -49,7 +60,7 @@ FileTable::Slot& FileTable::free_slot(int file_number, std::string_view name) {
 void FileTable::open_for_reading(int file_number, std::string_view name) {
   Slot& s = free_slot(file_number, name);
   const std::string path = resolve_file_name(name);
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  FileDescriptor fd(open_file(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!fd.is_open()) fail(code_for_failed_open(errno, path, OpenMode::reading));
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) fail(code_from_errno(errno, OpenMode::reading));
@@ -74,7 +85,7 @@ void FileTable::open_for_writing(int file_number, std::string_view name) {
   if (::stat(path.c_str(), &info) == 0) refuse_if_open_for_reading(info.st_dev, info.st_ino);
   // Opened without truncation, so the same-file test can be made again on
   // what was really opened before anything is emptied.
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+  FileDescriptor fd(open_file(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY));
   if (!fd.is_open()) fail(code_for_failed_open(errno, path, OpenMode::writing));
   if (::fstat(fd.get(), &info) != 0) fail(code_from_errno(errno, OpenMode::writing));
   refuse_if_open_for_reading(info.st_dev, info.st_ino);
