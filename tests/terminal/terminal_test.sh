@@ -44,6 +44,8 @@ EOF
 tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
 
 cleanup() {
+  local job
+  for job in $(jobs -p); do kill "$job" 2>/dev/null || true; done  # a FIFO's writer or reader left over
   tm kill-server >/dev/null 2>&1 || true
   rm -rf "$work"
 }
