@@ -189,9 +189,10 @@ Key CursesTerminal::read_key(const Screen& screen) {
     int key = getch();
     throw_if_interrupted();
     if (key == ERR) {
-      // No key before the poll timeout, or no terminal any more: once it
-      // has hung up, the keys have ended, and every entry is left empty.
-      if (terminal_hung_up()) return {KeyKind::input_ended};
+      // No key before the poll timeout, or no terminal any more. A terminal
+      // that has hung up gives no answer, not even an empty one: the run
+      // ends at once (a SIGHUP that is not ignored has ended it already).
+      if (terminal_hung_up()) throw HungUp{};
       continue;
     }
     if (key == KEY_RESIZE) {
@@ -227,6 +228,7 @@ void CursesTerminal::screen_changed(const Screen& screen) {
   while (getch() != ERR) {
   }
   timeout(key_poll_ms);
+  if (terminal_hung_up()) throw HungUp{};
   draw(screen);
 }
 
@@ -239,7 +241,7 @@ bool CursesTerminal::finish(const Screen& screen) {
   std::size_t left = text.size();
   while (left > 0) {
     ssize_t put = ::write(STDOUT_FILENO, data, left);
-    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EINTR && !interrupt_requested()) continue;
     if (put <= 0) return false;
     data += put;
     left -= static_cast<std::size_t>(put);

@@ -46,7 +46,7 @@ void FileTable::open_for_writing(int file_number, std::string_view name) {
   refuse_if_open_for_reading(identity_of_path(path));
   // Opened without truncation, so the same-file test can be made again on
   // what was really opened before anything is emptied.
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+  FileDescriptor fd(open_waiting(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY));
   if (!fd.is_open()) fail_open(errno, path, OpenMode::writing);
   refuse_if_open_for_reading(identity_of_descriptor(fd.get()));
   struct stat info;

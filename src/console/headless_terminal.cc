@@ -37,7 +37,7 @@ bool HeadlessTerminal::finish(const Screen& screen) {
   std::size_t left = text.size();
   while (left > 0) {
     ssize_t put = ::write(screen_fd_, data, left);
-    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EINTR && !interrupt_requested()) continue;
     if (put <= 0) return false;  // nowhere left to show it
     data += put;
     left -= static_cast<std::size_t>(put);

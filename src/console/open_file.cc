@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "console/signals.h"
+
 namespace quillmar {
 
 namespace {
@@ -22,6 +24,14 @@ std::string directory_of(const std::string& path) {
 
 }  // namespace
 
+int open_waiting(const std::string& path, int flags) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+    throw_if_interrupted();
+  }
+}
+
 void fail_open(int error_number, const std::string& path, OpenMode mode) {
   if (error_number == ENOENT && mode == OpenMode::reading && !is_directory(directory_of(path))) {
     throw Failure(failure_code::path_not_found, error_number);
@@ -30,7 +40,7 @@ void fail_open(int error_number, const std::string& path, OpenMode mode) {
 }
 
 FileDescriptor open_for_reading(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  FileDescriptor fd(open_waiting(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!fd.is_open()) fail_open(errno, path, OpenMode::reading);
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) fail_from_errno(errno, OpenMode::reading);

@@ -13,6 +13,10 @@ namespace quillmar {
 // folder with 75. An interrupt while the open waits (a FIFO) ends the run.
 FileDescriptor open_for_reading(const std::string& path);
 
+// ::open, waited out: opening a FIFO waits for its other end; Ctrl-C ends
+// the wait, any other signal only interrupts it. Returns -1 with errno set.
+int open_waiting(const std::string& path, int flags);
+
 // The code for an open of `path` that failed with `error_number`: a missing
 // folder on the way is told apart from a missing file.
 [[noreturn]] void fail_open(int error_number, const std::string& path, OpenMode mode);

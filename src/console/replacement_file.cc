@@ -51,7 +51,6 @@ ReplacementFile::ReplacementFile(const std::string& path) : target_(link_target(
   struct stat info;
   if (::stat(target_.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) throw Failure(failure_code::access_denied, EISDIR);
-    replaces_a_file_ = true;
     mode_ = static_cast<unsigned>(info.st_mode) & 07777u;
   } else {
     mode_ = creation_mode();

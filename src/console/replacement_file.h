@@ -31,8 +31,6 @@ class ReplacementFile : public LineSink {
 
   // The file that is replaced: the final name, or the target of its link.
   const std::string& target() const { return target_; }
-  // Whether a file stood at the target when this one was begun.
-  bool replaces_a_file() const { return replaces_a_file_; }
 
  private:
   void flush();
@@ -40,7 +38,6 @@ class ReplacementFile : public LineSink {
   std::string target_;
   std::string temporary_;
   FileDescriptor fd_;
-  bool replaces_a_file_ = false;
   unsigned mode_ = 0;
   bool committed_ = false;
   std::string buffer_;

@@ -1,9 +1,14 @@
-// Ctrl-C and fatal signals. An interrupt only sets a flag, which the run
-// reads between keys and between lines, so it never lands inside a write.
-// Fatal signals put the terminal back and then take the course they had
-// before: their default, or a sanitizer's report. Signals that whoever
-// started the program ignores (nohup) stay ignored.
+// Ctrl-C and the other signals that end a process. An interrupt only sets a
+// flag, which the run reads between keys and between lines and wherever a
+// blocking call returns early, so it never lands inside a write. Every other
+// signal whose default action ends the process puts the terminal back and
+// then takes the course it had before: its default, or a sanitizer's report.
+// Signals that whoever started the program ignores (nohup) stay ignored.
+// SIGXFSZ is ignored, so that a file size limit comes back from the write as
+// a full disk.
 #pragma once
+
+#include <csignal>
 
 namespace quillmar {
 
@@ -11,6 +16,13 @@ namespace quillmar {
 struct Interrupted {};
 
 inline constexpr int interrupted_exit_status = 130;
+
+// Thrown where the terminal is found gone (hung up, or its input no longer
+// readable) while SIGHUP is ignored; the program ends at once with 129, as
+// a hang-up that is not ignored would end it.
+struct HungUp {};
+
+inline constexpr int hung_up_exit_status = 128 + SIGHUP;
 
 void install_signal_handlers();
 bool interrupt_requested();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "console/failure.h"
+#include "console/signals.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,8 +25,10 @@ void InputFile::fill_block() {
   while (length_ < read_block_size) {
     ssize_t got = ::read(fd_.get(), block_.data() + length_, read_block_size - length_);
     if (got < 0) {
-      if (errno == EINTR) continue;
-      fail_from_errno(errno, OpenMode::reading);
+      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+      // A read that waits on a pipe or a terminal returns early for Ctrl-C.
+      throw_if_interrupted();
+      continue;
     }
     if (got == 0) {
       data_ended_ = true;
@@ -103,6 +106,7 @@ namespace {
     data += put;
     size -= static_cast<std::size_t>(put);
   }
+  throw_if_interrupted();
   write_fully(fd, data, size);
 }
 
@@ -112,12 +116,16 @@ void write_fully(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t put = ::write(fd, data, size);
     if (put < 0) {
-      if (errno == EINTR) continue;
-      fail_from_errno(errno, OpenMode::writing);
+      if (errno != EINTR) fail_from_errno(errno, OpenMode::writing);
+      // A write that waits on a pipe returns early for Ctrl-C, with part
+      // of the data or none.
+      throw_if_interrupted();
+      continue;
     }
     if (put == 0) fail(failure_code::disk_full);
     data += put;
     size -= static_cast<std::size_t>(put);
+    if (size > 0) throw_if_interrupted();
   }
 }
 

@@ -146,7 +146,8 @@ class OutputFile : public LineSink {
 };
 
 // Hands the whole of `data` to the file system, retrying after an interrupted
-// or partial write; a write that makes no progress is a full medium.
+// or partial write unless Ctrl-C cut it short (then Interrupted is thrown);
+// a write that makes no progress is a full medium.
 void write_fully(int fd, const char* data, std::size_t size);
 
 }  // namespace quillmar

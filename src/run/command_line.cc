@@ -209,21 +209,24 @@ class CommandRun {
     if (is_among(existing, written_)) {
       return refuse(job, shown_output + " was already written in this run; name the output with -o");
     }
-    InputFile input = open_input(job);
-    ReplacementFile output(output_path);
     // The old file, if any, stays whole until the new one is complete.
-    const std::string kept = "; " + shown_output + (output.replaces_a_file() ? " left as it was" : " not written");
+    const std::string kept = "; " + shown_output + (existing ? " left as it was" : " not written");
     long line_count;
+    std::optional<ReplacementFile> output;
     try {
-      line_count = lay_out_file(command_, input, output);
-      output.commit();
+      InputFile input = open_input(job);
+      output.emplace(output_path);
+      line_count = lay_out_file(command_, input, *output);
+      output->commit();
     } catch (const Interrupted&) {
       say_about(job, "interrupted" + kept);
       throw;
     } catch (const Failure& failure) {
+      // An input that cannot be opened leaves the output untouched and unnamed.
+      if (!output) throw;
       return refuse(job, failure_message(failure) + kept);
     }
-    if (auto written = identity_of_path(output.target())) written_.push_back(*written);
+    if (auto written = identity_of_path(output->target())) written_.push_back(*written);
     report_done(shown_input, shown_output, line_count);
     return JobEnd::laid_out;
   }

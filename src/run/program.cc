@@ -40,6 +40,9 @@ int main_program(int argc, char** argv) {
     status = run_program(screen, *terminal);
   } catch (const Interrupted&) {
     status = interrupted_exit_status;
+  } catch (const HungUp&) {
+    // No terminal to show the final screen on: it is only put back.
+    return hung_up_exit_status;
   }
   // A final screen that nobody could be shown is a failed run.
   if (!terminal->finish(screen) && status == 0) status = 1;

@@ -165,6 +165,19 @@ TEST_F(InjectedFault, InterruptedAndShortReadsLoseNothing) {
   }
 }
 
+// An open cut short by a signal that is not Ctrl-C is made again.
+TEST_F(InjectedFault, AnInterruptedOpenIsMadeAgain) {
+  prepare(small_program());
+  for (const char* fault : {"open:1:EINTR", "open:2:EINTR"}) {
+    SCOPED_TRACE(fault);
+    ProgramResult result = run(fault);
+    ASSERT_TRUE(was_injected(result, "open", fault[5] - '0')) << result.err;
+    EXPECT_EQ(result.exit_status, 0) << result.out;
+    EXPECT_EQ(result.out, clean.out);
+    EXPECT_EQ(output(), reference);
+  }
+}
+
 // Both files are closed after the last line, the input first; a file system
 // that reports a late write error there still ends the run abnormally, with
 // every line written.

@@ -137,6 +137,28 @@ TEST_F(RealDisk, AFullFileSystemLeavesTheCommandLineOutputAsItWas) {
       << "the old output whole, and no temporary file left";
 }
 
+// A file size limit (ulimit -f) stops the output where a full medium would,
+// with every byte before it in place, instead of ending the program by SIGXFSZ.
+TEST_F(RealDisk, AFileSizeLimitIsAFullDisk) {
+  put_input(corpus_of_at_least(160 * 1024));
+  const ProgramResult clean = run_quillmar(run_keys("in.bas", "reference.txt"), folder_.path().string());
+  ASSERT_EQ(clean.exit_status, 0) << clean.out;
+  const std::string reference = read_file(folder_.path() / "reference.txt");
+  constexpr std::size_t limit = 64 * 1024;
+  ASSERT_GT(reference.size(), 2 * limit) << "the output must be far more than the limit";
+
+  // The limit of ulimit -f in sh counts blocks of 512 bytes.
+  const std::string limited = "ulimit -f " + std::to_string(limit / 512) + " && exec \"$0\"";
+  const ProgramResult result = run_binary({"/bin/sh", "-c", limited, QUILLMAR_BINARY},
+                                          run_keys("in.bas", "out.txt"), folder_.path().string());
+  expect_abnormal_ending(result, "Disk Full", message_row_after_first_line);
+  expect_input_unchanged();
+  const std::string kept = read_file(folder_.path() / "out.txt");
+  // The write that reaches the limit puts what fits; only the next one fails.
+  EXPECT_EQ(kept.size(), limit);
+  EXPECT_EQ(kept, reference.substr(0, kept.size()));
+}
+
 // The medium is mounted, given a file, and remounted read-only (the whole
 // file system where the machine allows it, else just this mount of it).
 TEST_F(RealDisk, AReadOnlyMediumIsWriteProtected) {

@@ -171,13 +171,13 @@ TEST_F(CommandLineFiles, AnInterruptedRunKeepsTheEarlierOutput) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   put("SLOW.STR", "earlier good output\r\n");
   const auto before = contents();
-  // A writer that gives some lines, waits for the interrupt, then more lines.
+  // A writer that gives some lines and stalls; Ctrl-C comes while the program waits.
   const ProgramResult result = shell(
       // A shell starts a background program with Ctrl-C ignored; perl gives it back.
       "perl -e '$SIG{INT} = \"DEFAULT\"; exec @ARGV' \"$Q\" slow.bas 2> err & pid=$!; "
       "exec 3> slow.bas; printf 'print 1\\r\\nprint 2\\r\\n' >&3; sleep 0.3; "
-      "kill -INT $pid; sleep 0.3; printf 'print 3\\r\\n' >&3; exec 3>&-; "
-      "wait $pid; status=$?; cat err >&2; rm err; exit $status");
+      "kill -INT $pid; wait $pid; status=$?; exec 3>&-; "
+      "cat err >&2; rm err; exit $status");
   EXPECT_EQ(result.exit_status, 130) << result.err;
   EXPECT_EQ(result.err, "quillmar: slow.bas: interrupted; SLOW.STR left as it was\n");
   auto after = contents();

@@ -1,7 +1,8 @@
 # The real terminal: quillmar inside tmux at 80x25, driven with send-keys and
 # read with capture-pane. One test per scenario group.
 set(quillmar_terminal_groups
-  dialogue keys big_run interrupt_dialogue interrupt_processing fatal_signal small_terminal)
+  dialogue keys big_run interrupt_dialogue interrupt_processing fatal_signal small_terminal
+  hang_up ending_signals interrupt_blocked)
 if(QUILLMAR_SANITIZE)
   set(quillmar_terminal_sanitized 1)
 else()

@@ -6,7 +6,8 @@
 #   terminal_test.sh BINARY CORPUS GROUP [SANITIZED]
 #
 # GROUP is one of: dialogue keys big_run interrupt_dialogue
-# interrupt_processing fatal_signal small_terminal (see each group_ function).
+# interrupt_processing fatal_signal small_terminal hang_up ending_signals
+# interrupt_blocked (see each group_ function).
 # SANITIZED is 1 for a sanitizer build: the timing-ratio check is then skipped
 # (the instrumented binary's speed says nothing about the screen).
 #
@@ -43,6 +44,8 @@ EOF
 tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
 
 cleanup() {
+  local job
+  for job in $(jobs -p); do kill "$job" 2>/dev/null || true; done  # a FIFO's writer or reader left over
   tm kill-server >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -204,6 +207,48 @@ check_exit() {
   elif [ -s "$folder/stderr" ]; then
     fail "$session: the program wrote to standard error"
   fi
+}
+
+# file_hashes FILE...: one line per file: its SHA-256, or what it is when
+# there are no bytes to hash (a FIFO, or no file at all).
+file_hashes() {
+  local f
+  for f in "$@"; do
+    if [ -p "$f" ]; then
+      echo "fifo $f"
+    elif [ -f "$f" ]; then
+      sha256sum -- "$f"
+    else
+      echo "absent $f"
+    fi
+  done
+}
+
+# check_unchanged BEFORE FILE...: the files hash as BEFORE (from file_hashes) did.
+check_unchanged() {
+  local before=$1 after
+  shift
+  after=$(file_hashes "$@")
+  [ "$after" = "$before" ] || fail "$session: files changed:
+$(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after"))"
+  pass "$session: $# files the same bytes before and after"
+}
+
+# wait_blocked_in PID WHAT PATTERN: polls until the process PID waits in the
+# kernel in a function matching PATTERN (its wchan, or its kernel stack).
+wait_blocked_in() {
+  local pid=$1 what=$2 pattern=$3 deadline where
+  deadline=$(($(now_ms) + wait_limit * 1000))
+  for (( ; ; )); do
+    where="$(cat "/proc/$pid/wchan" 2>/dev/null) $(cat "/proc/$pid/stack" 2>/dev/null)"
+    if printf '%s\n' "$where" | grep -qE -- "$pattern"; then
+      pass "$session: quillmar waits $what"
+      return 0
+    fi
+    [ ! -f "$folder/status" ] || fail "$session: quillmar ended before it waited $what"
+    [ "$(now_ms)" -le "$deadline" ] || fail "$session: quillmar does not wait $what (it waits in: $where)"
+    sleep 0.02
+  done
 }
 
 # The run's own texts.
@@ -769,23 +814,207 @@ group_fatal_signal() {
   wait_for_text "fatal_signal: a hang-up that was ignored changes nothing" "Program Complete."
   end_scenario
 
-  # The terminal goes away for good while SIGHUP is ignored: the keys have
-  # ended, so the run ends instead of waiting on a dead terminal for ever.
+  # The terminal goes away for good while SIGHUP is ignored: a dead terminal
+  # gives no answers, so the run ends at once, as a hang-up does (129),
+  # instead of taking the end for Enter and going on to the output.
   start_scenario fatal_gone 80 25 "trap '' HUP"
-  wait_for_text "fatal_signal: input prompt" "$input_prompt"
+  cp "$(small_program)" "$folder/prog.bas"
+  printf 'precious\r\n' >"$folder/out.str"
+  local files=("$folder/prog.bas" "$folder/out.str") before
+  before=$(file_hashes "${files[@]}")
+  answer_names prog.bas out.str
   local pid
   pid=$(quillmar_pid)
   end_scenario
-  local waited=0
-  while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; do
-    if [ "$waited" -ge "$wait_limit" ]; then
+  local deadline=$(($(now_ms) + wait_limit * 1000))
+  until [ -f "$folder/status" ]; do
+    if [ "$(now_ms)" -gt "$deadline" ]; then
       kill -KILL "$pid" 2>/dev/null
       fail "fatal_signal: quillmar still runs after its terminal went away"
     fi
-    sleep 1
-    waited=$((waited + 1))
+    sleep 0.02
   done
-  pass "fatal_signal: quillmar ends when its terminal goes away"
+  [ "$(cat "$folder/status")" = 129 ] || fail "fatal_gone: exit status $(cat "$folder/status"), not 129"
+  pass "fatal_signal: quillmar ends with 129 when its terminal goes away"
+  check_unchanged "$before" "${files[@]}"
+  [ ! -s "$folder/stderr" ] || fail "fatal_gone: the program wrote to standard error"
+}
+
+# start_hang_up_scenario NAME: a pane whose shell, the session's leader,
+# dies of the hang-up when the pane goes, so that the kernel sends SIGHUP to
+# quillmar; a subshell that survives it records the exit status.
+start_hang_up_scenario() {
+  local name=$1
+  session=$name
+  folder="$work/$name"
+  mkdir -p "$folder"
+  cat >"$folder/pane.sh" <<EOF
+cd '$folder'
+( trap : HUP
+  echo \$BASHPID >shell.pid
+  '$binary' 2>stderr
+  echo \$? >status.part
+  mv status.part status )
+read -r _
+EOF
+  tm new-session -d -s "$name" -x 80 -y 25 "bash --norc --noprofile '$folder/pane.sh'" </dev/null
+}
+
+# answer_names NAME OUT: types both names and waits for the first option question.
+answer_names() {
+  wait_for_text "$session: input prompt" "$input_prompt"
+  type_text "$1"
+  send Enter
+  wait_for_text "$session: output name asked" "$output_prompt"
+  type_text "$2"
+  send Enter
+  wait_for_text "$session: first option asked" "$q1"
+}
+
+# with_precious_output: the scenario's folder gets a program and an output
+# file that is there already; sets files and before to them and their hashes.
+with_precious_output() {
+  cp "$(small_program)" "$folder/prog.bas"
+  printf 'precious\r\n' >"$folder/out.str"
+  files=("$folder/prog.bas" "$folder/out.str")
+  before=$(file_hashes "${files[@]}")
+}
+
+# A hang-up at a question ends the run at once with 129: no question is
+# taken as answered, and the output that is there already stays as it is.
+group_hang_up() {
+  local files before
+
+  # SIGHUP sent to the program alone: the terminal is still there, and back as it was.
+  start_scenario hang_up_sent 80 25
+  with_precious_output
+  answer_names prog.bas out.str
+  type_text "y"
+  kill -HUP "$(quillmar_pid)"
+  check_exit 129
+  check_unchanged "$before" "${files[@]}"
+  end_scenario
+
+  # The pane is closed at the ready question: the kernel hangs up the terminal.
+  start_hang_up_scenario hang_up_pane
+  with_precious_output
+  wait_for_text "hang_up: input prompt" "$input_prompt"
+  type_default_answers prog.bas out.str
+  tm kill-pane -t "$session"
+  wait_for_exit
+  [ "$(cat "$folder/status")" = 129 ] || fail "hang_up_pane: exit status $(cat "$folder/status"), not 129"
+  pass "hang_up_pane: exit status 129"
+  check_unchanged "$before" "${files[@]}"
+  [ ! -s "$folder/stderr" ] || fail "hang_up_pane: the program wrote to standard error"
+}
+
+# Every signal whose default ends a process puts the terminal back first and
+# then ends the program by that signal: from the keyboard (Ctrl-\, which the
+# kernel sends), and sent by another process.
+group_ending_signals() {
+  local files before name
+  start_scenario ending_quit_key 80 25 "ulimit -c 0"
+  with_precious_output
+  answer_names prog.bas out.str
+  send 'C-\'
+  check_exit $((128 + $(kill -l QUIT)))
+  check_unchanged "$before" "${files[@]}"
+  end_scenario
+
+  for name in USR1 USR2 PIPE ALRM TERM XCPU VTALRM PROF; do
+    start_scenario "ending_$name" 80 25 "ulimit -c 0"
+    with_precious_output
+    answer_names prog.bas out.str
+    kill -"$name" "$(quillmar_pid)"
+    check_exit $((128 + $(kill -l "$name")))
+    check_unchanged "$before" "${files[@]}"
+    end_scenario
+  done
+}
+
+# Ctrl-C while quillmar waits in a call that blocks: opening a FIFO that no
+# one writes, reading one whose writer stalls, writing one whose reader
+# does not read. Each ends the run with 130, as Ctrl-C between lines does.
+group_interrupt_blocked() {
+  local files before writer reader size
+  mkdir "$work/headless"
+  cp "$(small_program)" "$work/headless/prog.bas"
+  (cd "$work/headless" && default_answers prog.bas out.str | "$binary" >screen.txt) ||
+    fail "interrupt_blocked: the headless run failed"
+
+  # Opening the input, a FIFO with no writer: the output there already stays.
+  start_scenario blocked_open 80 25
+  mkfifo "$folder/in.bas"
+  printf 'precious\r\n' >"$folder/out.str"
+  files=("$folder/in.bas" "$folder/out.str")
+  before=$(file_hashes "${files[@]}")
+  wait_for_text "interrupt_blocked: input prompt" "$input_prompt"
+  type_default_answers in.bas out.str
+  send Enter
+  wait_blocked_in "$(quillmar_pid)" "to open the FIFO" "wait_for_partner|fifo_open"
+  send C-c
+  check_exit 130
+  check_unchanged "$before" "${files[@]}"
+  end_scenario
+
+  # Reading the input, a FIFO whose writer stops after some lines and holds
+  # it open: the output has the lines read before, whole.
+  start_scenario blocked_read 80 25
+  mkfifo "$folder/in.bas"
+  cp "$(small_program)" "$folder/prog.bas"
+  files=("$folder/prog.bas")
+  before=$(file_hashes "${files[@]}")
+  (head -c 1000 "$folder/prog.bas" && exec sleep 600) >"$folder/in.bas" &
+  writer=$!
+  wait_for_text "interrupt_blocked: input prompt" "$input_prompt"
+  type_default_answers in.bas out.str
+  send Enter
+  wait_blocked_in "$(quillmar_pid)" "to read the FIFO" "pipe_read"
+  send C-c
+  check_exit 130
+  kill "$writer" 2>/dev/null || true
+  wait "$writer" 2>/dev/null || true
+  check_unchanged "$before" "${files[@]}"
+  size=$(stat -c %s "$folder/out.str")
+  [ "$size" -gt 0 ] || fail "blocked_read: no line was written"
+  ends_with_crlf "$folder/out.str" || fail "blocked_read: the output does not end with a whole line"
+  cmp -s -n "$size" "$folder/out.str" "$work/headless/out.str" ||
+    fail "blocked_read: the output is not the start of the full output"
+  pass "blocked_read: the output is the first $size bytes of the full output, in whole lines"
+  end_scenario
+
+  # Writing the output, a FIFO whose reader reads nothing until quillmar has
+  # ended: what it gets then is the start of the full output.
+  start_scenario blocked_write 80 25
+  make_big_file "$folder/big.bas" 20000
+  mkfifo "$folder/out.str"
+  files=("$folder/big.bas" "$folder/out.str")
+  before=$(file_hashes "${files[@]}")
+  ln -s "$folder/big.bas" "$work/headless/big.bas"
+  (cd "$work/headless" && default_answers big.bas big.str | "$binary" >big-screen.txt) ||
+    fail "blocked_write: the headless run failed"
+  (
+    exec 3<"$folder/out.str"
+    deadline=$(($(now_ms) + wait_limit * 1000))
+    until [ -f "$folder/status" ] || [ "$(now_ms)" -gt "$deadline" ]; do sleep 0.02; done
+    cat <&3 >"$folder/received"
+  ) &
+  reader=$!
+  wait_for_text "interrupt_blocked: input prompt" "$input_prompt"
+  type_default_answers big.bas out.str
+  send Enter
+  wait_blocked_in "$(quillmar_pid)" "to write the FIFO" "pipe_write"
+  send C-c
+  check_exit 130
+  wait "$reader" || fail "blocked_write: the reader failed"
+  check_unchanged "$before" "${files[@]}"
+  size=$(stat -c %s "$folder/received")
+  [ "$size" -gt 0 ] || fail "blocked_write: nothing was written"
+  [ "$size" -lt "$(stat -c %s "$work/headless/big.str")" ] || fail "blocked_write: the whole output was written"
+  cmp -s -n "$size" "$folder/received" "$work/headless/big.str" ||
+    fail "blocked_write: what the reader got is not the start of the full output"
+  pass "blocked_write: the reader got the first $size bytes of the full output"
+  end_scenario
 }
 
 # A terminal smaller than 80x25 shows a notice, also when the program starts
@@ -898,7 +1127,8 @@ check_notice() {
 }
 
 case "$group" in
-  dialogue | keys | big_run | interrupt_dialogue | interrupt_processing | fatal_signal | small_terminal)
+  dialogue | keys | big_run | interrupt_dialogue | interrupt_processing | fatal_signal | small_terminal | \
+    hang_up | ending_signals | interrupt_blocked)
     "group_$group"
     ;;
   *)
