@@ -15,18 +15,18 @@
 #include <string_view>
 #include <vector>
 
-#include "console/failure.h"
+#include "files/failure.h"
 #include "console/headless_terminal.h"
-#include "console/text_file.h"
-#include "run/line_loop.h"
-#include "run/main_loop.h"
-#include "run/run.h"
-#include "transform/convert_case.h"
-#include "transform/indent_line.h"
-#include "transform/number_line.h"
-#include "transform/options.h"
-#include "transform/prepare_line.h"
-#include "transform/raise_initials.h"
+#include "files/text_file.h"
+#include "classic/line_loop.h"
+#include "dialogue/main_loop.h"
+#include "dialogue/run.h"
+#include "classic/convert_case.h"
+#include "classic/indent_line.h"
+#include "classic/number_line.h"
+#include "classic/options.h"
+#include "classic/prepare_line.h"
+#include "classic/raise_initials.h"
 
 namespace quillmar {
 

@@ -16,17 +16,17 @@
 #include <string_view>
 #include <vector>
 
-#include "console/decimal_count.h"
-#include "console/failure.h"
-#include "console/line_buffer.h"
-#include "console/text.h"
+#include "text/decimal_count.h"
+#include "files/failure.h"
+#include "text/line_buffer.h"
+#include "text/text.h"
 #include "support/string_sink.h"
-#include "transform/convert_case.h"
-#include "transform/indent_line.h"
-#include "transform/number_line.h"
-#include "transform/options.h"
-#include "transform/prepare_line.h"
-#include "transform/raise_initials.h"
+#include "classic/convert_case.h"
+#include "classic/indent_line.h"
+#include "classic/number_line.h"
+#include "classic/options.h"
+#include "classic/prepare_line.h"
+#include "classic/raise_initials.h"
 
 namespace {
 

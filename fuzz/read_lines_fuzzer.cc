@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/failure.h"
-#include "console/file_descriptor.h"
-#include "console/text.h"
-#include "console/text_file.h"
+#include "files/failure.h"
+#include "files/file_descriptor.h"
+#include "text/text.h"
+#include "files/text_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "console/text.h"
+#include "text/text.h"
 
 namespace quillmar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/failure.h"
+#include "files/failure.h"
 
 namespace quillmar {
 

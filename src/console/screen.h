@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/decimal_count.h"
-#include "console/text.h"
+#include "text/decimal_count.h"
+#include "text/text.h"
 
 namespace quillmar {
 

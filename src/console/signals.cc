@@ -8,7 +8,6 @@ namespace quillmar {
 
 namespace {
 
-volatile std::sig_atomic_t interrupt_flag = 0;
 std::atomic<TerminalRestorer> terminal_restorer{nullptr};
 
 // The signals raised by the instruction that runs: returning from the
@@ -32,7 +31,7 @@ bool is_fault_signal(int signal_number) {
   return false;
 }
 
-extern "C" void on_interrupt(int) { interrupt_flag = 1; }
+extern "C" void on_interrupt(int) { request_interrupt(); }
 
 extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
   if (TerminalRestorer restore = terminal_restorer.exchange(nullptr)) restore();
@@ -85,12 +84,6 @@ void install_signal_handlers() {
   }
 
   ::signal(SIGXFSZ, SIG_IGN);
-}
-
-bool interrupt_requested() { return interrupt_flag != 0; }
-
-void throw_if_interrupted() {
-  if (interrupt_flag != 0) throw Interrupted{};
 }
 
 void set_terminal_restorer(TerminalRestorer restorer) { terminal_restorer.store(restorer); }

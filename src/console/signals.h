@@ -10,12 +10,9 @@
 
 #include <csignal>
 
+#include "files/interrupt.h"
+
 namespace quillmar {
-
-// Thrown where an interrupt is noticed; the top of the program ends with 130.
-struct Interrupted {};
-
-inline constexpr int interrupted_exit_status = 130;
 
 // Thrown where the terminal is found gone (hung up, or its input no longer
 // readable) while SIGHUP is ignored; the program ends at once with 129, as
@@ -25,8 +22,6 @@ struct HungUp {};
 inline constexpr int hung_up_exit_status = 128 + SIGHUP;
 
 void install_signal_handlers();
-bool interrupt_requested();
-void throw_if_interrupted();
 
 // How to put the terminal back from inside a signal handler: it may only
 // use async-signal-safe calls. Passing nullptr forgets it.

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "console/file_identity.h"
+#include "files/file_identity.h"
 #include "console/screen.h"
 
 namespace quillmar {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console_support.h"
+#include "support/failure_code_of.h"
 
 namespace quillmar::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_sink.h"
+#include "files/line_sink.h"
 
 namespace quillmar::testing {
 

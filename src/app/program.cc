@@ -1,0 +1,52 @@
+#include "app/program.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/curses_terminal.h"
+#include "console/headless_terminal.h"
+#include "console/screen.h"
+#include "console/signals.h"
+#include "cli/command_line.h"
+#include "dialogue/run_program.h"
+
+namespace quillmar {
+
+namespace {
+
+std::unique_ptr<Terminal> open_terminal() {
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return std::make_unique<CursesTerminal>();
+  return std::make_unique<HeadlessTerminal>(STDIN_FILENO, STDOUT_FILENO);
+}
+
+}  // namespace
+
+int main_program(int argc, char** argv) {
+  install_signal_handlers();
+  if (argc > 1) {
+    try {
+      return run_command_line(std::vector<std::string>(argv + 1, argv + argc), STDERR_FILENO);
+    } catch (const Interrupted&) {
+      return interrupted_exit_status;
+    }
+  }
+  Screen screen;
+  std::unique_ptr<Terminal> terminal = open_terminal();
+  int status;
+  try {
+    status = run_program(screen, *terminal);
+  } catch (const Interrupted&) {
+    status = interrupted_exit_status;
+  } catch (const HungUp&) {
+    // No terminal to show the final screen on: it is only put back.
+    return hung_up_exit_status;
+  }
+  // A final screen that nobody could be shown is a failed run.
+  if (!terminal->finish(screen) && status == 0) status = 1;
+  return status;
+}
+
+}  // namespace quillmar

@@ -1,0 +1,36 @@
+// Block indentation: the keyword at a line's start sets its leading blanks
+// and moves the indentation of the lines after it.
+#pragma once
+
+#include "text/line_buffer.h"
+#include "files/line_sink.h"
+
+namespace quillmar {
+
+struct BlockState {
+  long indent = 0;
+  long else_column = 0;  // 0: not fixed yet
+  long case_column = 0;  // 0: not fixed yet
+
+  bool operator==(const BlockState&) const = default;
+};
+
+// Gives a code line its prefix by the block keyword at its start and moves
+// the state for the lines after it. Writes the separator line at once for
+// SUB, FUNCTION and DEF FN lines.
+// Raises code 15 when the width comes out negative (blocks that do not pair
+// up) or the prefixed line would pass the text limit: the line keeps no
+// prefix, the state changes made ahead of the prefix stand, and those that
+// follow it (the new indent, the separator line) are skipped. The caller goes
+// on with the same line at case conversion.
+void indent_line(LineBuffer& line, BlockState& state, LineSink& output);
+
+// The prefix of a line without keyword, also used for kept whole-line
+// comments: `indent` blanks, after putting a negative `indent` back to 0.
+// Raises code 15 like indent_line when the line would pass the text limit.
+void indent_plain(LineBuffer& line, BlockState& state);
+
+// One line holding a single blank.
+void write_spacer_line(LineSink& output);
+
+}  // namespace quillmar

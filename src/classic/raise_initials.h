@@ -1,0 +1,11 @@
+// Raises the first letter of the line and every letter after a delimiter,
+// outside double quotes. Nothing is lowered.
+#pragma once
+
+#include "text/line_buffer.h"
+
+namespace quillmar {
+
+void raise_initials(LineBuffer& line, int capitalise_initials);
+
+}  // namespace quillmar

@@ -1,0 +1,45 @@
+#include "dialogue/main_loop.h"
+
+#include "dialogue/endings.h"
+#include "classic/line_loop.h"
+
+namespace quillmar {
+
+namespace {
+
+// The label and the count's number text on the progress row: this runs for every line.
+void show_count(Run& run, std::string_view label) {
+  run.screen.write_count_row(run.progress_row, label, run.line_count);
+}
+
+}  // namespace
+
+void show_progress(Run& run) {
+  show_count(run, "Line : ");
+  run.terminal.screen_changed(run.screen);
+}
+
+void show_summary(Run& run) { show_count(run, "Lines Processed : "); }
+
+namespace {
+
+// The dialogue's run shows every counted line on the progress row.
+class ProgressWatcher : public LineWatcher {
+ public:
+  explicit ProgressWatcher(Run& run) : run_(run) {}
+  void line_counted(const DecimalCount&) override { show_progress(run_); }
+  void prefix_failed(int error_code) override { on_run_error(run_, error_code); }
+
+ private:
+  Run& run_;
+};
+
+}  // namespace
+
+void process_lines(Run& run) {
+  ProgressWatcher watcher(run);
+  lay_out_lines(run.files.input(input_file), run.files.output(output_file), run.options, run.block,
+                run.line_count, run.line, watcher);
+}
+
+}  // namespace quillmar

@@ -1,0 +1,34 @@
+// The values that live for one pass of the run.
+#pragma once
+
+#include "text/decimal_count.h"
+#include "files/file_table.h"
+#include "text/line_buffer.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "text/text.h"
+#include "classic/indent_line.h"
+#include "classic/options.h"
+
+namespace quillmar {
+
+inline constexpr int input_file = 1;
+inline constexpr int output_file = 2;
+
+struct Run {
+  Run(Screen& screen_in, Terminal& terminal_in) : screen(screen_in), terminal(terminal_in) {}
+
+  Screen& screen;
+  Terminal& terminal;
+  FileTable files;
+  Text typed_input_name;  // as typed: its spelling is tried first on disk
+  Text input_name;        // in upper case
+  Text output_name;
+  Options options;
+  DecimalCount line_count;
+  int progress_row = 0;
+  BlockState block;
+  LineBuffer line;  // the current line
+};
+
+}  // namespace quillmar

@@ -1,0 +1,24 @@
+// Opening the files of a run by their path on disk.
+#pragma once
+
+#include <string>
+
+#include "files/failure.h"
+#include "files/file_descriptor.h"
+
+namespace quillmar {
+
+// Opens an existing file for reading; a missing one is never created. A
+// missing file fails with code 53, a missing folder on the way with 76, a
+// folder with 75. An interrupt while the open waits (a FIFO) ends the run.
+FileDescriptor open_for_reading(const std::string& path);
+
+// ::open, waited out: opening a FIFO waits for its other end; Ctrl-C ends
+// the wait, any other signal only interrupts it. Returns -1 with errno set.
+int open_waiting(const std::string& path, int flags);
+
+// The code for an open of `path` that failed with `error_number`: a missing
+// folder on the way is told apart from a missing file.
+[[noreturn]] void fail_open(int error_number, const std::string& path, OpenMode mode);
+
+}  // namespace quillmar

@@ -1,0 +1,101 @@
+#include "files/replacement_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "files/failure.h"
+#include "files/text_file.h"
+
+namespace quillmar {
+
+namespace {
+
+constexpr std::size_t buffer_size = 64 * 1024;
+constexpr int most_links_followed = 40;
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file that writing to `path` reaches: a symbolic link is followed, also
+// one whose target does not exist yet, so that the link itself is kept.
+std::string link_target(std::string path) {
+  for (int followed = 0; followed < most_links_followed; ++followed) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) fail_from_errno(errno, OpenMode::writing);
+    target.resize(static_cast<std::size_t>(length));
+    path = target.front() == '/' ? target : folder_of(path) + "/" + target;
+  }
+  throw Failure(failure_code::file_system_failure, ELOOP);
+}
+
+unsigned creation_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(const std::string& path) : target_(link_target(path)) {
+  struct stat info;
+  if (::stat(target_.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) throw Failure(failure_code::access_denied, EISDIR);
+    mode_ = static_cast<unsigned>(info.st_mode) & 07777u;
+  } else {
+    mode_ = creation_mode();
+  }
+  const auto slash = target_.find_last_of('/');
+  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  temporary_ = folder + "." + name + ".quillmar-XXXXXX";
+  const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd < 0) {
+    temporary_.clear();
+    fail_from_errno(errno, OpenMode::writing);
+  }
+  fd_ = FileDescriptor(fd);
+  buffer_.reserve(buffer_size);
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void ReplacementFile::flush() {
+  write_fully(fd_.get(), buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void ReplacementFile::write_line(std::string_view text) {
+  if (buffer_.size() + text.size() + 2 > buffer_size) {
+    flush();
+    if (text.size() + 2 > buffer_size) {
+      write_fully(fd_.get(), text.data(), text.size());
+      text = {};
+    }
+  }
+  buffer_.append(text).append("\r\n");
+}
+
+void ReplacementFile::commit() {
+  flush();
+  if (::fchmod(fd_.get(), static_cast<mode_t>(mode_)) != 0) fail_from_errno(errno, OpenMode::writing);
+  if (::fsync(fd_.get()) != 0) fail_from_errno(errno, OpenMode::writing);
+  const int raw = fd_.release();
+  if (::close(raw) != 0 && errno != EINTR) fail_from_errno(errno, OpenMode::writing);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail_from_errno(errno, OpenMode::writing);
+  committed_ = true;
+}
+
+}  // namespace quillmar

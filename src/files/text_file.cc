@@ -1,0 +1,146 @@
+#include "files/text_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "files/failure.h"
+#include "files/interrupt.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quillmar {
+
+InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)) { fill_block(); }
+
+void InputFile::fill_block() {
+  position_ = 0;
+  length_ = 0;
+  while (length_ < read_block_size) {
+    ssize_t got = ::read(fd_.get(), block_.data() + length_, read_block_size - length_);
+    if (got < 0) {
+      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+      // A read that waits on a pipe or a terminal returns early for Ctrl-C.
+      throw_if_interrupted();
+      continue;
+    }
+    if (got == 0) {
+      data_ended_ = true;
+      break;
+    }
+    length_ += static_cast<std::size_t>(got);
+  }
+}
+
+unsigned char InputFile::peek_next_block() {
+  if (data_ended_) return end_of_text;
+  fill_block();
+  return position_ != length_ ? block_[position_] : end_of_text;
+}
+
+void InputFile::read_rest_of_line(LineBuffer& line) {
+  // A line cut at the limit goes on in the next read as if never cut: a line
+  // feed that had no room opens it, and a carriage return at its start still
+  // sees the line feed stored before the cut.
+  bool after_line_feed = cut_after_line_feed_;
+  cut_after_line_feed_ = false;
+  if (cut_line_feed_) {
+    cut_line_feed_ = false;
+    line.push_back('\n');
+  }
+  for (;;) {
+    const unsigned char next = peek();
+    if (next == end_of_text) {
+      if (line.empty()) fail(failure_code::input_past_end);
+      return;
+    }
+    const bool full = line.size() == text_limit;
+    if (next == '\r') {
+      if (line.empty() ? after_line_feed : line.back() == '\n') {
+        // Directly after a line feed a carriage return is an ordinary byte.
+        if (full) {
+          cut_after_line_feed_ = true;
+          return;
+        }
+        line.push_back('\r');
+        ++position_;
+        continue;
+      }
+      ++position_;
+      while (peek() == '\n') ++position_;
+      return;
+    }
+    if (next == '\n') {
+      ++position_;
+      if (peek() != '\r') return;  // a line feed alone ends the line
+      if (full) {
+        cut_line_feed_ = true;
+        return;
+      }
+      line.push_back('\n');
+      continue;
+    }
+    if (full) return;  // cut: the next read goes on with this byte
+
+    // Take the run of ordinary bytes up to the next line end, mark or limit at once.
+    position_ += take_ordinary_bytes(line, std::min(length_ - position_, text_limit - line.size()));
+  }
+}
+
+namespace {
+
+// Goes on after a first write of `size` bytes that returned `put`, as
+// write_fully would have.
+[[gnu::noinline]] void finish_write(int fd, const char* data, std::size_t size, ssize_t put) {
+  if (put < 0) {
+    if (errno != EINTR) fail_from_errno(errno, OpenMode::writing);
+  } else if (put == 0) {
+    fail(failure_code::disk_full);
+  } else {
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  throw_if_interrupted();
+  write_fully(fd, data, size);
+}
+
+}  // namespace
+
+void write_fully(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t put = ::write(fd, data, size);
+    if (put < 0) {
+      if (errno != EINTR) fail_from_errno(errno, OpenMode::writing);
+      // A write that waits on a pipe returns early for Ctrl-C, with part
+      // of the data or none.
+      throw_if_interrupted();
+      continue;
+    }
+    if (put == 0) fail(failure_code::disk_full);
+    data += put;
+    size -= static_cast<std::size_t>(put);
+    if (size > 0) throw_if_interrupted();
+  }
+}
+
+void OutputFile::write_text(std::string_view text) { write_fully(fd_.get(), text.data(), text.size()); }
+
+void OutputFile::write_line(std::string_view text) {
+  // The two writes of every line: one straight call each when the file takes
+  // the whole text at once, as it nearly always does; the rest as write_fully.
+  const int fd = fd_.get();
+  if (!text.empty()) {
+    const ssize_t put = ::write(fd, text.data(), text.size());
+    if (put != static_cast<ssize_t>(text.size())) finish_write(fd, text.data(), text.size(), put);
+  }
+  const ssize_t put = ::write(fd, "\r\n", 2);
+  if (put != 2) finish_write(fd, "\r\n", 2, put);
+}
+
+}  // namespace quillmar

@@ -1,0 +1,81 @@
+#include "classic/number_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/string_sink.h"
+
+namespace quillmar {
+namespace {
+
+using testing::StringSink;
+
+struct PrefixCase {
+  long line_count;
+  std::string prefix;
+};
+
+void PrintTo(const PrefixCase& c, std::ostream* os) { *os << "line " << c.line_count; }
+
+class NumberPrefixTest : public ::testing::TestWithParam<PrefixCase> {};
+
+TEST_P(NumberPrefixTest, PutsTextInItsColumn) {
+  EXPECT_EQ(number_prefix(GetParam().line_count), GetParam().prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, NumberPrefixTest,
+                         ::testing::Values(PrefixCase{1, "[ 1]   "}, PrefixCase{9, "[ 9]   "},
+                                           PrefixCase{10, "[ 10]  "}, PrefixCase{99, "[ 99]  "},
+                                           PrefixCase{100, "[ 100] "}, PrefixCase{999, "[ 999] "},
+                                           PrefixCase{1000, "[ 1000] "},
+                                           PrefixCase{9999, "[ 9999] "},
+                                           PrefixCase{12345, "[ 12345] "},
+                                           PrefixCase{1234567, "[ 1234567] "}));
+
+struct WriteCase {
+  std::string line;
+  int number_lines;
+  long line_count;
+  std::string written;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << '"' << c.line << "\" as line " << c.line_count << ", number_lines " << c.number_lines;
+}
+
+class NumberWriteTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(NumberWriteTest, WritesOneLineWithItsNumber) {
+  const WriteCase& c = GetParam();
+  StringSink sink;
+  LineBuffer line(c.line);
+  number_and_write_line(line, c.number_lines, DecimalCount(c.line_count), sink);
+  EXPECT_EQ(sink.written, c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, NumberWriteTest,
+    ::testing::Values(WriteCase{"PRINT X", 1, 7, "[ 7]   PRINT X\r\n"},
+                      WriteCase{"    NEXT I", 1, 12, "[ 12]      NEXT I\r\n"},
+                      WriteCase{"END", 1, 12345, "[ 12345] END\r\n"},
+                      WriteCase{"X", 1, 999, "[ 999] X\r\n"},
+                      WriteCase{"X", 1, 1000, "[ 1000] X\r\n"},
+                      WriteCase{"", 1, 5, "\r\n"},
+                      WriteCase{"  ", 1, 5, "[ 5]     \r\n"},
+                      WriteCase{"PRINT X  ", 0, 7, "PRINT X  \r\n"},
+                      WriteCase{"PRINT X", 2, 7, "PRINT X\r\n"}));
+
+TEST(NumberWriteLimit, LineThatNumberWouldPushPastLimitGoesOutBare) {
+  for (std::size_t length : {32760u, 32761u}) {
+    StringSink sink;
+    LineBuffer line(std::string(length, 'X'));
+    number_and_write_line(line, 1, DecimalCount(7), sink);
+    const std::string expected = length == 32760 ? "[ 7]   " + std::string(length, 'X')
+                                                 : std::string(length, 'X');
+    EXPECT_EQ(sink.written, expected + "\r\n") << length;
+  }
+}
+
+}  // namespace
+}  // namespace quillmar

@@ -1,0 +1,229 @@
+// The command line never changes a file that it was not asked to write:
+// every file of the folder is compared before and after each run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "support/run_binary.h"
+#include "support/temp_folder.h"
+
+namespace quillmar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string program = "for i = 1 to 2\r\nprint i\r\nnext i\r\n";
+const std::string laid_out = "    for i = 1 to 2\r\n        print i\r\n    next i\r\n";
+
+class CommandLineFiles : public ::testing::Test {
+ protected:
+  void put(const std::string& name, const std::string& bytes) const { write_file(folder_.path() / name, bytes); }
+  std::string file(const std::string& name) const { return read_file(folder_.path() / name); }
+  std::map<std::string, std::string> contents() const { return folder_contents(folder_.path()); }
+
+  ProgramResult quillmar(std::vector<std::string> arguments, const std::string& input = "") const {
+    arguments.insert(arguments.begin(), QUILLMAR_BINARY);
+    return run_binary(arguments, input, folder_.path().string());
+  }
+  // `script` runs in sh with $Q the program, for the redirections of a shell.
+  ProgramResult shell(const std::string& script, const std::string& input = "") const {
+    return run_binary({"/bin/sh", "-c", "Q=\"$1\"; " + script, "sh", QUILLMAR_BINARY}, input, folder_.path().string());
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(CommandLineFiles, StandardOutputThatIsAnInputIsRefused) {
+  put("self.bas", program);
+  const auto before = contents();
+  const std::vector<std::string> scripts = {
+      "\"$Q\" --stdout self.bas >> self.bas",
+      "\"$Q\" - < self.bas >> self.bas",
+      "\"$Q\" --stdout self.bas 1<> self.bas",
+  };
+  for (const std::string& script : scripts) {
+    const ProgramResult result = shell(script);
+    EXPECT_EQ(result.exit_status, 1) << script;
+    EXPECT_EQ(result.err, std::string("quillmar: ") + (script.find(" - ") != std::string::npos ? "-" : "self.bas") +
+                              ": Output File Is The Input File\n")
+        << script;
+    EXPECT_EQ(contents(), before) << script;
+  }
+  // The dialogue without a terminal writes its final screen to standard output.
+  const ProgramResult dialogue = shell("\"$Q\" >> self.bas", "self.bas\rout.str\r\r\r\r\r\r\r\r");
+  EXPECT_EQ(dialogue.exit_status, 1);
+  EXPECT_EQ(dialogue.err, "quillmar: Output File Is The Input File: the screen is not written\n");
+  EXPECT_EQ(contents(), before);
+}
+
+TEST_F(CommandLineFiles, AnOutputThatReachesAnotherInputIsRefused) {
+  // A.STR, the output of a.bas, is found as a.str, which is an input too.
+  for (const std::vector<std::string>& order : {std::vector<std::string>{"a.bas", "a.str"}, {"a.str", "a.bas"}}) {
+    put("a.bas", program);
+    put("a.str", "print 2\r\n");
+    const auto before = contents();
+    const ProgramResult result = quillmar(order);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find("quillmar: a.bas: a.str is an input of this run; name the output with -o\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("quillmar: a.str: Output File Is The Input File\n"), std::string::npos) << result.err;
+    EXPECT_EQ(contents(), before);
+  }
+  // The others go on.
+  put("b.bas", program);
+  const ProgramResult mixed = quillmar({"-q", "a.bas", "b.bas", "a.str"});
+  EXPECT_EQ(mixed.exit_status, 1);
+  EXPECT_EQ(file("B.STR"), laid_out);
+  EXPECT_EQ(file("a.str"), "print 2\r\n");
+}
+
+TEST_F(CommandLineFiles, TwoInputsWithOneOutputWriteItOnce) {
+  put("game.bas", program);
+  put("GAME.bas", "print 9\r\n");
+  const ProgramResult result = quillmar({"-q", "game.bas", "GAME.bas"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "quillmar: GAME.bas: GAME.STR was already written in this run; name the output with -o\n");
+  EXPECT_EQ(file("GAME.STR"), laid_out);
+}
+
+TEST(DeriveCommandLineOutputName, LandsBesideItsInput) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"game.bas", "GAME.STR"},
+      {"./src/game.bas", "./src/GAME.STR"},
+      {"./src/v1.0/game.bas", "./src/v1.0/GAME.STR"},
+      {"main.v2.bas", "MAIN.V2.STR"},
+      {"README", "README.STR"},
+      {"prog.str", "PROG.STR"},
+      {"DEFAULT.STR", "DEFAULT.STR"},
+      {"src\\Old.Dir\\x.b", "src\\Old.Dir\\X.STR"},
+      {".hidden", ".HIDDEN.STR"},
+      {"/abs/Path/m.bi", "/abs/Path/M.STR"},
+  };
+  for (const auto& [input, output] : cases) EXPECT_EQ(derive_command_line_output_name(input), output) << input;
+}
+
+TEST_F(CommandLineFiles, DerivedNamesInAFolderWithADot) {
+  fs::create_directories(folder_.path() / "src/v1.0");
+  put("src/v1.0/game.bas", program);
+  put("src/v1.0/main.v2.bas", program);
+  const ProgramResult result = quillmar({"./src/v1.0/game.bas", "src/v1.0/main.v2.bas"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err,
+            "./src/v1.0/game.bas -> ./src/v1.0/GAME.STR: Lines Processed : 3\n"
+            "src/v1.0/main.v2.bas -> src/v1.0/MAIN.V2.STR: Lines Processed : 3\n");
+  EXPECT_EQ(file("src/v1.0/GAME.STR"), laid_out);
+  EXPECT_EQ(file("src/v1.0/MAIN.V2.STR"), laid_out);
+  EXPECT_FALSE(fs::exists(folder_.path() / "DEFAULT.STR"));
+}
+
+TEST_F(CommandLineFiles, NamesAreUsedWholeAndSpelledAsOnDisk) {
+  const std::string stem(251, 'k');
+  put(stem + ".bas", program);
+  const auto before = contents();
+  // 259 bytes: too long for the file system, and never cut to the input's name.
+  const ProgramResult too_long = quillmar({"-o", stem + ".bas.new", stem + ".bas"});
+  EXPECT_EQ(too_long.exit_status, 1);
+  EXPECT_EQ(too_long.err, "quillmar: " + stem + ".bas: Bad File Name (File name too long)\n");
+  EXPECT_EQ(contents(), before);
+
+  put("Game.Bas", program);
+  put("game.str", "old\r\n");
+  const ProgramResult found = quillmar({"GAME.BAS"});
+  EXPECT_EQ(found.exit_status, 0) << found.err;
+  EXPECT_EQ(found.err, "Game.Bas -> game.str: Lines Processed : 3\n");
+  EXPECT_EQ(file("game.str"), laid_out);
+}
+
+TEST_F(CommandLineFiles, AnOutputIsReplacedWholeKeepingItsModeAndLinks) {
+  put("a.bas", program);
+  put("A.STR", "old\r\n");
+  ::chmod((folder_.path() / "A.STR").c_str(), 0640);
+  fs::create_directories(folder_.path() / "real");
+  put("real/target.str", "old target\r\n");
+  fs::create_symlink("real/target.str", folder_.path() / "link.str");
+  const ProgramResult result = quillmar({"-q", "a.bas"});
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const ProgramResult linked = quillmar({"-q", "-o", "link.str", "a.bas"});
+  ASSERT_EQ(linked.exit_status, 0) << linked.err;
+  struct stat info;
+  ASSERT_EQ(::stat((folder_.path() / "A.STR").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  auto expected = std::map<std::string, std::string>{{"a.bas", program},
+                                                     {"A.STR", laid_out},
+                                                     {"link.str", "-> real/target.str"},
+                                                     {"real/target.str", laid_out}};
+  EXPECT_EQ(contents(), expected);
+}
+
+TEST_F(CommandLineFiles, AnInterruptedRunKeepsTheEarlierOutput) {
+  const std::string fifo = (folder_.path() / "slow.bas").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  put("SLOW.STR", "earlier good output\r\n");
+  const auto before = contents();
+  // A writer that gives some lines and stalls; Ctrl-C comes while the program waits.
+  const ProgramResult result = shell(
+      // A shell starts a background program with Ctrl-C ignored; perl gives it back.
+      "perl -e '$SIG{INT} = \"DEFAULT\"; exec @ARGV' \"$Q\" slow.bas 2> err & pid=$!; "
+      "exec 3> slow.bas; printf 'print 1\\r\\nprint 2\\r\\n' >&3; sleep 0.3; "
+      "kill -INT $pid; wait $pid; status=$?; exec 3>&-; "
+      "cat err >&2; rm err; exit $status");
+  EXPECT_EQ(result.exit_status, 130) << result.err;
+  EXPECT_EQ(result.err, "quillmar: slow.bas: interrupted; SLOW.STR left as it was\n");
+  auto after = contents();
+  after.erase("slow.bas");
+  auto expected = before;
+  expected.erase("slow.bas");
+  EXPECT_EQ(after, expected) << "no temporary file is left behind";
+}
+
+TEST_F(CommandLineFiles, FailuresAreNamedInWordsAndNamesPrintedSafely) {
+  fs::create_directories(folder_.path() / "src");
+  fs::create_symlink("loop", folder_.path() / "loop");
+  const auto before = contents();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"src"}, "quillmar: src: Path/File Access Error (Is a directory)\n"},
+      {{"loop"}, "quillmar: loop: File System Error (Too many levels of symbolic links)\n"},
+      {{"missing.bas"}, "quillmar: missing.bas: Unable To Open File (No such file or directory)\n"},
+      {{"no/such/x.bas"}, "quillmar: no/such/x.bas: Path Not Found (No such file or directory)\n"},
+      {{"a\x1b[2Jb\n.bas"}, "quillmar: a\\x1b[2Jb\\n.bas: Unable To Open File (No such file or directory)\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const ProgramResult result = quillmar(arguments);
+    EXPECT_EQ(result.exit_status, 1) << message;
+    EXPECT_EQ(result.err, message);
+  }
+  EXPECT_EQ(contents(), before);
+}
+
+TEST_F(CommandLineFiles, AReportThatCannotBeWrittenIsAFailure) {
+  put("a.bas", program);
+  struct Case {
+    std::string script;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"\"$Q\" --help > /dev/full", 1},
+      {"\"$Q\" --version > /dev/full", 1},
+      {"\"$Q\" a.bas 2> /dev/full", 1},
+      {"\"$Q\" -q a.bas 2> /dev/full", 0},
+      {"printf 'a.bas\\rout.str\\r\\r\\r\\r\\r\\r\\r\\r' | \"$Q\" > /dev/full", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell(c.script).exit_status, c.status) << c.script;
+  // The files are as the runs left them: laid out.
+  EXPECT_EQ(file("A.STR"), laid_out);
+  EXPECT_EQ(file("out.str"), laid_out);
+}
+
+}  // namespace
+}  // namespace quillmar::testing

@@ -1,0 +1,177 @@
+// The command-line face: the same bytes as the dialogue for the same answers,
+// messages only on standard error, and its usage errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/command_line.h"
+#include "dialogue/fixture_keys.h"
+#include "dialogue/run_fixture.h"
+#include "support/run_binary.h"
+
+namespace quillmar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AnswerSet {
+  std::vector<std::string> answers;  // what the dialogue is told
+  std::vector<std::string> flags;    // what the command line is told
+};
+
+// Every set of options the dialogue can express.
+std::vector<AnswerSet> every_answer_set() {
+  std::vector<AnswerSet> sets;
+  for (const char* numbering : {"n", "y"}) {
+    std::vector<std::string> number_flag;
+    if (std::string(numbering) == "y") number_flag.push_back("-n");
+    auto with = [&](std::vector<std::string> flags) {
+      flags.insert(flags.end(), number_flag.begin(), number_flag.end());
+      return flags;
+    };
+    for (const char* code_case : {"u", "l"}) {
+      const std::string flag = std::string("-") + code_case;
+      sets.push_back({{"", code_case, numbering, "n"}, with({flag})});
+      sets.push_back({{"", code_case, numbering, "y"}, with({flag, "--comments", "remove"})});
+    }
+    sets.push_back({{"", "n", "y", numbering, "n"}, with({"-i"})});
+    sets.push_back({{"", "n", "y", numbering, "y"}, with({"-i", "--comments=remove"})});
+    sets.push_back({{"", "n", "n", numbering, "y"}, with({"--comments", "remove"})});
+    for (const auto& [answer, word] : {std::pair{"n", "keep"}, {"u", "upper"}, {"l", "lower"}}) {
+      sets.push_back({{"", "n", "n", numbering, "n", answer}, with({"--comments", word})});
+    }
+  }
+  return sets;
+}
+
+std::vector<fs::path> corpus_files() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(QUILLMAR_CORPUS)) {
+    if (entry.path().extension() == ".bas") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+using CommandLineFace = WholeRun;
+
+TEST_F(CommandLineFace, WritesWhatTheDialogueWritesForTheSameAnswers) {
+  const std::vector<fs::path> corpus = corpus_files();
+  ASSERT_GT(corpus.size(), 90u);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < corpus.size(); ++i) {
+    names.push_back("f" + std::to_string(i) + ".bas");
+    fs::copy_file(corpus[i], folder_.path() / names.back());
+  }
+  const std::vector<AnswerSet> sets = every_answer_set();
+  ASSERT_EQ(sets.size(), 20u);
+  for (const AnswerSet& set : sets) {
+    std::vector<std::string> arguments = {QUILLMAR_BINARY, "-q"};
+    arguments.insert(arguments.end(), set.flags.begin(), set.flags.end());
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    const ProgramResult cli = run_binary(arguments, "", folder_.path().string());
+    ASSERT_EQ(cli.exit_status, 0) << cli.err;
+    EXPECT_EQ(cli.out, "");
+    EXPECT_EQ(cli.err, "");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string derived = "F" + std::to_string(i) + ".STR";
+      const std::string from_cli = file(derived);
+      ASSERT_EQ(run(keys_for(names[i], "dialogue.out", set.answers)).status, 0);
+      ASSERT_EQ(from_cli, file("dialogue.out")) << corpus[i].filename() << " with " << ::testing::PrintToString(set.flags);
+    }
+  }
+}
+
+TEST_F(CommandLineFace, StandardInputGivesTheSameBytesAsTheFile) {
+  const fs::path program = corpus_files().front();
+  fs::copy_file(program, folder_.path() / "prog.bas");
+  const ProgramResult from_file = run_binary({QUILLMAR_BINARY, "-u", "-n", "prog.bas"}, "", folder_.path().string());
+  ASSERT_EQ(from_file.exit_status, 0);
+  EXPECT_EQ(from_file.out, "");
+  const std::string laid_out = file("PROG.STR");
+  EXPECT_EQ(from_file.err, "prog.bas -> PROG.STR: Lines Processed : 71\n");
+
+  const ProgramResult piped = run_binary({QUILLMAR_BINARY, "-u", "-n", "-"}, file("prog.bas"), folder_.path().string());
+  ASSERT_EQ(piped.exit_status, 0);
+  EXPECT_EQ(piped.out, laid_out);
+  EXPECT_NE(piped.err.find("Lines Processed"), std::string::npos);
+
+  const ProgramResult to_stdout = run_binary({QUILLMAR_BINARY, "-q", "-un", "--stdout", "prog.bas"}, "", folder_.path().string());
+  EXPECT_EQ(to_stdout.exit_status, 0);
+  EXPECT_EQ(to_stdout.out, laid_out);
+  EXPECT_EQ(to_stdout.err, "");
+}
+
+TEST_F(CommandLineFace, UsageErrorsSayWhatIsWrongInOneLine) {
+  put("a.bas", "x\r\n");
+  put("b.bas", "y\r\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"-x", "a.bas"},
+      {"--frobnicate", "a.bas"},
+      {"-o", "out.txt", "a.bas", "b.bas"},
+      {"-u"},
+      {"--comments", "sideways", "a.bas"},
+      {"--stdout", "a.bas", "b.bas"},
+      {"a.bas", "-o"},
+  };
+  for (const auto& case_arguments : cases) {
+    std::vector<std::string> arguments = {QUILLMAR_BINARY};
+    arguments.insert(arguments.end(), case_arguments.begin(), case_arguments.end());
+    const ProgramResult result = run_binary(arguments, "", folder_.path().string());
+    const std::string shown = ::testing::PrintToString(case_arguments);
+    EXPECT_EQ(result.exit_status, 2) << shown;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown << result.err;
+    EXPECT_NE(result.err.find("--help"), std::string::npos) << shown;
+  }
+  EXPECT_FALSE(exists("A.STR"));
+}
+
+TEST_F(CommandLineFace, AFailingFileDoesNotStopTheOthers) {
+  put("a.bas", "for i = 1 to 2\r\nnext i\r\n");
+  put("c.bas", "print 1\r\n");
+  const ProgramResult result = run_binary({QUILLMAR_BINARY, "a.bas", "b.bas", "c.bas"}, "", folder_.path().string());
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "a.bas -> A.STR: Lines Processed : 2\n"
+            "quillmar: b.bas: Unable To Open File (No such file or directory)\n"
+            "c.bas -> C.STR: Lines Processed : 1\n");
+  EXPECT_EQ(file("A.STR"), "    for i = 1 to 2\r\n    next i\r\n");
+  EXPECT_EQ(file("C.STR"), "print 1\r\n");
+}
+
+TEST_F(CommandLineFace, NeverEmptiesAnInput) {
+  const std::string program = "print 1\r\n";
+  put("prog.bas", program);
+  put("default.str", "x\r\n");
+  const ProgramResult result =
+      run_binary({QUILLMAR_BINARY, "-o", "PROG.BAS", "prog.bas"}, "", folder_.path().string());
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "quillmar: prog.bas: Output File Is The Input File\n");
+  EXPECT_EQ(file("prog.bas"), program);
+
+  const ProgramResult derived = run_binary({QUILLMAR_BINARY, "-q", "default.str"}, "", folder_.path().string());
+  EXPECT_EQ(derived.exit_status, 1);
+  EXPECT_EQ(derived.err, "quillmar: default.str: Output File Is The Input File\n");
+  EXPECT_EQ(file("default.str"), "x\r\n");
+}
+
+TEST(ParseCommand, SetsEachOptionOnItsOwn) {
+  const Command command = parse_command({"-uin", "--comments", "lower", "--quiet", "a.bas"});
+  EXPECT_EQ(command.action, CommandAction::lay_out);
+  EXPECT_EQ(command.options.code_case, 1);
+  EXPECT_EQ(command.options.capitalise_initials, 1);
+  EXPECT_EQ(command.options.number_lines, 1);
+  EXPECT_EQ(command.options.comment_action, 2);
+  EXPECT_EQ(command.verbosity, Verbosity::quiet);
+  EXPECT_EQ(command.files, std::vector<std::string>{"a.bas"});
+  EXPECT_EQ(parse_command({"--", "-u"}).files, std::vector<std::string>{"-u"});
+  EXPECT_EQ(parse_command({"--output=x.txt", "a.bas"}).output_name, "x.txt");
+  EXPECT_EQ(parse_command({"--help"}).action, CommandAction::help);
+  EXPECT_EQ(parse_command({"--version"}).action, CommandAction::version);
+}
+
+}  // namespace
+}  // namespace quillmar::testing

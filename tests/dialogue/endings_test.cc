@@ -1,0 +1,195 @@
+// The screen of every ending, row by row, and what the files hold after it.
+#include <gtest/gtest.h>
+
+#include "files/failure.h"
+
+#include "dialogue/endings.h"
+#include "dialogue/fixture_keys.h"
+#include "dialogue/run_fixture.h"
+#include "support/run_binary.h"
+
+namespace quillmar::testing {
+namespace {
+
+using Endings = WholeRun;
+
+TEST_F(Endings, NormalCompletionWithSixQuestions) {
+  put("in.bas", "for i = 1 to 2\r\nprint i\r\nnext i\r\n");
+  RunResult result = run(keys_for("in.bas", "out.txt", all_defaults));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.row(1), "Basic Source Code Structuring Program - Quillmar.Exe Version 2.1");
+  EXPECT_EQ(result.row(4), "Input Filename (With Full Path) : in.bas");
+  EXPECT_EQ(result.row(5), "Output Filename (With Full Path) : out.txt");
+  EXPECT_EQ(result.row(7), "[Important Note]");
+  EXPECT_EQ(result.row(11), "Remove Blank Lines (Y/N) : No");
+  EXPECT_EQ(result.row(16), "Change REM's to same case (N/U/L) : No");
+  EXPECT_EQ(result.row(17), "");
+  EXPECT_EQ(result.row(18), "Ready To Continue [Q/Y/N] : Yes");
+  EXPECT_EQ(result.row(19), "");
+  EXPECT_EQ(result.row(20), "Lines Processed :  3");
+  EXPECT_EQ(result.row(21), "Program Complete.");
+  EXPECT_EQ(result.row(22), "");
+  EXPECT_EQ(file("out.txt"), "    for i = 1 to 2\r\n        print i\r\n    next i\r\n");
+}
+
+TEST_F(Endings, NormalCompletionWithFourQuestionsPutsTheSummaryOnRow18) {
+  put("in.bas", "x = 1\r\n");
+  RunResult result = run(keys_for("in.bas", "out.txt", {"", "u", "", ""}));
+  EXPECT_EQ(result.row(16), "Ready To Continue [Q/Y/N] : Yes");
+  EXPECT_EQ(result.row(18), "Lines Processed :  1");
+  EXPECT_EQ(result.row(19), "Program Complete.");
+  EXPECT_EQ(file("out.txt"), "X = 1\r\n");
+}
+
+TEST_F(Endings, UserQuitOpensNoFile) {
+  put("out.txt", "kept");
+  RunResult result = run(keys_for("in.bas", "out.txt", {"", "", "", "", "", "", "q"}, Ready::none));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.row(18), "Ready To Continue [Q/Y/N] : Quit");
+  EXPECT_EQ(result.row(19), "");
+  EXPECT_EQ(result.row(20), "Program Ended At User Request.");
+  EXPECT_EQ(result.row(21), "Program Complete.");
+  EXPECT_EQ(file("out.txt"), "kept");
+}
+
+TEST_F(Endings, EmptyInputNameEndsOnRow5) {
+  RunResult result = run("   \r");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.row(4), "Input Filename (With Full Path) :");
+  EXPECT_EQ(result.row(5), "Abnormal Termination.");
+  EXPECT_EQ(result.row(6), "");
+}
+
+TEST_F(Endings, NoOutputNameForDefaultStr) {
+  RunResult result = run("default.str\r\r");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.row(5), "Output Filename (With Full Path) : You Must Supply An Output Name.");
+  EXPECT_EQ(result.row(6), "");
+  EXPECT_EQ(result.row(7), "Abnormal Termination.");
+}
+
+TEST_F(Endings, MissingInputLeavesTheOutputAlone) {
+  put("out.txt", "precious");
+  RunResult result = run(keys_for("missing.bas", "out.txt", all_defaults));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.row(19), "");
+  EXPECT_EQ(result.row(20), "An Error Has Occurred : Unable To Open File");
+  EXPECT_EQ(result.row(21), "Abnormal Termination.");
+  EXPECT_EQ(file("out.txt"), "precious");
+  RunResult derived = run(keys_for("missing.bas", "", all_defaults));
+  EXPECT_EQ(derived.row(20), "An Error Has Occurred : Unable To Open File");
+  EXPECT_FALSE(exists("MISSING.STR"));
+}
+
+TEST_F(Endings, FileFailuresShowTheirMessages) {
+  put("in.bas", "x = 1\r\n");
+  std::filesystem::create_directory(folder_.path() / "folder");
+  struct Case {
+    std::string input, output, message;
+  } cases[] = {
+      {"in.bas", "nowhere/out.txt", "An Error Has Occurred : Path Not Found"},
+      {"nowhere/in.bas", "out.txt", "An Error Has Occurred : Path Not Found"},
+      {"in.bas", "folder", "An Error Has Occurred :  75"},
+      {"folder", "out.txt", "An Error Has Occurred :  75"},
+      {"C:\\in.bas", "out.txt", "An Error Has Occurred : Unable To Open File"},
+  };
+  for (const Case& c : cases) {
+    RunResult result = run(keys_for(c.input, c.output, all_defaults));
+    EXPECT_EQ(result.status, 1) << c.input << " -> " << c.output;
+    EXPECT_EQ(result.row(20), c.message) << c.input << " -> " << c.output;
+    EXPECT_EQ(result.row(21), "Abnormal Termination.") << c.input << " -> " << c.output;
+  }
+}
+
+TEST_F(Endings, FullDiskShowsDiskFullUnderTheProgress) {
+  put("in.bas", "x = 1\r\ny = 2\r\n");
+  RunResult result = run(keys_for("in.bas", "/dev/full", all_defaults));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.row(20), "Line :  1");
+  EXPECT_EQ(result.row(21), "");
+  EXPECT_EQ(result.row(22), "An Error Has Occurred : Disk Full");
+  EXPECT_EQ(result.row(23), "Abnormal Termination.");
+}
+
+TEST_F(Endings, OutputNamingTheInputIsRefusedAndTheInputKept) {
+  const std::string program = "for i = 1 to 2\r\nnext i\r\n";
+  put("prog.bas", program);
+  std::filesystem::create_hard_link(folder_.path() / "prog.bas", folder_.path() / "link.bas");
+  const std::vector<std::string> spellings = {"prog.bas", "PROG.BAS", "./Prog.Bas", "link.bas", folder_ / "prog.bas"};
+  for (const std::string& output : spellings) {
+    RunResult result = run(keys_for("prog.bas", output, all_defaults));
+    EXPECT_EQ(result.status, 1) << output;
+    EXPECT_EQ(result.row(20), "An Error Has Occurred : Output File Is The Input File") << output;
+    EXPECT_EQ(result.row(21), "Abnormal Termination.") << output;
+    EXPECT_EQ(file("prog.bas"), program) << output;
+  }
+}
+
+TEST_F(Endings, EmptyInputFileGivesAnEmptyOutputAndZero) {
+  put("in.bas", "");
+  put("out.txt", "old");
+  RunResult result = run(keys_for("in.bas", "out.txt", all_defaults));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.row(20), "Lines Processed :  0");
+  EXPECT_EQ(file("out.txt"), "");
+}
+
+TEST(ErrorText, NamedCodesHaveWordsAndOthersTheirNumber) {
+  EXPECT_EQ(error_text(53), "Unable To Open File");
+  EXPECT_EQ(error_text(61), "Disk Full");
+  EXPECT_EQ(error_text(70), "Disk Write Protected");
+  EXPECT_EQ(error_text(71), "Disk Not Found");
+  EXPECT_EQ(error_text(72), "Disk Error");
+  EXPECT_EQ(error_text(76), "Path Not Found");
+  EXPECT_EQ(error_text(75), " 75");
+  EXPECT_EQ(error_text(14), " 14");
+}
+
+}  // namespace
+}  // namespace quillmar::testing
+
+namespace quillmar::testing {
+namespace {
+
+// The headless face of the real program: the final screen on standard
+// output, nothing else, and the exit status of the ending.
+TEST(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
+  TempFolder folder;
+  write_file(folder.path() / "in.bas", "sub show\r\nprint x\r\nend sub\r\n");
+  const ProgramResult done = run_quillmar(keys_for("in.bas", "", {"", "", "", "y", "", ""}), folder.path().string());
+  EXPECT_EQ(done.exit_status, 0);
+  EXPECT_EQ(done.err, "");
+  EXPECT_EQ(done.out,
+            "Basic Source Code Structuring Program - Quillmar.Exe Version 2.1\n"
+            "Indents BASIC source by its blocks; can set case, drop comments, number lines.\n"
+            "\n"
+            "Input Filename (With Full Path) : in.bas\n"
+            "Output Filename (With Full Path) : IN.STR\n"
+            "\n"
+            "[Important Note]\n"
+            "Blank Lines Between Subroutines And Functions Will Be Protected.\n"
+            "All Text Inside Quotes Will Be Protected.\n"
+            "\n"
+            "Remove Blank Lines (Y/N) : No\n"
+            "Change Entire Code To Upper/Lower Case (N/U/L) : No\n"
+            "Capitalize Initials Of All Text : (Y/N) : No\n"
+            "Number The Lines In The Output File (Y/N) : Yes\n"
+            "Remove REM's Lines (Y/N) : No\n"
+            "Change REM's to same case (N/U/L) : No\n"
+            "\n"
+            "Ready To Continue [Q/Y/N] : Yes\n"
+            "\n"
+            "Lines Processed :  3\n"
+            "Program Complete.\n");
+  EXPECT_EQ(read_file(folder.path() / "IN.STR"), " \r\n[ 1]   sub show\r\n[ 2]    print x\r\n[ 3]   end sub\r\n");
+
+  // Standard input that ends early answers every later question with Enter.
+  const ProgramResult cut_short = run_quillmar("missing.bas\r", folder.path().string());
+  EXPECT_EQ(cut_short.exit_status, 1);
+  EXPECT_NE(cut_short.out.find("Output Filename (With Full Path) : MISSING.STR\n"), std::string::npos);
+  EXPECT_TRUE(cut_short.out.ends_with("An Error Has Occurred : Unable To Open File\nAbnormal Termination.\n"))
+      << cut_short.out;
+}
+
+}  // namespace
+}  // namespace quillmar::testing

@@ -1,0 +1,54 @@
+// Whole runs in-process: keys in through a scripted terminal, in a temporary
+// folder that is the current directory for the run.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/screen.h"
+#include "dialogue/run_program.h"
+#include "support/scripted_terminal.h"
+#include "support/temp_folder.h"
+
+namespace quillmar::testing {
+
+struct RunResult {
+  int status = -1;
+  std::vector<std::string> rows;  // rows 1 to 25, trailing blanks removed
+  std::string row(int number) const { return rows.at(static_cast<std::size_t>(number - 1)); }
+};
+
+class WholeRun : public ::testing::Test {
+ protected:
+  WholeRun() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
+  ~WholeRun() override { std::filesystem::current_path(previous_); }
+
+  RunResult run(const std::string& keys) {
+    Screen screen;
+    ScriptedTerminal terminal(keys);
+    RunResult result;
+    result.status = run_program(screen, terminal);
+    for (int row = 1; row <= screen_rows; ++row) {
+      std::string text(screen.row_text(row));
+      text.erase(text.find_last_not_of(' ') + 1);
+      result.rows.push_back(text);
+    }
+    return result;
+  }
+
+  std::string file(const std::string& name) const { return read_file(folder_.path() / name); }
+  void put(const std::string& name, const std::string& bytes) const { write_file(folder_.path() / name, bytes); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(folder_.path() / name); }
+
+  TempFolder folder_;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+}  // namespace quillmar::testing

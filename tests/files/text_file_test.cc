@@ -1,0 +1,264 @@
+#include "files/text_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/file_table.h"
+#include "support/failure_code_of.h"
+
+namespace quillmar::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Every line up to the end, then checks that the end stays put.
+Lines read_all(InputFile& input) {
+  Lines lines;
+  LineBuffer line;
+  while (!input.at_end()) {
+    input.read_line(line);
+    lines.emplace_back(line.view());
+  }
+  EXPECT_EQ(failure_code_of([&] { input.read_line(line); }), 62);
+  EXPECT_TRUE(input.at_end());
+  return lines;
+}
+
+Lines read_lines(const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY));
+  if (!fd.is_open()) throw std::runtime_error("cannot open " + path);
+  InputFile input(std::move(fd));
+  return read_all(input);
+}
+
+// Long lines print as their lengths and a few bytes, not in full.
+std::string summary(const Lines& lines) {
+  std::string text = "{";
+  for (const std::string& line : lines) {
+    text += " [" + std::to_string(line.size()) + "] " + ::testing::PrintToString(line.substr(0, 12)) + "...";
+    text += ::testing::PrintToString(line.substr(line.size() - std::min<std::size_t>(line.size(), 12))) + ";";
+  }
+  return text + " }";
+}
+
+::testing::AssertionResult same_lines(const Lines& actual, const Lines& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "read   " << summary(actual) << "\nwanted " << summary(expected);
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  Lines read_bytes_as_lines(std::string_view bytes) {
+    const std::string path = folder / "input.bas";
+    write_file(path, bytes);
+    return read_lines(path);
+  }
+  TempFolder folder;
+};
+
+// Bytes of a line made distinct enough that a cut in the wrong place shows.
+std::string numbered_bytes(std::size_t count, std::size_t from = 0) {
+  std::string text;
+  for (std::size_t i = from; i < from + count; ++i) text.push_back(static_cast<char>('!' + i % 90));
+  return text;
+}
+
+TEST_F(TextFileTest, LineEnds) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"CR LF", "abc\r\ndef\r\n", {"abc", "def"}},
+      {"empty CR LF lines", "abc\r\n\r\n\r\ndef\r\n", {"abc", "", "", "def"}},
+      {"line feeds after CR skipped", "abc\r\n\n\ndef", {"abc", "def"}},
+      {"CR alone", "abc\rdef\r", {"abc", "def"}},
+      {"LF before CR is kept", "ab\n\rcd\r\n", {"ab\n\rcd"}},
+      {"byte 26 ends the data", "abc\r\nd\x1a" "ef\r\n", {"abc", "d"}},
+      {"byte 26 right after a line end", "abc\r\n\x1a" "def\r\n", {"abc"}},
+      {"no final line end", "abc\r\ndef", {"abc", "def"}},
+      {"empty file", "", {}},
+      {"byte 26 first", "\x1a" "abc\r\n", {}},
+      {"lone CR LF", "\r\n", {""}},
+      {"LF alone", "abc\ndef\n", {"abc", "def"}},
+      {"LF alone, empty line", "abc\n\ndef\n", {"abc", "", "def"}},
+      {"LF alone, no final line end", "abc\ndef", {"abc", "def"}},
+      {"mixed ends", "a\r\nb\nc\rd\r\n\ne", {"a", "b", "c", "d", "e"}},
+      {"LF CR LF", "a\n\r\nb\r\n", {"a\n\r", "b"}},
+      {"tabs and high bytes are ordinary", "\t\x80\xff\x01\r\n", {"\t\x80\xff\x01"}},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(same_lines(read_bytes_as_lines(c.bytes), c.lines)) << c.what;
+}
+
+TEST_F(TextFileTest, LongLines) {
+  const std::string line_300 = numbered_bytes(300);
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(line_300 + "\r\nx\r\n"), {line_300, "x"}));
+
+  // Cut at the text limit; the rest of the same physical line comes next.
+  const std::string line_40000 = numbered_bytes(40000);
+  const Lines cut = {line_40000.substr(0, text_limit), line_40000.substr(text_limit), "x"};
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(line_40000 + "\r\nx\r\n"), cut));
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(line_40000 + "\nx\n"), cut));
+
+  // A line of exactly the limit is whole: its line end ends it, no empty line follows.
+  const std::string full = numbered_bytes(text_limit);
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "\r\nx\r\n"), {full, "x"}));
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "\nx\n"), {full, "x"}));
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(full), {full}));
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "y"), {full, "y"}));
+  // There a line feed before a carriage return is a byte with no room left:
+  // it opens the next piece.
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "\n\ry\r\n"), {full, "\n\ry"}));
+  // And a carriage return cut off from the line feed before it stays a byte.
+  const std::string short_of_full = full.substr(1);
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(short_of_full + "\n\rcd\r\n"), {short_of_full + "\n", "\rcd"}));
+}
+
+// Line ends and the end mark that fall on the edges of the 128-byte blocks.
+TEST_F(TextFileTest, BlockBoundaries) {
+  const std::string a127(127, 'a');
+  const std::string a128(128, 'a');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"CR last in a block, LF first in the next", a127 + "\r\nb", {a127, "b"}},
+      {"LF last in a block, CR first in the next", a127 + "\n\rb\r", {a127 + "\n\rb"}},
+      {"LF alone last in a block", a127 + "\nb", {a127, "b"}},
+      {"line feeds run over a block edge", a127 + "\r" + std::string(200, '\n') + "b", {a127, "b"}},
+      {"a whole block then the end mark", a128 + "\x1a" "zz", {a128}},
+      {"a whole block and nothing more", a128, {a128}},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(same_lines(read_bytes_as_lines(c.bytes), c.lines)) << c.what;
+}
+
+TEST_F(TextFileTest, ManyBlocks) {
+  std::string bytes;
+  Lines expected;
+  for (std::size_t length = 0; length < 400; length += 7) {
+    expected.push_back(numbered_bytes(length, length));
+    bytes += expected.back() + (length % 2 == 0 ? "\r\n" : "\n");
+  }
+  ASSERT_GT(bytes.size(), 80 * read_block_size);
+  EXPECT_TRUE(same_lines(read_bytes_as_lines(bytes), expected));
+}
+
+// A pipe hands out whatever has arrived; short reads must not look like the end.
+TEST(TextFilePipe, ShortReadsDeliverTheSameLines) {
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) bytes += "PRINT " + std::to_string(i * 37) + (i % 3 == 0 ? "\n" : "\r\n");
+  bytes += "END";
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  FileDescriptor read_end(ends[0]);
+  std::thread writer([write_end = ends[1], &bytes] {
+    for (std::size_t at = 0; at < bytes.size(); at += 5) {
+      std::size_t size = std::min<std::size_t>(5, bytes.size() - at);
+      if (::write(write_end, bytes.data() + at, size) != static_cast<ssize_t>(size)) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    ::close(write_end);
+  });
+  InputFile input(std::move(read_end));
+  const Lines lines = read_all(input);
+  writer.join();
+
+  TempFolder folder;
+  write_file(folder / "same.bas", bytes);
+  EXPECT_TRUE(same_lines(lines, read_lines(folder / "same.bas")));
+  ASSERT_EQ(lines.size(), 201u);
+  EXPECT_EQ(lines.back(), "END");
+}
+
+// Real programs in both line-end styles come back byte for byte.
+TEST(TextFileCorpus, LinesAndTheirEndsRebuildTheFile) {
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QUILLMAR_CORPUS)) {
+    if (entry.path().extension() != ".bas") continue;
+    const std::string bytes = read_file(entry.path().string());
+    const std::string_view data = std::string_view(bytes).substr(0, bytes.find('\x1a'));
+    const bool crlf = data.find("\r\n") != std::string_view::npos;
+    const std::string_view end = crlf ? "\r\n" : "\n";
+    // Only files held to one style: no carriage return outside a CR LF.
+    if (std::count(data.begin(), data.end(), '\r') != (crlf ? std::count(data.begin(), data.end(), '\n') : 0)) {
+      continue;
+    }
+    std::string rebuilt;
+    for (const std::string& line : read_lines(entry.path().string())) rebuilt.append(line).append(end);
+    if (!data.ends_with(end) && !rebuilt.empty()) rebuilt.resize(rebuilt.size() - end.size());
+    EXPECT_TRUE(rebuilt == data) << entry.path().filename();
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
+}
+
+// Each write(2) is one packet on a sequenced-packet socket, so the writes
+// themselves can be counted.
+std::vector<std::string> packets_of(int fd) {
+  std::vector<std::string> packets;
+  char buffer[256];
+  for (;;) {
+    ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got < 0) break;
+    packets.emplace_back(buffer, static_cast<std::size_t>(got));
+  }
+  return packets;
+}
+
+TEST(OutputFile, TextThenLineEndAsTwoWrites) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+  FileDescriptor receiver(ends[1]);
+  OutputFile output{FileDescriptor(ends[0])};
+  output.write_line("10 PRINT");
+  output.write_line("");
+  EXPECT_EQ(packets_of(receiver.get()), (std::vector<std::string>{"10 PRINT", "\r\n", "\r\n"}));
+}
+
+TEST(OutputFile, BytesOnDisk) {
+  TempFolder folder;
+  const std::string path = folder / "out.str";
+  {
+    FileTable files;
+    files.open_for_writing(2, path);
+    files.write_line(2, "  FOR I = 1 TO 3");
+    files.write_line(2, "");
+    files.write_line(2, "\x80\t\"x\"");
+    // The file holds every line at once, before any close.
+    EXPECT_EQ(read_file(path), "  FOR I = 1 TO 3\r\n\r\n\x80\t\"x\"\r\n");
+    files.close_file(2);
+  }
+  EXPECT_EQ(read_file(path), "  FOR I = 1 TO 3\r\n\r\n\x80\t\"x\"\r\n");
+}
+
+TEST(OutputFile, OpeningEmptiesAnExistingFile) {
+  TempFolder folder;
+  const std::string path = folder / "old.str";
+  write_file(path, "old contents\r\n");
+  FileTable files;
+  files.open_for_writing(2, path);
+  files.close_file(2);
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST(OutputFile, FullDeviceIsCode61) {
+  FileTable files;
+  files.open_for_writing(2, "/dev/full");
+  EXPECT_EQ(failure_code_of([&] { files.write_line(2, "x"); }), 61);
+  EXPECT_EQ(failure_code_of([&] { files.write_line(2, ""); }), 61);
+}
+
+}  // namespace
+}  // namespace quillmar::testing
