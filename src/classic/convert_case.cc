@@ -34,17 +34,17 @@ void flip_case_outside_quotes(LineBuffer& line, char first) {
 
 }  // namespace
 
-void convert_code_case(LineBuffer& line, int code_case) {
+void convert_code_case(LineBuffer& line, CodeCase code_case) {
 #if defined(__SSE2__)
-  if (code_case == 1) {
+  if (code_case == CodeCase::upper) {
     flip_case_outside_quotes(line, 'a');
-  } else if (code_case == 2) {
+  } else if (code_case == CodeCase::lower) {
     flip_case_outside_quotes(line, 'A');
   }
 #else
-  if (code_case == 1) {
+  if (code_case == CodeCase::upper) {
     for_each_unquoted_span(line, [](char* first, char* last) { upper_run(first, last); });
-  } else if (code_case == 2) {
+  } else if (code_case == CodeCase::lower) {
     for_each_unquoted_span(line, [](char* first, char* last) { lower_run(first, last); });
   }
 #endif

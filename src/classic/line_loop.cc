@@ -25,8 +25,8 @@ namespace {
       indent_line(line, block, output);
     }
   } catch (const Failure& failure) {
-    if (failure.error_code() != failure_code::text_too_long) throw;
-    watcher.prefix_failed(failure.error_code());
+    if (failure.code() != FailureCode::text_too_long) throw;
+    watcher.indentation_failed();
   }
 }
 

@@ -17,15 +17,16 @@ class LineWatcher {
   virtual ~LineWatcher() = default;
   // A non-empty line was read; `line_count` includes it.
   virtual void line_counted(const DecimalCount& line_count) = 0;
-  // The line's prefix could not be built (code 15); the line goes on unindented.
-  virtual void prefix_failed(int error_code) = 0;
+  // The line's indentation could not be built (code 15); the line goes on
+  // unindented at case conversion.
+  virtual void indentation_failed() = 0;
 };
 
 // A face that shows nothing of the lines: the command line, benchmarks, tests.
 class SilentWatcher : public LineWatcher {
  public:
   void line_counted(const DecimalCount&) override {}
-  void prefix_failed(int) override {}
+  void indentation_failed() override {}
 };
 
 // One counted line through the steps, in place: preparation, indentation,

@@ -40,10 +40,10 @@ Text number_prefix(long line_count) {
   return Text(end - length, length);
 }
 
-void number_and_write_line(LineBuffer& line, int number_lines, const DecimalCount& line_count,
+void number_and_write_line(LineBuffer& line, bool number_lines, const DecimalCount& line_count,
                            LineSink& output) {
   // An empty line stays a bare line end, without a number.
-  if (number_lines == 1 && !line.empty()) {
+  if (number_lines && !line.empty()) {
     const std::size_t length = number_prefix_length(line_count);
     if (line.size() + length <= text_limit) {
       put_number_prefix_before(line.open_front(length) + length, line_count);

@@ -11,7 +11,7 @@ namespace quillmar {
 Text number_prefix(long line_count);
 
 // A line that only its number would push past the text limit is written without it.
-void number_and_write_line(LineBuffer& line, int number_lines, const DecimalCount& line_count,
+void number_and_write_line(LineBuffer& line, bool number_lines, const DecimalCount& line_count,
                            LineSink& output);
 
 }  // namespace quillmar

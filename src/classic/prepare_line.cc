@@ -184,27 +184,27 @@ long comment_start(std::string_view line) {
   return find_comment_start(line);
 }
 
-LineOutcome prepare_line(LineBuffer& line, int comment_action) {
+LineOutcome prepare_line(LineBuffer& line, CommentAction comment_action) {
   const std::size_t stripped = leading_without_layout(line);
   if (stripped != 0) line.drop_front(stripped);
 
   if (is_whole_line_comment(line)) {
     switch (comment_action) {
-      case -1:
+      case CommentAction::remove:
         return LineOutcome::dropped;
-      case 1:
+      case CommentAction::upper:
         upper_run(line.data(), line.data() + line.size());
         break;
-      case 2:
+      case CommentAction::lower:
         lower_run(line.data(), line.data() + line.size());
         break;
-      default:
+      case CommentAction::keep:
         break;
     }
     return LineOutcome::comment_line;
   }
 
-  if (comment_action != -1 && comment_action != 1 && comment_action != 2) {
+  if (comment_action == CommentAction::keep) {
     return LineOutcome::code_line;
   }
   if (!may_hold_comment_mark(line)) return LineOutcome::code_line;
@@ -212,9 +212,9 @@ LineOutcome prepare_line(LineBuffer& line, int comment_action) {
   if (start == 0) return LineOutcome::code_line;
   // The blanks in front of the comment mark belong to the code part.
   const auto code_length = static_cast<std::size_t>(start - 1);
-  if (comment_action == -1) {
+  if (comment_action == CommentAction::remove) {
     line.keep_front(code_length);
-  } else if (comment_action == 1) {
+  } else if (comment_action == CommentAction::upper) {
     upper_run(line.data() + code_length, line.data() + line.size());
   } else {
     lower_run(line.data() + code_length, line.data() + line.size());

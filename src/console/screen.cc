@@ -18,7 +18,7 @@ void Screen::clear_screen() {
 
 void Screen::move_cursor(int row, int column) {
   if (row < 1 || row > screen_rows || column < 1 || column > screen_columns) {
-    fail(failure_code::argument_out_of_range);
+    fail(FailureCode::argument_out_of_range);
   }
   row_ = row;
   column_ = column;

@@ -30,6 +30,11 @@ class Screen {
   void put_text(std::string_view text);
   void put_char(char c);
   void end_row();
+  // A message: write_text, then end_row.
+  void write_message(std::string_view text) {
+    write_text(text);
+    end_row();
+  }
   // move_cursor(row, 1), write_text of `label` followed by the count's
   // number text, and end_row(), in one. On rows 1 to 23, with a label of 7 to
   // 32 bytes, as the progress row rewritten for every line, the row goes

@@ -28,7 +28,8 @@ class ProgressWatcher : public LineWatcher {
  public:
   explicit ProgressWatcher(Run& run) : run_(run) {}
   void line_counted(const DecimalCount&) override { show_progress(run_); }
-  void prefix_failed(int error_code) override { on_run_error(run_, error_code); }
+  // Only the row end of the trap reaches the screen; the line goes on.
+  void indentation_failed() override { run_.screen.end_row(); }
 
  private:
   Run& run_;

@@ -36,7 +36,7 @@ std::string link_target(std::string path) {
     target.resize(static_cast<std::size_t>(length));
     path = target.front() == '/' ? target : folder_of(path) + "/" + target;
   }
-  throw Failure(failure_code::file_system_failure, ELOOP);
+  throw Failure(FailureCode::file_system_failure, ELOOP);
 }
 
 unsigned creation_mode() {
@@ -50,7 +50,7 @@ unsigned creation_mode() {
 ReplacementFile::ReplacementFile(const std::string& path) : target_(link_target(path)) {
   struct stat info;
   if (::stat(target_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) throw Failure(failure_code::access_denied, EISDIR);
+    if (S_ISDIR(info.st_mode)) throw Failure(FailureCode::access_denied, EISDIR);
     mode_ = static_cast<unsigned>(info.st_mode) & 07777u;
   } else {
     mode_ = creation_mode();

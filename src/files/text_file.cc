@@ -57,7 +57,7 @@ void InputFile::read_rest_of_line(LineBuffer& line) {
   for (;;) {
     const unsigned char next = peek();
     if (next == end_of_text) {
-      if (line.empty()) fail(failure_code::input_past_end);
+      if (line.empty()) fail(FailureCode::input_past_end);
       return;
     }
     const bool full = line.size() == text_limit;
@@ -101,7 +101,7 @@ namespace {
   if (put < 0) {
     if (errno != EINTR) fail_from_errno(errno, OpenMode::writing);
   } else if (put == 0) {
-    fail(failure_code::disk_full);
+    fail(FailureCode::disk_full);
   } else {
     data += put;
     size -= static_cast<std::size_t>(put);
@@ -122,7 +122,7 @@ void write_fully(int fd, const char* data, std::size_t size) {
       throw_if_interrupted();
       continue;
     }
-    if (put == 0) fail(failure_code::disk_full);
+    if (put == 0) fail(FailureCode::disk_full);
     data += put;
     size -= static_cast<std::size_t>(put);
     if (size > 0) throw_if_interrupted();

@@ -9,7 +9,7 @@ namespace quillmar {
 
 namespace {
 void require(bool holds) {
-  if (!holds) fail(failure_code::argument_out_of_range);
+  if (!holds) fail(FailureCode::argument_out_of_range);
 }
 }  // namespace
 
@@ -53,7 +53,7 @@ Text char_text(long code) {
 Text blank_text(std::size_t count) { return Text(count, ' '); }
 
 void check_text_length(std::size_t length) {
-  if (length > text_limit) fail(failure_code::text_too_long);
+  if (length > text_limit) fail(FailureCode::text_too_long);
 }
 
 Text join_text(std::string_view text, std::string_view tail) {

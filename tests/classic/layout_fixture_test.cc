@@ -57,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"plain", Options{}},
         LayoutCase{"upper_numbered_no_comments",
-                   Options{.code_case = 1, .number_lines = 1, .comment_action = -1}},
-        LayoutCase{"lower", Options{.code_case = 2}},
-        LayoutCase{"comments_upper_numbered", Options{.number_lines = 1, .comment_action = 1}},
-        LayoutCase{"comments_lower", Options{.comment_action = 2}},
+                   Options{.code_case = CodeCase::upper, .number_lines = true, .comment_action = CommentAction::remove}},
+        LayoutCase{"lower", Options{.code_case = CodeCase::lower}},
+        LayoutCase{"comments_upper_numbered", Options{.number_lines = true, .comment_action = CommentAction::upper}},
+        LayoutCase{"comments_lower", Options{.comment_action = CommentAction::lower}},
         LayoutCase{"initials_no_comments",
-                   Options{.capitalise_initials = 1, .comment_action = -1}}),
+                   Options{.capitalise_initials = true, .comment_action = CommentAction::remove}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 }  // namespace

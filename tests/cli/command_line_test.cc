@@ -161,10 +161,10 @@ TEST_F(CommandLineFace, NeverEmptiesAnInput) {
 TEST(ParseCommand, SetsEachOptionOnItsOwn) {
   const Command command = parse_command({"-uin", "--comments", "lower", "--quiet", "a.bas"});
   EXPECT_EQ(command.action, CommandAction::lay_out);
-  EXPECT_EQ(command.options.code_case, 1);
-  EXPECT_EQ(command.options.capitalise_initials, 1);
-  EXPECT_EQ(command.options.number_lines, 1);
-  EXPECT_EQ(command.options.comment_action, 2);
+  EXPECT_EQ(command.options.code_case, CodeCase::upper);
+  EXPECT_TRUE(command.options.capitalise_initials);
+  EXPECT_TRUE(command.options.number_lines);
+  EXPECT_EQ(command.options.comment_action, CommentAction::lower);
   EXPECT_EQ(command.verbosity, Verbosity::quiet);
   EXPECT_EQ(command.files, std::vector<std::string>{"a.bas"});
   EXPECT_EQ(parse_command({"--", "-u"}).files, std::vector<std::string>{"-u"});

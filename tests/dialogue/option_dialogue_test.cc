@@ -44,27 +44,27 @@ TEST(OptionDialogue, AsksOnlyTheQuestionsThatStillMeanSomething) {
       {{"", "", "", "", "", ""},
        {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n, rem_case + n, "",
         ready + y},
-       {0, 0, 0, 0}},
+       {CodeCase::unchanged, false, false, CommentAction::keep}},
       {{"y", "u", "y", "n"},
        {blank_lines + y, code_case + std::string("Upper"), numbering + y, remove_rems + n, "", ready + y},
-       {1, 0, 1, 0}},
+       {CodeCase::upper, false, true, CommentAction::keep}},
       {{"", "l", "", "y"},
        {blank_lines + n, code_case + std::string("Lower"), numbering + n, remove_rems + y, "", ready + y},
-       {2, 0, 0, -1}},
+       {CodeCase::lower, false, false, CommentAction::remove}},
       {{"", "n", "Y", "", ""},
        {blank_lines + n, code_case + n, initials + y, numbering + n, remove_rems + n, "", ready + y},
-       {0, 1, 0, 0}},
+       {CodeCase::unchanged, true, false, CommentAction::keep}},
       {{"", "x", "", "", "y"},
        {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + y, "", ready + y},
-       {0, 0, 0, -1}},
+       {CodeCase::unchanged, false, false, CommentAction::remove}},
       {{"", "", "", "", "", "u"},
        {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n,
         rem_case + std::string("Upper"), "", ready + y},
-       {0, 0, 0, 1}},
+       {CodeCase::unchanged, false, false, CommentAction::upper}},
       {{"", "", "", "", "", "L"},
        {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n,
         rem_case + std::string("Lower"), "", ready + y},
-       {0, 0, 0, 2}},
+       {CodeCase::unchanged, false, false, CommentAction::lower}},
   };
   for (const Asked& c : cases) {
     std::string keys;
@@ -103,8 +103,8 @@ TEST(OptionDialogue, OnlyTheExactLetterCountsAndTheEchoCoversWhatItCan) {
   EXPECT_EQ(rows[5], code_case + std::string("No"));
   EXPECT_EQ(rows[6], initials + std::string("No"));
   EXPECT_EQ(rows[7], numbering + std::string("Yes"));  // leading blanks are skipped
-  EXPECT_EQ(options.code_case, 0);
-  EXPECT_EQ(options.number_lines, 1);
+  EXPECT_EQ(options.code_case, CodeCase::unchanged);
+  EXPECT_TRUE(options.number_lines);
 }
 
 TEST(OptionDialogue, ReadyAnswers) {

@@ -49,7 +49,7 @@ TEST(LineBuffer, TextMovesWhenItsRoomRunsOut) {
     std::size_t grown = 0;
     int code = 0;
     while ((code = failure_code_of([&] { grow(); })) == 0 && grown < 1000) ++grown;
-    EXPECT_EQ(code, failure_code::text_too_long);
+    EXPECT_EQ(code, static_cast<int>(FailureCode::text_too_long));
     return grown;
   };
   const std::size_t blanks = grown_until_refused([&] { full.put_blanks_in_front(1); });
