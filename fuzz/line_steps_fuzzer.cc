@@ -186,7 +186,7 @@ struct Chain {
         quillmar::indent_line(line, state, sink);
       }
     } catch (const quillmar::Failure& failure) {
-      require(failure.error_code() == quillmar::FailureCode::text_too_long,
+      require(failure.code() == quillmar::FailureCode::text_too_long,
               "indentation failed, not with code 15");
       prefixed = false;
     }
