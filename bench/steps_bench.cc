@@ -17,6 +17,7 @@
 
 #include "files/failure.h"
 #include "console/headless_terminal.h"
+#include "support/line_list.h"
 #include "files/text_file.h"
 #include "classic/line_loop.h"
 #include "dialogue/main_loop.h"
@@ -193,7 +194,7 @@ void bm_number_and_write_line(benchmark::State& state) {
   run_over_copies(state, indented_lines(), [&](LineBuffer& work, const Text& line) {
     work = line;
     line_count.count_up();
-    number_and_write_line(work, 1, line_count, sink);
+    number_and_write_line(work, true, line_count.number_text(), sink);
   });
 }
 BENCHMARK(bm_number_and_write_line);
@@ -208,17 +209,19 @@ void bm_copy_only(benchmark::State& state) {
 BENCHMARK(bm_copy_only);
 
 // The steps of a counted line as the main loop runs them.
+// The line loop itself over the lines held in memory.
 void run_chain(benchmark::State& state, const Options& options) {
   DiscardSink sink;
   SilentWatcher watcher;
   BlockState block;
   DecimalCount line_count;
-  run_over_copies(state, corpus_lines(), [&](LineBuffer& work, const Text& line) {
-    work = line;
-    if (work.empty()) return;
-    line_count.count_up();
-    lay_out_line(work, options, block, line_count, sink, watcher);
-  });
+  LineBuffer work;
+  const std::vector<std::string>& lines = corpus_lines();
+  for (auto _ : state) {
+    testing::LineList source(lines);
+    lay_out_lines(source, sink, options, block, line_count, work, watcher);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 
 void bm_chain_options_off(benchmark::State& state) { run_chain(state, Options{}); }

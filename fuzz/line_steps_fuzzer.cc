@@ -214,7 +214,7 @@ struct Chain {
     check_case_step(cased, line, raised_by_rule(cased, options.capitalise_initials));
     const Text raised(line.view());
 
-    quillmar::number_and_write_line(line, options.number_lines, line_count, sink);
+    quillmar::number_and_write_line(line, options.number_lines, line_count.number_text(), sink);
     require(sink.texts.size() == texts_before + separators + 1, "not exactly one line written");
     const std::string& written = sink.texts.back();
     Text expected = raised;

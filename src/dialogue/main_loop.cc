@@ -1,5 +1,7 @@
 #include "dialogue/main_loop.h"
 
+#include <cstring>
+
 #include "dialogue/endings.h"
 #include "classic/line_loop.h"
 
@@ -7,9 +9,14 @@ namespace quillmar {
 
 namespace {
 
-// The label and the count's number text on the progress row: this runs for every line.
+// The label and the count's number text on the progress row: this runs for
+// every line, so the row is put together on the stack.
 void show_count(Run& run, std::string_view label) {
-  run.screen.write_count_row(run.progress_row, label, run.line_count);
+  const std::string_view count = run.line_count.number_text();
+  char row[screen_columns * 2];
+  std::memcpy(row, label.data(), label.size());
+  std::memcpy(row + label.size(), count.data(), count.size());
+  run.screen.write_row(run.progress_row, {row, label.size() + count.size()});
 }
 
 }  // namespace
@@ -27,7 +34,7 @@ namespace {
 class ProgressWatcher : public LineWatcher {
  public:
   explicit ProgressWatcher(Run& run) : run_(run) {}
-  void line_counted(const DecimalCount&) override { show_progress(run_); }
+  void line_counted(std::string_view) override { show_progress(run_); }
   // Only the row end of the trap reaches the screen; the line goes on.
   void indentation_failed() override { run_.screen.end_row(); }
 

@@ -17,6 +17,82 @@
 
 namespace quillmar {
 
+namespace {
+
+// Which of the sixteen bytes from `at` in the block are carriage returns,
+// line feeds or end-of-text marks, as bits. Bytes past the data may be
+// flagged too; callers keep only the bits of the data.
+unsigned line_breaks_in_sixteen(const unsigned char* at) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i hits = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(end_of_text))));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+  unsigned found = 0;
+  for (unsigned i = 0; i < 16; ++i) {
+    if (at[i] == '\r' || at[i] == '\n' || at[i] == end_of_text) found |= 1u << i;
+  }
+  return found;
+#endif
+}
+
+}  // namespace
+
+// Copies the block's bytes from the current position up to the next line
+// break, to at most `most` bytes (no more than the data left), onto the
+// line, and returns how many there were; the position stays. Sixteen bytes
+// at a time are copied and searched: the block and the buffer both have
+// room for the bytes past the data.
+std::size_t InputFile::take_ordinary_bytes(LineBuffer& line, std::size_t most) {
+  const unsigned char* const first = block_.data() + position_;
+  char* const to = line.end_for_writing();
+  std::size_t taken = 0;
+  for (;; taken += 16) {
+    std::memcpy(to + taken, first + taken, 16);
+    // A bit above the sixteen stands for "no break in these sixteen bytes".
+    const unsigned found = line_breaks_in_sixteen(first + taken) | 0x10000u;
+    if (found != 0x10000u || taken + 16 >= most) {
+      taken += static_cast<std::size_t>(std::countr_zero(found));
+      break;
+    }
+  }
+  const std::size_t length = std::min(taken, most);
+  line.grow_by(length);
+  return length;
+}
+
+void InputFile::read_line(LineBuffer& line) {
+  line.clear();
+  // Most lines start with no cut to go on from and end in the current block
+  // or the next, the byte after their line end included: they are taken
+  // here at once. The others go on out of line from where these stop.
+  if (!cut_line_feed_ && !cut_after_line_feed_ && position_ != length_) {
+    std::size_t stop = position_ + take_ordinary_bytes(line, length_ - position_);
+    if (stop == length_ && !data_ended_) {
+      // The line goes on in the next block, fetched here at the same point
+      // of the run as a look at the byte after this block would fetch it.
+      fill_block();
+      stop = take_ordinary_bytes(line, std::min(length_, text_limit - line.size()));
+    }
+    position_ = stop;
+    // No line feed comes before `stop`, so a carriage return there ends the line.
+    if (length_ - stop >= 2) {
+      if (block_[stop] == '\r') {
+        ++position_;
+        while (peek() == '\n') ++position_;
+        return;
+      }
+      if (block_[stop] == '\n' && block_[stop + 1] != '\r') {
+        ++position_;
+        return;
+      }
+    }
+  }
+  read_rest_of_line(line);
+}
+
 InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)) { fill_block(); }
 
 void InputFile::fill_block() {

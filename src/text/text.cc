@@ -93,10 +93,11 @@ bool starts_with_upper(std::string_view text, std::string_view keyword) {
 }
 
 Text number_text(long long number) {
-  char digits[24];
-  char* const end = digits + sizeof digits;
-  const char* at = put_number_text_before(end, number);
-  return Text(at, static_cast<std::size_t>(end - at));
+  const unsigned long long magnitude =
+      number < 0 ? 0ULL - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
+  Text text = std::to_string(magnitude);
+  text.insert(text.begin(), number < 0 ? '-' : ' ');
+  return text;
 }
 
 }  // namespace quillmar

@@ -21,7 +21,10 @@ void PrintTo(const PrefixCase& c, std::ostream* os) { *os << "line " << c.line_c
 class NumberPrefixTest : public ::testing::TestWithParam<PrefixCase> {};
 
 TEST_P(NumberPrefixTest, PutsTextInItsColumn) {
-  EXPECT_EQ(number_prefix(GetParam().line_count), GetParam().prefix);
+  StringSink sink;
+  LineBuffer line("X");
+  number_and_write_line(line, true, number_text(GetParam().line_count), sink);
+  EXPECT_EQ(sink.written, GetParam().prefix + "X\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, NumberPrefixTest,
@@ -50,7 +53,7 @@ TEST_P(NumberWriteTest, WritesOneLineWithItsNumber) {
   const WriteCase& c = GetParam();
   StringSink sink;
   LineBuffer line(c.line);
-  number_and_write_line(line, c.number_lines, DecimalCount(c.line_count), sink);
+  number_and_write_line(line, c.number_lines, number_text(c.line_count), sink);
   EXPECT_EQ(sink.written, c.written);
 }
 
@@ -70,7 +73,7 @@ TEST(NumberWriteLimit, LineThatNumberWouldPushPastLimitGoesOutBare) {
   for (std::size_t length : {32760u, 32761u}) {
     StringSink sink;
     LineBuffer line(std::string(length, 'X'));
-    number_and_write_line(line, true, DecimalCount(7), sink);
+    number_and_write_line(line, true, number_text(7), sink);
     const std::string expected = length == 32760 ? "[ 7]   " + std::string(length, 'X')
                                                  : std::string(length, 'X');
     EXPECT_EQ(sink.written, expected + "\r\n") << length;

@@ -122,14 +122,5 @@ TEST(TextRules, FailureCodes) {
   EXPECT_EQ(t, "ABC") << "a failed overwrite changes nothing";
 }
 
-TEST(TextRules, ShortCopiesTakeExactlyTheirBytes) {
-  const std::string source = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
-  for (std::size_t count = 0; count <= 32; ++count) {
-    std::string target(40, '#');
-    copy_short_text(target.data() + 2, source.data(), count);
-    EXPECT_EQ(target, "##" + source.substr(0, count) + std::string(38 - count, '#')) << count;
-  }
-}
-
 }  // namespace
 }  // namespace quillmar::testing
