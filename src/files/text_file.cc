@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include "files/failure.h"
@@ -204,8 +203,6 @@ void write_fully(int fd, const char* data, std::size_t size) {
     if (size > 0) throw_if_interrupted();
   }
 }
-
-void OutputFile::write_text(std::string_view text) { write_fully(fd_.get(), text.data(), text.size()); }
 
 void OutputFile::write_line(std::string_view text) {
   // The two writes of every line: one straight call each when the file takes

@@ -63,7 +63,6 @@ class OutputFile : public LineSink {
  public:
   explicit OutputFile(FileDescriptor fd) : fd_(std::move(fd)) {}
 
-  void write_text(std::string_view text);
   void write_line(std::string_view text) override;
 
   int fd() const { return fd_.get(); }
