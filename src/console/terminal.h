@@ -35,6 +35,10 @@ class Terminal {
   virtual void withhold_screen() {}
 };
 
+// Writes the screen's final text to `fd` as far as it can: true when all of
+// it was written. Ctrl-C stops the writing; no other signal does.
+bool write_final_screen(int fd, const Screen& screen);
+
 // Turns the bytes of a non-terminal input into keys: 13 is Enter, 10 is Enter
 // unless it directly follows a 13, 8 and 127 are Backspace, 27 is Esc,
 // 32 to 126 are themselves; every other byte is ignored.
