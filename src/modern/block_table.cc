@@ -1,6 +1,7 @@
 #include "modern/block_table.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace quillmar {
 
@@ -72,30 +73,30 @@ constexpr BlockRow rows[] = {
 };
 
 constexpr BlockKindInfo kind_infos[] = {
-    {"IF", "END IF", false, false, false},
-    {"FOR", "NEXT", false, false, false},
-    {"WHILE", "WEND", false, false, false},
-    {"DO", "LOOP", false, false, false},
-    {"SELECT CASE", "END SELECT", false, false, false},
-    {"CASE", "END SELECT", false, false, false},
-    {"SUB", "END SUB", true, false, false},
-    {"FUNCTION", "END FUNCTION", true, false, false},
-    {"DEF FN", "END DEF", true, false, false},
-    {"TYPE", "END TYPE", false, false, false},
-    {"WITH", "END WITH", false, false, false},
-    {"ENUM", "END ENUM", false, false, false},
-    {"UNION", "END UNION", false, false, false},
-    {"NAMESPACE", "END NAMESPACE", false, true, false},
-    {"SCOPE", "END SCOPE", false, false, false},
-    {"CONSTRUCTOR", "END CONSTRUCTOR", true, false, false},
-    {"DESTRUCTOR", "END DESTRUCTOR", true, false, false},
-    {"OPERATOR", "END OPERATOR", true, false, false},
-    {"PROPERTY", "END PROPERTY", true, false, false},
-    {"DECLARE LIBRARY", "END DECLARE", false, false, false},
-    {"EXTERN", "END EXTERN", false, false, false},
-    {"$IF", "$END IF", false, false, true},
-    {"#IF", "#ENDIF", false, false, true},
-    {"#MACRO", "#ENDMACRO", false, false, true},
+    {"IF", "END IF", false, false, false, false},
+    {"FOR", "NEXT", false, false, false, false},
+    {"WHILE", "WEND", false, false, false, false},
+    {"DO", "LOOP", false, false, false, false},
+    {"SELECT CASE", "END SELECT", false, false, false, false},
+    {"CASE", "END SELECT", false, false, false, false},
+    {"SUB", "END SUB", true, false, false, false},
+    {"FUNCTION", "END FUNCTION", true, false, false, false},
+    {"DEF FN", "END DEF", true, false, false, false},
+    {"TYPE", "END TYPE", false, false, false, false},
+    {"WITH", "END WITH", false, false, false, false},
+    {"ENUM", "END ENUM", false, false, false, false},
+    {"UNION", "END UNION", false, false, false, false},
+    {"NAMESPACE", "END NAMESPACE", false, true, false, false},
+    {"SCOPE", "END SCOPE", false, false, false, false},
+    {"CONSTRUCTOR", "END CONSTRUCTOR", true, false, false, false},
+    {"DESTRUCTOR", "END DESTRUCTOR", true, false, false, false},
+    {"OPERATOR", "END OPERATOR", true, false, false, false},
+    {"PROPERTY", "END PROPERTY", true, false, false, false},
+    {"DECLARE LIBRARY", "END DECLARE", false, false, false, true},
+    {"EXTERN", "END EXTERN", false, false, false, true},
+    {"$IF", "$END IF", false, false, true, false},
+    {"#IF", "#ENDIF", false, false, true, false},
+    {"#MACRO", "#ENDMACRO", false, false, true, false},
 };
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -111,12 +112,13 @@ std::size_t bucket_of(std::string_view word) {
 }
 
 struct RowBuckets {
-  static constexpr std::size_t per_bucket = 12;
+  static constexpr std::size_t per_bucket = 24;  // the END rows share one bucket
   std::array<std::array<std::uint8_t, per_bucket>, bucket_count> rows{};
   std::array<std::uint8_t, bucket_count> counts{};
   RowBuckets() {
     for (std::size_t i = 0; i < std::size(quillmar::rows); ++i) {
       const std::size_t bucket = bucket_of(quillmar::rows[i].first);
+      if (counts[bucket] == per_bucket) std::abort();  // a bucket too small for the table
       rows[bucket][counts[bucket]++] = static_cast<std::uint8_t>(i);
     }
   }
@@ -175,6 +177,7 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
     case named: return after < end && tokens[after].kind == TokenKind::word;
     case fn_name: return !has_assignment(tokens, after, end);
     case not_alias:
+      if (after >= end || tokens[after].kind != TokenKind::word) return false;  // `type(...)` is an expression
       return !(after + 1 < end && tokens[after].kind == TokenKind::word && is_word(base, tokens[after + 1], "AS"));
     case library:
       for (std::size_t i = after; i < end && i < after + 2; ++i) {

@@ -50,7 +50,7 @@ enum class RowTest : std::uint8_t {
   then_ends_line,  // THEN is the last word of the line (a comment may follow)
   named,           // a name follows: not `FUNCTION = value`
   fn_name,         // the second word starts with FN, and no `=` stands outside parentheses
-  not_alias,       // not `TYPE name AS other`
+  not_alias,       // a name follows, and not `TYPE name AS other`
   library,         // LIBRARY is the second or third word
   quoted,          // a string follows: EXTERN "C"
   name_list,       // NEXT i, j closes one block a name
@@ -70,6 +70,7 @@ struct BlockKindInfo {
   bool procedure;  // a SUB, FUNCTION or the like: its lines reset the level
   bool container;  // a NAMESPACE: procedures stand inside it
   bool directive;  // $IF, #IF, #MACRO: counted apart from the code's blocks
+  bool declarations;  // DECLARE LIBRARY, EXTERN: a SUB or FUNCTION there opens nothing
 };
 
 std::span<const BlockRow> block_rows();

@@ -61,10 +61,10 @@ bool same_text_ignoring_case(std::string_view text, std::string_view lower) {
 }  // namespace
 
 ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics)
-    : ModernLayout(options, output, diagnostics, BlockState{}) {}
+    : ModernLayout(options, output, diagnostics, OpenBlocks{}) {}
 
 ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics,
-                           const BlockState& blocks)
+                           const OpenBlocks& blocks)
     : options_(options), output_(output), diagnostics_(diagnostics), blocks_(blocks) {
   options_.indent_size = std::clamp(options_.indent_size, 0, 16);
   options_.blank_lines = std::max(options_.blank_lines, 0);
@@ -235,6 +235,7 @@ void ModernLayout::lay_out_statement(const char* base) {
 void ModernLayout::follow_blocks(const char* base, int& standing) {
   standing = blocks_.level();
   bool leading = true;
+  in_one_line_if_ = false;
   const std::size_t count = tokens_.size();
   std::size_t begin = 0;
   while (begin < count) {
@@ -248,6 +249,14 @@ void ModernLayout::follow_blocks(const char* base, int& standing) {
 void ModernLayout::follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends,
                                     bool& leading, int& standing) {
   const BlockMatch match = match_block_row(base, tokens_, begin, end, line_ends);
+  // After a one-line IF the rest of the line is its own: `: ELSE ...` there
+  // is its ELSE branch, not the ELSE of a block.
+  if (in_one_line_if_ && match.row != nullptr && match.row->kind == BlockKind::if_block &&
+      match.row->role == BlockRole::middle) {
+    leading = false;
+    if (match.keyword_end < end) follow_statement(base, match.keyword_end, end, false, leading, standing);
+    return;
+  }
   if (match.row != nullptr) {
     const Token& first = tokens_[match.keyword_begin];
     const Token& last = tokens_[match.keyword_end - 1];
@@ -265,6 +274,7 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
   }
   leading = false;
   if (!match.single_line_if) return;
+  in_one_line_if_ = true;
   // The statements after THEN and ELSE of a one-line IF open and close blocks
   // of their own (`IF a THEN FOR i = 1 TO 3: ...`).
   auto is_clause_word = [&](const Token& token) {

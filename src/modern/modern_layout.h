@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modern/block_state.h"
+#include "modern/open_blocks.h"
 #include "modern/diagnostic.h"
 #include "modern/modern_options.h"
 #include "modern/statement_scanner.h"
@@ -32,14 +32,14 @@ class ModernLayout {
   ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics);
   // Goes on from the blocks open after an earlier part of a document.
   ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics,
-               const BlockState& blocks);
+               const OpenBlocks& blocks);
 
   void feed(std::string_view bytes);
   // The end of the input: lays out what is held, reports blocks left open.
   void finish();
 
   // The blocks open after what has been laid out so far.
-  const BlockState& blocks() const { return blocks_; }
+  const OpenBlocks& blocks() const { return blocks_; }
 
  private:
   // Scans the next physical line of the statement from `offset` in `text`;
@@ -63,7 +63,7 @@ class ModernLayout {
   TextSink& output_;
   DiagnosticSink* diagnostics_;
   StatementScanner scanner_;
-  BlockState blocks_;
+  OpenBlocks blocks_;
 
   std::vector<PhysicalLine> lines_;  // the current statement's physical lines
   std::vector<Token> tokens_;
@@ -78,6 +78,7 @@ class ModernLayout {
   bool in_region_ = false;   // between `' quillmar: off` and `' quillmar: on`
   bool line_end_known_ = false;
   bool finished_ = false;
+  bool in_one_line_if_ = false;  // the statements so far on the line include a one-line IF
   std::string_view line_end_ = "\r\n";
 };
 

@@ -73,6 +73,15 @@ std::size_t find_line_end(std::string_view text, std::size_t i) {
   return i;
 }
 
+// Other bytes side by side make one token.
+void add_other(std::vector<Token>& tokens, std::size_t at, std::uint32_t line) {
+  if (!tokens.empty() && tokens.back().kind == TokenKind::other && tokens.back().end == at) {
+    tokens.back().end = at + 1;
+  } else {
+    tokens.push_back({at, at + 1, line, TokenKind::other});
+  }
+}
+
 }  // namespace
 
 bool same_word(std::string_view word, std::string_view upper) {
@@ -164,18 +173,24 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
         ++i;
         statement_start = false;
         break;
-      case digit:
+      case digit: {
+        const std::size_t start = i;
         while (i < size && (class_of(text[i]) == digit || text[i] == '.')) ++i;
+        tokens.push_back({start, i, line_index, TokenKind::number});
         statement_start = false;
         break;
-      case dot:
+      }
+      case dot: {
         // A number such as .5, or the member of a WITH block such as .x.
-        ++i;
+        const std::size_t start = i++;
         while (i < size && class_of(text[i]) == digit) ++i;
+        tokens.push_back({start, i, line_index, i > start + 1 ? TokenKind::number : TokenKind::other});
         statement_start = false;
         break;
+      }
       case sigil:
         if (!statement_start || i + 1 >= size || class_of(text[i + 1]) != letter) {
+          add_other(tokens, i, line_index);
           ++i;
           statement_start = false;
           break;
@@ -187,11 +202,12 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
         if (i < size && is_type_suffix(text[i])) ++i;
         const std::string_view word = text.substr(start, i - start);
         if (word.size() == 1 && c == '_') {
-          // A lone _ after a blank with nothing but blanks or a comment after it.
+          // A _ that is no part of a name (after a blank, or after `,` as
+          // FreeBASIC programmers write it), with nothing but blanks or a
+          // comment after it.
           std::size_t j = i;
           while (j < size && class_of(text[j]) == blank) ++j;
-          const bool after_blank = start == line.content_begin || class_of(text[start - 1]) == blank;
-          if (after_blank && (j == size || text[j] == '\r' || text[j] == '\n' || text[j] == '\'')) {
+          if ((j == size || text[j] == '\r' || text[j] == '\n' || text[j] == '\'')) {
             if (j == size && !at_end) return (tokens.resize(tokens_before), false);
             line.continues = true;
             if (j < size && text[j] == '\'') {
@@ -213,6 +229,7 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
         break;
       }
       default:
+        add_other(tokens, i, line_index);
         ++i;
         statement_start = false;
         break;

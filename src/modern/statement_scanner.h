@@ -23,6 +23,8 @@ enum class TokenKind : std::uint8_t {
   open_paren,
   close_paren,
   string,       // a double-quoted string, to its closing quote or the line end
+  number,
+  other,        // a run of any other bytes: operators, ?, ;, ...
 };
 
 struct Token {

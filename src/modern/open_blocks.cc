@@ -1,4 +1,4 @@
-#include "modern/block_state.h"
+#include "modern/open_blocks.h"
 
 #include <string>
 
@@ -37,7 +37,7 @@ std::string capitals(std::string_view words) {
 
 }  // namespace
 
-void BlockState::push(Stack& stack, int& level, const Entry& entry) {
+void OpenBlocks::push(Stack& stack, int& level, const Entry& entry) {
   level += entry.width;
   if (stack.depth < capacity) {
     stack.entries[stack.depth++] = entry;
@@ -46,7 +46,7 @@ void BlockState::push(Stack& stack, int& level, const Entry& entry) {
   }
 }
 
-void BlockState::pop_reporting(Stack& stack, int& level, int keep, DiagnosticSink* diagnostics) {
+void OpenBlocks::pop_reporting(Stack& stack, int& level, int keep, DiagnosticSink* diagnostics) {
   while (stack.depth > keep) {
     const Entry& entry = stack.entries[--stack.depth];
     level -= entry.width;
@@ -63,7 +63,7 @@ void BlockState::pop_reporting(Stack& stack, int& level, int keep, DiagnosticSin
   }
 }
 
-int BlockState::find(const Stack& stack, BlockKind kind, bool stop_at_procedure) const {
+int OpenBlocks::find(const Stack& stack, BlockKind kind, bool stop_at_procedure) const {
   for (int i = stack.depth - 1; i >= 0; --i) {
     const BlockKind open = stack.entries[i].kind;
     if (open == kind) return i;
@@ -73,18 +73,24 @@ int BlockState::find(const Stack& stack, BlockKind kind, bool stop_at_procedure)
   return -1;
 }
 
-void BlockState::reset_to_container(DiagnosticSink* diagnostics) {
+void OpenBlocks::reset_to_container(DiagnosticSink* diagnostics) {
   int keep = code_.depth;
   while (keep > 0 && !block_kind_info(code_.entries[keep - 1].kind).container) --keep;
   pop_reporting(code_, code_level_, keep, diagnostics);
 }
 
-int BlockState::apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
                       bool indent_case, DiagnosticSink* diagnostics) {
   if (match.row == nullptr) return level();
   switch (match.row->role) {
     case BlockRole::opens: {
-      if (block_kind_info(match.row->kind).procedure && code_.overflow == 0) reset_to_container(diagnostics);
+      if (block_kind_info(match.row->kind).procedure) {
+        // A declaration in a DECLARE LIBRARY block.
+        if (code_.depth > 0 && code_.overflow == 0 && block_kind_info(code_.entries[code_.depth - 1].kind).declarations) {
+          return level();
+        }
+        if (code_.overflow == 0) reset_to_container(diagnostics);
+      }
       const int standing = level();
       open(match, place, indent_case, diagnostics);
       return standing;
@@ -98,17 +104,17 @@ int BlockState::apply(const BlockMatch& match, std::string_view words, const Key
   return level();
 }
 
-void BlockState::open(const BlockMatch& match, const KeywordPlace& place, bool indent_case, DiagnosticSink*) {
+void OpenBlocks::open(const BlockMatch& match, const KeywordPlace& place, bool indent_case, DiagnosticSink*) {
   const BlockKind kind = match.row->kind;
   const std::uint8_t width = kind == BlockKind::select_case && !indent_case ? 0 : 1;
   if (block_kind_info(kind).directive) {
-    push(directives_, directive_level_, {kind, width, place});
+    push(directives_, directive_level_, {kind, width, place, code_.depth});
   } else {
-    push(code_, code_level_, {kind, width, place});
+    push(code_, code_level_, {kind, width, place, 0});
   }
 }
 
-int BlockState::middle(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+int OpenBlocks::middle(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
                        DiagnosticSink* diagnostics) {
   const BlockKind kind = match.row->kind;
   const bool directive = block_kind_info(kind).directive;
@@ -133,16 +139,21 @@ int BlockState::middle(const BlockMatch& match, std::string_view words, const Ke
     return this->level();
   }
   pop_reporting(stack, level, at + 1, diagnostics);
+  if (directive && code_.overflow == 0) {
+    // Each branch of a directive starts from the code's blocks open at the
+    // directive, so `IF a THEN` in two branches needs one END IF after them.
+    while (code_.depth > stack.entries[at].code_depth) code_level_ -= code_.entries[--code_.depth].width;
+  }
   // The line stands where the block's opener (or the SELECT's clauses) stands.
   if (stack.entries[at].kind == BlockKind::select_case) {
     const int standing = this->level();
-    push(stack, level, {BlockKind::case_clause, 1, place});
+    push(stack, level, {BlockKind::case_clause, 1, place, 0});
     return standing;
   }
   return this->level() - stack.entries[at].width;
 }
 
-void BlockState::close(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+void OpenBlocks::close(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
                        DiagnosticSink* diagnostics) {
   const BlockKind kind = match.row->kind;
   const BlockKindInfo& info = block_kind_info(kind);
@@ -172,7 +183,7 @@ void BlockState::close(const BlockMatch& match, std::string_view words, const Ke
   }
 }
 
-void BlockState::close_all(DiagnosticSink* diagnostics) {
+void OpenBlocks::close_all(DiagnosticSink* diagnostics) {
   code_.overflow = 0;
   directives_.overflow = 0;
   pop_reporting(code_, code_level_, 0, diagnostics);

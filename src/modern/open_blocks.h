@@ -23,7 +23,7 @@ struct KeywordPlace {
   int last_column;
 };
 
-class BlockState {
+class OpenBlocks {
  public:
   // Nesting deeper than this still indents; its blocks' kinds are not checked.
   static constexpr int capacity = 128;
@@ -41,13 +41,14 @@ class BlockState {
   // The end of the input: every block still open is reported.
   void close_all(DiagnosticSink* diagnostics);
 
-  bool operator==(const BlockState&) const = default;
+  bool operator==(const OpenBlocks&) const = default;
 
  private:
   struct Entry {
     BlockKind kind;
     std::uint8_t width;
     KeywordPlace place;
+    int code_depth;  // of a directive: the code's blocks open where it opened
     bool operator==(const Entry&) const = default;
   };
   struct Stack {
