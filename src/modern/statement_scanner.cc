@@ -1,6 +1,8 @@
 #include "modern/statement_scanner.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "modern/reserved_words.h"
 
@@ -67,11 +69,32 @@ constexpr bool is_type_suffix(char c) { return c == '$' || c == '%' || c == '&' 
 std::uint8_t class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
 
 // The first byte at or after `i` that ends the line (CR or LF), or size.
+// Searched a window at a time, so a file with CR line ends costs no more
+// than one with LF.
 std::size_t find_line_end(std::string_view text, std::size_t i) {
+  constexpr std::size_t window = 256;
   const std::size_t size = text.size();
-  while (i < size && text[i] != '\n' && text[i] != '\r') ++i;
-  return i;
+  while (i < size) {
+    const std::size_t length = std::min(window, size - i);
+    const char* start = text.data() + i;
+    const void* lf = std::memchr(start, '\n', length);
+    const std::size_t lf_at = lf == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+    const void* cr = std::memchr(start, '\r', lf_at);
+    if (cr != nullptr) return i + static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+    if (lf != nullptr) return i + lf_at;
+    i += length;
+  }
+  return size;
 }
+
+// The bytes that end a string: its closing quote and the line ends.
+constexpr std::array<bool, 256> make_string_stops() {
+  std::array<bool, 256> stops{};
+  stops['"'] = stops['\r'] = stops['\n'] = true;
+  return stops;
+}
+
+constexpr std::array<bool, 256> string_stops = make_string_stops();
 
 // Other bytes side by side make one token.
 void add_other(std::vector<Token>& tokens, std::size_t at, std::uint32_t line) {
@@ -135,10 +158,11 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
         goto line_done;
       case blank:
         ++i;
+        while (i < size && class_of(text[i]) == blank) ++i;
         break;
       case quote: {
         const std::size_t start = i++;
-        while (i < size && text[i] != '"' && text[i] != '\n' && text[i] != '\r') ++i;
+        while (i < size && !string_stops[static_cast<unsigned char>(text[i])]) ++i;
         if (i < size && text[i] == '"') ++i;
         tokens.push_back({start, i, line_index, TokenKind::string});
         statement_start = false;
@@ -256,6 +280,8 @@ line_done:
   std::size_t content_end = line_end;
   while (content_end > line.content_begin && class_of(text[content_end - 1]) == blank) --content_end;
   line.content_end = content_end;
+  // A number or label with nothing after it but blanks.
+  line.statement_begin = std::min(line.statement_begin, content_end);
   line.comment_begin = comment == std::string_view::npos ? content_end : comment;
   at_statement_start_ = statement_start;
   return true;
