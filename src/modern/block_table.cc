@@ -197,6 +197,12 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
 
 std::span<const BlockRow> block_rows() { return rows; }
 
+bool looks_past_keyword(std::string_view word) {
+  // then_ends_line, fn_name and name_list look to the statement's end; ELSE
+  // holds a statement of its own.
+  return same_word(word, "IF") || same_word(word, "DEF") || same_word(word, "NEXT") || same_word(word, "ELSE");
+}
+
 const BlockKindInfo& block_kind_info(BlockKind kind) { return kind_infos[static_cast<std::size_t>(kind)]; }
 
 BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,

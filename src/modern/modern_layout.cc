@@ -65,7 +65,11 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
 
 ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics,
                            const OpenBlocks& blocks)
-    : options_(options), output_(output), diagnostics_(diagnostics), blocks_(blocks) {
+    : options_(options),
+      output_(output),
+      diagnostics_(diagnostics),
+      scanner_(options.keywords != KeywordCase::keep),
+      blocks_(blocks) {
   options_.indent_size = std::clamp(options_.indent_size, 0, 16);
   options_.blank_lines = std::max(options_.blank_lines, 0);
   if (options_.line_ends == LineEnding::crlf) line_end_known_ = true;

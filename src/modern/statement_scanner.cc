@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "modern/block_table.h"
 #include "modern/reserved_words.h"
 
 namespace quillmar {
@@ -96,6 +97,18 @@ constexpr std::array<bool, 256> make_string_stops() {
 
 constexpr std::array<bool, 256> string_stops = make_string_stops();
 
+// The bytes a skimmed statement is searched for.
+constexpr std::array<bool, 256> make_skim_stops() {
+  std::array<bool, 256> stops{};
+  stops['"'] = stops['\''] = stops[':'] = stops['\r'] = stops['\n'] = stops['_'] = true;
+  return stops;
+}
+
+constexpr std::array<bool, 256> skim_stops = make_skim_stops();
+
+// Tokens a statement keeps before it is skimmed: enough for PRIVATE SUB name.
+constexpr int kept_tokens = 4;
+
 // Other bytes side by side make one token.
 void add_other(std::vector<Token>& tokens, std::size_t at, std::uint32_t line) {
   if (!tokens.empty() && tokens.back().kind == TokenKind::other && tokens.back().end == at) {
@@ -149,9 +162,51 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
   std::size_t comment = std::string_view::npos;
   std::size_t line_end = size;
   bool statement_start = at_statement_start_;
+  bool skim = first ? false : skim_;
+  bool needs_all = first ? false : needs_all_;
+  // Where the current statement's tokens start: a statement that continues
+  // from the line before has its first tokens there.
+  std::size_t statement_base = first ? tokens_before : 0;
+  if (!first) {
+    statement_base = tokens_before;
+    while (statement_base > 0 && tokens[statement_base - 1].kind != TokenKind::colon) --statement_base;
+  }
   while (i < size) {
+    if (skim) {
+      while (i < size && !skim_stops[static_cast<unsigned char>(text[i])]) ++i;
+      if (i == size) break;
+    } else if (!every_word_ && !needs_all && tokens.size() >= statement_base + kept_tokens) {
+      skim = true;
+      continue;
+    }
     const char c = text[i];
-    switch (class_of(c)) {
+    const std::uint8_t kind = class_of(c);
+    // Words and the blanks between them first: most of a line.
+    if (kind == letter) {
+      const std::size_t start = i++;
+      while (i < size && word_bytes[static_cast<unsigned char>(text[i])]) ++i;
+      if (i < size && is_type_suffix(text[i])) ++i;
+      const bool inside_name = start > 0 && word_bytes[static_cast<unsigned char>(text[start - 1])];
+      if (i - start > 1 || c != '_' || inside_name) {
+        tokens.push_back({start, i, line_index, TokenKind::word});
+        const std::size_t length = i - start;
+        if (tokens.size() == statement_base + 1 && !every_word_) needs_all = looks_past_keyword(text.substr(start, length));
+        if (length == 3 && statement_start && same_word(text.substr(start, 3), "REM")) {
+          comment = start;
+          line_end = find_line_end(text, i);
+          goto line_done;
+        }
+        statement_start = length == 4 && (same_word(text.substr(start, 4), "THEN") || same_word(text.substr(start, 4), "ELSE"));
+        while (i < size && text[i] == ' ') ++i;
+        continue;
+      }
+      i = start;  // a lone _: below
+    } else if (kind == blank) {
+      ++i;
+      while (i < size && class_of(text[i]) == blank) ++i;
+      continue;
+    }
+    switch (kind) {
       case cr:
       case lf:
         line_end = i;
@@ -176,6 +231,9 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
         tokens.push_back({i, i + 1, line_index, TokenKind::colon});
         ++i;
         statement_start = true;
+        statement_base = tokens.size();
+        skim = false;
+        needs_all = false;
         break;
       case equals:
         tokens.push_back({i, i + 1, line_index, TokenKind::equals});
@@ -284,6 +342,8 @@ line_done:
   line.statement_begin = std::min(line.statement_begin, content_end);
   line.comment_begin = comment == std::string_view::npos ? content_end : comment;
   at_statement_start_ = statement_start;
+  skim_ = skim;
+  needs_all_ = needs_all;
   return true;
 }
 
