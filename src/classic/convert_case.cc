@@ -8,8 +8,8 @@ namespace quillmar {
 namespace {
 
 #if defined(__SSE2__)
-// Flips the letters from `first` (a or A) look by look while no double quote
-// has come, which settles most lines in one pass; from the first look with a
+// Flips the letters from `first` (a or A) sixteen bytes at a time while no double quote
+// has come, which settles most lines in one pass; from the first sixteen bytes with a
 // quote on, the walk of the spans outside quotes takes over.
 void flip_case_outside_quotes(LineBuffer& line, char first) {
   using letter_case_detail::case_bits_in_range;

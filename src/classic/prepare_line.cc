@@ -59,7 +59,7 @@ bool holds_comment_mark(const char* begin, const char* end) {
 #if defined(__SSE2__)
   if (end - begin >= 18) {
     // Sixteen positions at a time, each with the two bytes after it; the last
-    // look overlaps the one before and ends two bytes short of the end, where
+    // load overlaps the one before and ends two bytes short of the end, where
     // no "REM" can start but an apostrophe can stand.
     const __m128i apostrophes = _mm_set1_epi8('\'');
     const __m128i r = _mm_set1_epi8('R');
@@ -88,7 +88,7 @@ bool holds_comment_mark(const char* begin, const char* end) {
 __m128i load_sixteen(const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
 
 // How many bytes at the line's start carry no layout meaning, sixteen at a
-// time; the last look may reach past the end, where the buffer is readable.
+// time; the last load may reach past the end, where the buffer is readable.
 std::size_t leading_without_layout(const LineBuffer& line) {
   if (line.empty() || !carries_no_layout(line[0])) return 0;
   const __m128i blanks = _mm_set1_epi8(' ');
@@ -124,7 +124,7 @@ bool may_hold_comment_mark(const LineBuffer& line) {
                                                               _mm_cmpeq_epi8(load_sixteen(from + 2), m)));
     const auto marks =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
-    // The first mark of a look decides: past the end, no later one is in the line.
+    // The first mark of a load decides: past the end, no later one is in the line.
     if (marks != 0) return at + static_cast<std::size_t>(std::countr_zero(marks)) < line.size();
   }
   return false;

@@ -17,7 +17,7 @@
 namespace quillmar {
 
 // The first double quote in [at, end), or `end`. The range lies in a line
-// buffer, so with SSE2 it is searched sixteen bytes at a time, the last look
+// buffer, so with SSE2 it is searched sixteen bytes at a time, the last 16-byte load
 // reaching past the end.
 inline char* find_quote(char* at, char* end) {
 #if defined(__SSE2__)

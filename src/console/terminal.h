@@ -1,5 +1,5 @@
 // The seam between the run and the person at the console: keys come in,
-// the screen model goes out. A real terminal and the headless face both
+// the screen model goes out. A real terminal and the headless front end both
 // implement it; tests script it.
 #pragma once
 

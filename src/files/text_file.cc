@@ -43,7 +43,7 @@ unsigned line_breaks_in_sixteen(const unsigned char* at) {
 // break, to at most `most` bytes (no more than the data left), onto the
 // line, and returns how many there were; the position stays. Sixteen bytes
 // at a time are copied and searched: the block and the buffer both have
-// room for the bytes past the data.
+// space for the bytes past the data.
 std::size_t InputFile::take_ordinary_bytes(LineBuffer& line, std::size_t most) {
   const unsigned char* const first = block_.data() + position_;
   char* const to = line.end_for_writing();
@@ -71,7 +71,7 @@ void InputFile::read_line(LineBuffer& line) {
     std::size_t stop = position_ + take_ordinary_bytes(line, length_ - position_);
     if (stop == length_ && !data_ended_) {
       // The line goes on in the next block, fetched here at the same point
-      // of the run as a look at the byte after this block would fetch it.
+      // of the run as reading the byte after this block would fetch it.
       fill_block();
       stop = take_ordinary_bytes(line, std::min(length_, text_limit - line.size()));
     }
@@ -121,7 +121,7 @@ unsigned char InputFile::peek_next_block() {
 
 void InputFile::read_rest_of_line(LineBuffer& line) {
   // A line cut at the limit goes on in the next read as if never cut: a line
-  // feed that had no room opens it, and a carriage return at its start still
+  // feed that had no space opens it, and a carriage return at its start still
   // sees the line feed stored before the cut.
   bool after_line_feed = cut_after_line_feed_;
   cut_after_line_feed_ = false;

@@ -49,7 +49,7 @@ class InputFile {
   unsigned char peek_next_block();
 
   FileDescriptor fd_;
-  // The block, and room after it for looks of sixteen bytes that reach past its data.
+  // The block, and space after it for 16-byte loads that reach past its data.
   std::array<unsigned char, read_block_size + 16> block_{};
   std::size_t length_ = 0;
   std::size_t position_ = 0;

@@ -14,7 +14,7 @@ namespace quillmar {
 
 class DecimalCount {
  public:
-  // Room for the number text of any count: a blank and up to 19 digits.
+  // Space for the number text of any count: a blank and up to 19 digits.
   static constexpr std::size_t text_room = 24;
 
   DecimalCount() { set(0); }

@@ -55,7 +55,7 @@ inline __m128i first_bytes(std::ptrdiff_t count) {
 }
 
 // Flips the case bit of the letters from `first` (a or A) in the run, sixteen
-// bytes at a time. The run lies in a line buffer, so the last look may read
+// bytes at a time. The run lies in a line buffer, so the last 16-byte load may read
 // past its end; the bytes there are written back as they were.
 inline void flip_case_in_line(char* begin, char* end, char first) {
   for (char* at = begin; at < end; at += 16) {

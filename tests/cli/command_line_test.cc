@@ -1,4 +1,4 @@
-// The command-line face: the same bytes as the dialogue for the same answers,
+// The command line: the same bytes as the dialogue for the same answers,
 // messages only on standard error, and its usage errors.
 #include <gtest/gtest.h>
 

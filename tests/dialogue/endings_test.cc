@@ -151,7 +151,7 @@ TEST(ErrorText, NamedCodesHaveWordsAndOthersTheirNumber) {
 namespace quillmar::testing {
 namespace {
 
-// The headless face of the real program: the final screen on standard
+// The headless front end of the real program: the final screen on standard
 // output, nothing else, and the exit status of the ending.
 TEST(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
   TempFolder folder;

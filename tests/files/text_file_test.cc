@@ -116,7 +116,7 @@ TEST_F(TextFileTest, LongLines) {
   EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "\nx\n"), {full, "x"}));
   EXPECT_TRUE(same_lines(read_bytes_as_lines(full), {full}));
   EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "y"), {full, "y"}));
-  // There a line feed before a carriage return is a byte with no room left:
+  // There a line feed before a carriage return is a byte with no space left:
   // it opens the next piece.
   EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "\n\ry\r\n"), {full, "\n\ry"}));
   // And a carriage return cut off from the line feed before it stays a byte.

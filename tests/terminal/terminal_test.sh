@@ -315,7 +315,7 @@ type_default_answers() {
 
 # The dialogue screens, row by row, after each answer; an answer that wraps
 # past column 80, editing across the row, a restart and a whole run. The end
-# must match the headless face given the same keys.
+# must match the headless front end given the same keys.
 group_dialogue() {
   local headless_keys lines
   start_scenario dialogue 80 25
@@ -496,7 +496,7 @@ $asked
 EOF
 )" "17,29"
 
-  # The same keys on the headless face: the screens must agree.
+  # The same keys in the headless front end: the screens must agree.
   headless_keys=$(printf 'prog.bas\r\r%s\x7f\x7f\x7fyz\ru\rY\ryes\rn\rprog.bas\rout.txt\r\rN\ry\r\r\ry\r' "$answer")
   mkdir "$work/headless"
   cp "$folder/prog.bas" "$work/headless/prog.bas"
@@ -516,7 +516,7 @@ EOF
 )"
   [ "$(pane_text)" = "$(cat "$work/headless/screen.txt")" ] ||
     fail "dialogue: the pane's final screen differs from the headless one"
-  pass "dialogue: the final screen is the headless face's"
+  pass "dialogue: the final screen is the headless front end's"
   cmp -s "$folder/out.txt" "$work/headless/out.txt" || fail "dialogue: the output differs from the headless run's"
   pass "dialogue: the output file is the headless run's"
   end_scenario
@@ -683,7 +683,7 @@ group_big_run() {
   if pane_text | grep -q '^Line : '; then fail "big_run: a progress text is left over"; fi
   [ "$(pane_text)" = "$(cat "$work/headless/screen.txt")" ] ||
     fail "big_run: the pane's final screen differs from the headless one"
-  pass "big_run: the final screen is the headless face's"
+  pass "big_run: the final screen is the headless front end's"
   cmp -s "$folder/out.str" "$work/headless/out.str" || fail "big_run: the output differs from the headless run's"
   pass "big_run: the output file is the headless run's"
   end_scenario
