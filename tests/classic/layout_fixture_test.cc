@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "line_chain.h"
+#include "support/temp_folder.h"
 
 namespace quillmar::testing {
 namespace {
@@ -22,16 +23,10 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string layout_folder = std::string(QUILLMAR_TEST_DATA) + "/layout/";
 
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot read " << path;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class LayoutFixtureTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutFixtureTest, MatchesKeptAnswer) {
-  const std::string program = read_bytes(layout_folder + "program.bas");
+  const std::string program = read_file(layout_folder + "program.bas");
   ASSERT_FALSE(program.empty());
   const std::string written = run_chain(split_crlf_lines(program), GetParam().options);
   const std::string answer_path = layout_folder + GetParam().name + ".str";
@@ -44,12 +39,12 @@ TEST_P(LayoutFixtureTest, MatchesKeptAnswer) {
   }
   // Line by line, so a difference shows where it is.
   const std::vector<std::string> got = split_crlf_lines(written);
-  const std::vector<std::string> want = split_crlf_lines(read_bytes(answer_path));
+  const std::vector<std::string> want = split_crlf_lines(read_file(answer_path));
   for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
     ASSERT_EQ(got[i], want[i]) << "output line " << i + 1;
   }
   EXPECT_EQ(got.size(), want.size());
-  EXPECT_TRUE(written == read_bytes(answer_path)) << "line ends differ";
+  EXPECT_TRUE(written == read_file(answer_path)) << "line ends differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,14 +5,10 @@
 #include <string>
 
 #include "support/failure_code_of.h"
+#include "support/screen_rows.h"
 
 namespace quillmar::testing {
 namespace {
-
-std::string trimmed_row(const Screen& screen, int row) {
-  std::string text(screen.row_text(row));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 // Every row labelled with its own number, so a scroll shows where each went.
 Screen labelled_screen() {

@@ -4,6 +4,7 @@
 #include "dialogue/fixture_keys.h"
 #include "dialogue/option_dialogue.h"
 #include "dialogue/run_fixture.h"
+#include "support/screen_rows.h"
 
 namespace quillmar::testing {
 namespace {
@@ -31,9 +32,7 @@ Options run_dialogue(const std::string& keys, std::vector<std::string>& rows, Re
   screen.move_cursor(6, 1);
   answer = ask_options(run);
   for (int row = 7; row <= screen_rows; ++row) {
-    std::string text(screen.row_text(row));
-    text.erase(text.find_last_not_of(' ') + 1);
-    rows.push_back(text);
+    rows.push_back(trimmed_row(screen, row));
   }
   return run.options;
 }
