@@ -6,7 +6,7 @@
 
 #include "text/letter_case.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -53,7 +53,7 @@ const char* find_rem(const char* from, const char* end) {
   }
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 __m128i load_sixteen(const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
 #endif
 
@@ -65,7 +65,7 @@ __m128i load_sixteen(const char* from) { return _mm_loadu_si128(reinterpret_cast
 // short for one look is searched byte by byte.
 template <bool readable_past_end>
 bool holds_comment_mark(const char* begin, const char* end) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
   const auto size = static_cast<std::size_t>(end - begin);
   if (readable_past_end || size >= 18) {
     const __m128i apostrophes = _mm_set1_epi8('\'');
@@ -105,7 +105,7 @@ bool holds_comment_mark(const char* begin, const char* end) {
   return false;
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 // How many bytes at the line's start carry no layout meaning, sixteen at a
 // time; the last look may reach past the end, where the buffer is readable.
 std::size_t leading_without_layout(const LineBuffer& line) {

@@ -11,7 +11,7 @@
 #include "files/failure.h"
 #include "files/interrupt.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
