@@ -163,8 +163,9 @@ struct Chain {
     line = read;
     const quillmar::LineOutcome outcome = quillmar::prepare_line(line, options.comment_action);
 
-    // Preparation strips the leading blanks and tabs, and may cut or re-case
-    // the rest; it never adds anything.
+    // Preparation strips the leading blanks and tabs (a double quote there
+    // opens a string and stays), and may cut or re-case the rest; it never
+    // adds anything.
     const std::size_t strip = std::min(read.find_first_not_of(" \t"), read.size());
     const std::string_view stripped = std::string_view(read).substr(strip);
     require(line.size() <= stripped.size(), "preparation made the line longer");

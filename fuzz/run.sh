@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (all at
-# once), seeded from the corpus of real programs and fuzz/seeds. Fails when a
-# target finds a fault, printing the input that shows it. Seeds, grown corpora
-# and findings live in a temporary folder that is removed at the end.
+# once), seeded from the corpus of real programs when there is one, the
+# programs of tests/data and fuzz/seeds. Fails when a target finds a fault,
+# printing the input that shows it. Seeds, grown corpora and findings live in
+# a temporary folder that is removed at the end.
 #   fuzz/run.sh [SECONDS]          (default 60)
 # QUILLMAR_CORPUS names the corpus folder (default ../shared/corpus beside the
 # repository), QUILLMAR_FUZZ_BUILD the build folder (default build-fuzz);
@@ -28,9 +29,10 @@ for target in "${targets[@]}"; do mkdir -p "$work/$target"; done
 shopt -s nullglob
 programs=("$corpus"/*.bas)
 if [ ${#programs[@]} -eq 0 ]; then
-  echo "fuzz: no .bas files in $corpus" >&2
-  exit 1
+  echo "fuzz: no corpus at $corpus: seeding from tests/data only" \
+    "(set QUILLMAR_CORPUS to a folder of BASIC programs for more seeds)" >&2
 fi
+programs+=("$root"/tests/data/*/*.bas)
 
 # The reader gets whole files. The line steps get the lines of the files in
 # pieces of 30 lines, each line ended by byte 26, behind a header that gives

@@ -7,7 +7,7 @@ namespace quillmar {
 
 namespace {
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 // Flips the letters from `first` (a or A) sixteen bytes at a time while no double quote
 // has come, which settles most lines in one pass; from the first sixteen bytes with a
 // quote on, the walk of the spans outside quotes takes over.
@@ -35,7 +35,7 @@ void flip_case_outside_quotes(LineBuffer& line, char first) {
 }  // namespace
 
 void convert_code_case(LineBuffer& line, CodeCase code_case) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
   if (code_case == CodeCase::upper) {
     flip_case_outside_quotes(line, 'a');
   } else if (code_case == CodeCase::lower) {

@@ -10,7 +10,7 @@
 #include "files/failure.h"
 #include "files/interrupt.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -22,7 +22,7 @@ namespace {
 // line feeds or end-of-text marks, as bits. Bytes past the data may be
 // flagged too; callers keep only the bits of the data.
 unsigned line_breaks_in_sixteen(const unsigned char* at) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   const __m128i hits = _mm_or_si128(
       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),

@@ -108,5 +108,37 @@ TEST(PrepareCommentStart, FindsFirstMarkOutsideQuotes) {
   EXPECT_EQ(comment_start("10 PRINT: REM x ' y"), 11);
 }
 
+// The search for a mark loads sixteen bytes at a time: a mark at every
+// place of lines around those lengths, and a "REM" cut short by the line's
+// end, whose last letters stay in the buffer past it.
+TEST(PrepareCommentStart, MarksAtEveryPlaceAroundTheLoads) {
+  for (std::size_t length = 4; length <= 50; ++length) {
+    const std::string plain(length, 'X');
+    EXPECT_EQ(comment_start(plain), 0) << length;
+    for (std::size_t at = 1; at < length; ++at) {
+      std::string marked = plain;
+      marked[at] = '\'';
+      EXPECT_EQ(comment_start(marked), static_cast<long>(at) + 1) << length << " at " << at;
+      LineBuffer line(marked);
+      EXPECT_EQ(prepare_line(line, CommentAction::remove), code);
+      EXPECT_EQ(line, plain.substr(0, at)) << length << " at " << at;
+      if (at + 4 > length) continue;
+      marked = plain.substr(0, at) + ":REM" + plain.substr(at + 4);
+      EXPECT_EQ(comment_start(marked), static_cast<long>(at) + 2) << length << " at " << at;
+      LineBuffer with_rem(marked);
+      EXPECT_EQ(prepare_line(with_rem, CommentAction::remove), code);
+      EXPECT_EQ(with_rem, marked.substr(0, at + 1)) << length << " REM at " << at + 1;
+    }
+    for (std::size_t cut = 1; cut <= 2; ++cut) {
+      const std::string whole = plain + ":REM";
+      EXPECT_EQ(comment_start(std::string_view(whole).substr(0, whole.size() - cut)), 0) << length;
+      LineBuffer line(whole);
+      line.keep_front(whole.size() - cut);
+      EXPECT_EQ(prepare_line(line, CommentAction::remove), code);
+      EXPECT_EQ(line, whole.substr(0, whole.size() - cut)) << length << " cut " << cut;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmar
