@@ -31,7 +31,7 @@ void show_summary(Run& run) { show_count(run, "Lines Processed : "); }
 namespace {
 
 // The dialogue's run shows every counted line on the progress row.
-class ProgressWatcher : public LineWatcher {
+class ProgressWatcher final : public LineWatcher {
  public:
   explicit ProgressWatcher(Run& run) : run_(run) {}
   void line_counted(std::string_view) override { show_progress(run_); }
@@ -44,7 +44,9 @@ class ProgressWatcher : public LineWatcher {
 
 }  // namespace
 
-void process_lines(Run& run) {
+// The reader, the steps and the progress row are taken into this one body,
+// as every line passes through all of them between two system calls.
+[[gnu::flatten]] void process_lines(Run& run) {
   ProgressWatcher watcher(run);
   lay_out_lines(run.files.input(input_file), run.files.output(output_file), run.options, run.block,
                 run.line_count, run.line, watcher);
