@@ -7,6 +7,10 @@
 #include "modern/block_table.h"
 #include "modern/reserved_words.h"
 
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+#include <emmintrin.h>
+#endif
+
 namespace quillmar {
 
 namespace {
@@ -69,42 +73,44 @@ constexpr bool is_type_suffix(char c) { return c == '$' || c == '%' || c == '&' 
 
 std::uint8_t class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
 
-// The first byte at or after `i` that ends the line (CR or LF), or size.
-// Searched a window at a time, so a file with CR line ends costs no more
-// than one with LF.
-std::size_t find_line_end(std::string_view text, std::size_t i) {
-  constexpr std::size_t window = 256;
+// A mask of the bytes among the 16 at `at` that equal one of `stops`.
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+template <char... stops>
+unsigned stops_among_16(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops)))), ...);
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
+// The first byte at or after `i` that is one of `stops`, or size. Most of a
+// line is ordinary bytes that decide nothing, so they are passed over 16 at
+// a time where the processor can compare them so.
+template <char... stops>
+std::size_t find_first_stop(std::string_view text, std::size_t i) {
   const std::size_t size = text.size();
-  while (i < size) {
-    const std::size_t length = std::min(window, size - i);
-    const char* start = text.data() + i;
-    const void* lf = std::memchr(start, '\n', length);
-    const std::size_t lf_at = lf == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(lf) - start);
-    const void* cr = std::memchr(start, '\r', lf_at);
-    if (cr != nullptr) return i + static_cast<std::size_t>(static_cast<const char*>(cr) - start);
-    if (lf != nullptr) return i + lf_at;
-    i += length;
+  const char* data = text.data();
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  for (; i + 16 <= size; i += 16) {
+    const unsigned mask = stops_among_16<stops...>(data + i);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < size; ++i) {
+    const char c = data[i];
+    if (((c == stops) || ...)) return i;
   }
   return size;
 }
 
-// The bytes that end a string: its closing quote and the line ends.
-constexpr std::array<bool, 256> make_string_stops() {
-  std::array<bool, 256> stops{};
-  stops['"'] = stops['\r'] = stops['\n'] = true;
-  return stops;
-}
-
-constexpr std::array<bool, 256> string_stops = make_string_stops();
+// The first byte at or after `i` that ends the line (CR or LF), or size.
+std::size_t find_line_end(std::string_view text, std::size_t i) { return find_first_stop<'\r', '\n'>(text, i); }
 
 // The bytes a skimmed statement is searched for.
-constexpr std::array<bool, 256> make_skim_stops() {
-  std::array<bool, 256> stops{};
-  stops['"'] = stops['\''] = stops[':'] = stops['\r'] = stops['\n'] = stops['_'] = true;
-  return stops;
+std::size_t find_skim_stop(std::string_view text, std::size_t i) {
+  return find_first_stop<'"', '\'', ':', '\r', '\n', '_'>(text, i);
 }
-
-constexpr std::array<bool, 256> skim_stops = make_skim_stops();
 
 // Tokens a statement keeps before it is skimmed: enough for PRIVATE SUB name.
 constexpr int kept_tokens = 4;
@@ -173,7 +179,7 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
   }
   while (i < size) {
     if (skim) {
-      while (i < size && !skim_stops[static_cast<unsigned char>(text[i])]) ++i;
+      i = find_skim_stop(text, i);
       if (i == size) break;
     } else if (!every_word_ && !needs_all && tokens.size() >= statement_base + kept_tokens) {
       skim = true;
@@ -217,7 +223,7 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
         break;
       case quote: {
         const std::size_t start = i++;
-        while (i < size && !string_stops[static_cast<unsigned char>(text[i])]) ++i;
+        i = find_first_stop<'"', '\r', '\n'>(text, i);
         if (i < size && text[i] == '"') ++i;
         tokens.push_back({start, i, line_index, TokenKind::string});
         statement_start = false;
