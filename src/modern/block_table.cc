@@ -224,6 +224,17 @@ bool looks_past_keyword(std::string_view word) {
   return same_word(word, "IF") || same_word(word, "DEF") || same_word(word, "NEXT") || same_word(word, "ELSE");
 }
 
+bool may_match_row(std::string_view word) {
+  if (word.empty() || !may_start_row(word)) return false;
+  if (same_word(word, "PUBLIC") || same_word(word, "PRIVATE") || same_word(word, "STATIC")) return true;
+  const RowBuckets& buckets = row_buckets();
+  const std::size_t bucket = bucket_of(word);
+  for (std::size_t r = 0; r < buckets.counts[bucket]; ++r) {
+    if (same_word(word, rows[buckets.rows[bucket][r]].first)) return true;
+  }
+  return false;
+}
+
 const BlockKindInfo& block_kind_info(BlockKind kind) { return kind_infos[static_cast<std::size_t>(kind)]; }
 
 BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,

@@ -112,6 +112,13 @@ std::size_t find_skim_stop(std::string_view text, std::size_t i) {
   return find_first_stop<'"', '\'', ':', '\r', '\n', '_'>(text, i);
 }
 
+// The bytes a statement skimmed after its first word is searched for: those
+// above, and the M of a REM, which after THEN or ELSE starts a comment that
+// the first few words of a statement would have shown.
+std::size_t find_early_skim_stop(std::string_view text, std::size_t i) {
+  return find_first_stop<'"', '\'', ':', '\r', '\n', '_', 'M', 'm'>(text, i);
+}
+
 // Tokens a statement keeps before it is skimmed: enough for PRIVATE SUB name.
 constexpr int kept_tokens = 4;
 
@@ -138,9 +145,26 @@ bool same_word(std::string_view word, std::string_view upper) {
 
 bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end,
                                  PhysicalLine& line, std::vector<Token>& tokens) {
+  Outcome outcome = scan(text, begin, line_index, at_end, !every_word_, line, tokens);
+  if (outcome == Outcome::rescan) outcome = scan(text, begin, line_index, at_end, false, line, tokens);
+  return outcome == Outcome::scanned;
+}
+
+// Skimming a statement right after its first word finds the same strings,
+// comments, separators and `_` as skimming it after its first four tokens,
+// but for a REM after THEN or ELSE among those tokens; and it leaves a
+// continued statement in another state. So a line where either could be is
+// scanned again the plain way.
+StatementScanner::Outcome StatementScanner::scan(std::string_view text, std::size_t begin, std::uint32_t line_index,
+                                                 bool at_end, bool skim_early, PhysicalLine& line,
+                                                 std::vector<Token>& tokens) {
+  const std::size_t tokens_before = tokens.size();
+  const auto incomplete = [&] {
+    tokens.resize(tokens_before);
+    return Outcome::incomplete;
+  };
   const bool first = line_index == 0;
   const std::size_t size = text.size();
-  const std::size_t tokens_before = tokens.size();
   std::size_t i = begin;
   while (i < size && class_of(text[i]) == blank) ++i;
   line.begin = begin;
@@ -170,6 +194,8 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
   bool statement_start = at_statement_start_;
   bool skim = first ? false : skim_;
   bool needs_all = first ? false : needs_all_;
+  bool early = false;       // the current statement is skimmed after its first word
+  bool early_used = false;  // some statement of the line was
   // Where the current statement's tokens start: a statement that continues
   // from the line before has its first tokens there.
   std::size_t statement_base = first ? tokens_before : 0;
@@ -179,8 +205,16 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
   }
   while (i < size) {
     if (skim) {
-      i = find_skim_stop(text, i);
+      i = early ? find_early_skim_stop(text, i) : find_skim_stop(text, i);
       if (i == size) break;
+      if (text[i] == 'M' || text[i] == 'm') {
+        if (i >= 2 && same_word(text.substr(i - 2, 3), "REM")) {
+          tokens.resize(tokens_before);
+          return Outcome::rescan;
+        }
+        ++i;
+        continue;
+      }
     } else if (!every_word_ && !needs_all && tokens.size() >= statement_base + kept_tokens) {
       skim = true;
       continue;
@@ -196,7 +230,11 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
       if (i - start > 1 || c != '_' || inside_name) {
         tokens.push_back({start, i, line_index, TokenKind::word});
         const std::size_t length = i - start;
-        if (tokens.size() == statement_base + 1 && !every_word_) needs_all = looks_past_keyword(text.substr(start, length));
+        if (tokens.size() == statement_base + 1 && !every_word_) {
+          const std::string_view word = text.substr(start, length);
+          needs_all = looks_past_keyword(word);
+          if (skim_early && !may_match_row(word)) skim = early = early_used = true;
+        }
         if (length == 3 && statement_start && same_word(text.substr(start, 3), "REM")) {
           comment = start;
           line_end = find_line_end(text, i);
@@ -239,6 +277,7 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
         statement_start = true;
         statement_base = tokens.size();
         skim = false;
+        early = false;
         needs_all = false;
         break;
       case equals:
@@ -296,7 +335,7 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
           std::size_t j = i;
           while (j < size && class_of(text[j]) == blank) ++j;
           if ((j == size || text[j] == '\r' || text[j] == '\n' || text[j] == '\'')) {
-            if (j == size && !at_end) return (tokens.resize(tokens_before), false);
+            if (j == size && !at_end) return incomplete();
             line.continues = true;
             if (j < size && text[j] == '\'') {
               comment = j;
@@ -325,7 +364,7 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
   }
 line_done:
   // The line end, which a CR at the end of the text cannot tell yet.
-  if (line_end == size && !at_end) return (tokens.resize(tokens_before), false);
+  if (line_end == size && !at_end) return incomplete();
   std::size_t end = line_end;
   if (end == size) {
     line.line_end = LineEnd::none;
@@ -336,9 +375,13 @@ line_done:
     line.line_end = text[end + 1] == '\n' ? LineEnd::crlf : LineEnd::cr;
     end += line.line_end == LineEnd::crlf ? 2 : 1;
   } else {
-    if (!at_end) return (tokens.resize(tokens_before), false);
+    if (!at_end) return incomplete();
     line.line_end = LineEnd::cr;
     ++end;
+  }
+  if (early_used && line.continues) {
+    tokens.resize(tokens_before);
+    return Outcome::rescan;
   }
   line.end = end;
   std::size_t content_end = line_end;
@@ -350,7 +393,7 @@ line_done:
   at_statement_start_ = statement_start;
   skim_ = skim;
   needs_all_ = needs_all;
-  return true;
+  return Outcome::scanned;
 }
 
 }  // namespace quillmar
