@@ -192,9 +192,11 @@ TEST_F(CommandLineFiles, AnInterruptedRunKeepsTheEarlierOutput) {
         std::string("perl -e '$SIG{INT} = \"DEFAULT\"; exec @ARGV' \"$Q\" slow.bas 2> err & pid=$!; "
                     "exec 3> slow.bas; i=0; while [ $i -lt 40 ]; do printf 'print %d\\r\\n' $i >&3; i=$((i+1)); done; "
                     "sleep 0.3; kill -") +
-        c.signal + " $pid; wait $pid; status=$?; exec 3>&-; cat err >&2; rm err; exit $status");
-    EXPECT_EQ(result.exit_status, c.status) << c.signal << ": " << result.err;
-    EXPECT_EQ(result.err, c.message) << c.signal;
+        c.signal + " $pid; wait $pid; status=$?; exec 3>&-; cat err; rm err; exit $status");
+    // The program's messages come on standard output here; the shell's own
+    // report of a job ended by a signal goes to its standard error.
+    EXPECT_EQ(result.exit_status, c.status) << c.signal << ": " << result.out;
+    EXPECT_EQ(result.out, c.message) << c.signal;
     auto after = contents();
     after.erase("slow.bas");
     EXPECT_EQ(after, before) << c.signal << ": no temporary file is left behind";
