@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -125,6 +126,14 @@ std::string whole_file(int fd) {
   }
 }
 
+// A path below the working directory as relative to it, as the user named the files.
+std::string as_given(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(std::filesystem::current_path(error));
+  if (error || relative.empty() || *relative.begin() == "..") return path;
+  return relative.string();
+}
+
 bool is_folder(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -227,7 +236,7 @@ class CommandRun {
       FileSettings found = settings_for(settings_path);
       if (found.problem) {
         const SettingProblem& problem = *found.problem;
-        why = (problem.file.empty() ? std::string(".editorconfig") : printable_name(problem.file)) + ": " +
+        why = (problem.file.empty() ? std::string(".editorconfig") : printable_name(as_given(problem.file))) + ": " +
               problem.key + (problem.value.empty() ? "" : " = " + printable_name(problem.value)) + ": expected " +
               problem.expected;
         return std::nullopt;
