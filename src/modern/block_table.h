@@ -90,6 +90,11 @@ struct BlockMatch {
 // ...); the others need only their first four.
 bool looks_past_keyword(std::string_view word);
 
+// Whether a statement that starts with `word` can match a row: `word` is
+// the first word of a row, or PUBLIC, PRIVATE or STATIC. The tokens after
+// any other first word decide nothing.
+bool may_match_row(std::string_view word);
+
 // Matches the statement made of tokens[begin, end). `line_ends` tells that
 // nothing but a comment follows it on its line.
 BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,
