@@ -242,21 +242,22 @@ formatter_figures() {
     ((round % 2)) && order=(cat modern find check)
     for v in "${order[@]}"; do
       case $v in
-        modern) timed out.bas "$quillmar" "${modern[@]}" main.bas ;;
+        modern) timed out.bas "$quillmar" "${modern[@]}" main.bas 2>/dev/null ;;
         cat) timed out.bas sh -c 'cat main.bas > out.bas' ;;
-        check) timed out.txt sh -c '"$1" --style modern --check "$2" > out.txt; [ $? -le 1 ]' sh "$quillmar" "$tree" ;;
+        check) timed names.txt sh -c '"$1" --style modern --check "$2" > names.txt 2>/dev/null; [ $? -le 1 ]' \
+          sh "$quillmar" "$tree" ;;
         find) timed out.txt sh -c 'find "$1" -type f -exec cat {} + > /dev/null' sh "$tree" ;;
       esac
       times[$v]+="$last_seconds "
     done
   done
   local changed
-  changed=$(wc -l <out.txt)
-  timed out.bas "$quillmar" "${modern[@]}" small.bas
+  changed=$(wc -l <names.txt)
+  timed out.bas "$quillmar" "${modern[@]}" small.bas 2>/dev/null
   local rss_small_modern=$last_rss_kb
-  timed out.bas "$quillmar" "${modern[@]}" main.bas
+  timed out.bas "$quillmar" "${modern[@]}" main.bas 2>/dev/null
   local rss_main_modern=$last_rss_kb
-  rm -f out.bas out.txt
+  rm -f out.bas names.txt
   local m_modern m_cat m_check m_find
   m_modern=$(median <<<"${times[modern]}")
   m_cat=$(median <<<"${times[cat]}")

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string_view>
 
 #include "cli/byte_output.h"
@@ -195,14 +197,21 @@ class CommandRun {
     job.input = argument == "-" ? identity_of_descriptor(STDIN_FILENO) : identity_of_path(path);
     if (command_.mode != CommandMode::lay_out && argument != "-") {
       // A file named twice (another spelling, a link) is laid out once.
-      if (is_among(job.input, inputs_)) return;
+      if (is_input(job.input)) return;
     }
     if (command_.mode == CommandMode::lay_out && !job.to_standard_output) {
       job.output_name =
           command_.output_name.empty() ? derive_command_line_output_name(argument) : command_.output_name;
     }
-    if (job.input) inputs_.push_back(*job.input);
+    if (job.input) {
+      inputs_.push_back(*job.input);
+      input_set_.emplace(job.input->device, job.input->inode);
+    }
     jobs_.push_back(std::move(job));
+  }
+
+  bool is_input(const std::optional<FileIdentity>& file) const {
+    return file && input_set_.count({file->device, file->inode}) != 0;
   }
 
   void add_failed_job(const std::string& argument, const Failure& failure) {
@@ -274,8 +283,9 @@ class CommandRun {
     }
   }
 
-  bool standard_output_is_an_input() const {
-    return is_among(identity_of_descriptor(STDOUT_FILENO), inputs_);
+  bool standard_output_is_an_input() {
+    if (!standard_output_) standard_output_ = identity_of_descriptor(STDOUT_FILENO);
+    return is_input(*standard_output_);
   }
 
   JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings) {
@@ -381,6 +391,9 @@ class CommandRun {
   Messages& messages_;
   std::vector<Job> jobs_;
   std::vector<FileIdentity> inputs_;
+  // The same, for a look-up per file of a run over thousands of them.
+  std::set<std::pair<dev_t, ino_t>> input_set_;
+  std::optional<std::optional<FileIdentity>> standard_output_;
   // Outputs already written in this run, so that two inputs whose derived
   // names meet never overwrite each other.
   std::vector<FileIdentity> written_;

@@ -59,7 +59,7 @@ class LineCounter {
 long lay_out_modern_bytes(int input_fd, const ModernOptions& options, TextSink& output,
                           DiagnosticSink* diagnostics, bool count_lines) {
   ModernLayout layout(options, output, diagnostics);
-  const auto block = std::make_unique<char[]>(modern_block_size);
+  const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
   LineCounter counter;
   for (;;) {
     const ssize_t got = ::read(input_fd, block.get(), modern_block_size);
