@@ -7,7 +7,8 @@
 # Run by hand from anywhere:  bench/run.sh
 # Settings (environment): ROUNDS (9), SIZE_MB (50), SMALL_MB (1), BIG_MB (1024,
 # 0 skips the 1 GB runs), BUILD (build-bench in the repository), QUILLMAR_CORPUS
-# (../shared/corpus beside the repository).
+# (../shared/corpus beside the repository), PARTS (all; "formatter" runs only
+# the modern style against cat and --check over a tree against find and cat).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,6 +18,7 @@ rounds=${ROUNDS:-9}
 size_mb=${SIZE_MB:-50}
 small_mb=${SMALL_MB:-1}
 big_mb=${BIG_MB:-1024}
+parts=${PARTS:-all}
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -181,6 +183,9 @@ EOF
   read_time_record "$work/rss"
 }
 
+verdict() {  # text, ok
+  if (($2)); then printf '  met:    %s\n' "$1"; else printf '  MISSED: %s\n' "$1"; fi
+}
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 least() { tr ' ' '\n' | grep . | sort -g | head -n 1; }
 
@@ -217,6 +222,68 @@ check_floor() {  # input, option keys, label
 cd "$work"
 make_input "$small_mb" small.bas
 make_input "$size_mb" main.bas
+
+# --- the formatter: the modern style and --check over a tree -----------------
+# The modern style on the main input against cat on it, round by round in
+# the same run; then --check over the corpus copied into 107 folders (about
+# 10,000 files) against find and cat reading the same files.
+formatter_figures() {
+  local tree=$work/tree folder_count=107
+  for ((i = 0; i < folder_count; i++)); do
+    mkdir -p "$tree/$(printf 'd%03d' "$i")"
+    cp "$corpus"/*.[bB][aA][sS] "$tree/$(printf 'd%03d' "$i")/"
+  done
+  local file_count
+  file_count=$(find "$tree" -type f | wc -l)
+  local -A times=()
+  local modern=(--style modern -q -o out.bas)
+  for ((round = 0; round < rounds; round++)); do
+    local order=(modern cat check find)
+    ((round % 2)) && order=(cat modern find check)
+    for v in "${order[@]}"; do
+      case $v in
+        modern) timed out.bas "$quillmar" "${modern[@]}" main.bas 2>/dev/null ;;
+        cat) timed out.bas sh -c 'cat main.bas > out.bas' ;;
+        check) timed names.txt sh -c '"$1" --style modern --check "$2" > names.txt 2>/dev/null; [ $? -le 1 ]' \
+          sh "$quillmar" "$tree" ;;
+        find) timed out.txt sh -c 'find "$1" -type f -exec cat {} + > /dev/null' sh "$tree" ;;
+      esac
+      times[$v]+="$last_seconds "
+    done
+  done
+  local changed
+  changed=$(wc -l <names.txt)
+  timed out.bas "$quillmar" "${modern[@]}" small.bas 2>/dev/null
+  local rss_small_modern=$last_rss_kb
+  timed out.bas "$quillmar" "${modern[@]}" main.bas 2>/dev/null
+  local rss_main_modern=$last_rss_kb
+  rm -f out.bas names.txt
+  local m_modern m_cat m_check m_find
+  m_modern=$(median <<<"${times[modern]}")
+  m_cat=$(median <<<"${times[cat]}")
+  m_check=$(median <<<"${times[check]}")
+  m_find=$(median <<<"${times[find]}")
+  local r_modern r_check growth
+  r_modern=$(awk -v a="$m_modern" -v b="$m_cat" 'BEGIN { printf "%.2f", a / b }')
+  r_check=$(awk -v a="$m_check" -v b="$m_find" 'BEGIN { printf "%.2f", a / b }')
+  growth=$((rss_main_modern - rss_small_modern))
+  printf '\n| formatter run | median s | x its reference |\n|---|---:|---:|\n'
+  printf '| cat %s MB > file | %.3f | 1.00 |\n' "$size_mb" "$m_cat"
+  printf '| quillmar --style modern -o, %s MB | %.3f | %s |\n' "$size_mb" "$m_modern" "$r_modern"
+  printf '| find TREE -type f -exec cat {} +, %s files | %.3f | 1.00 |\n' "$file_count" "$m_find"
+  printf '| quillmar --style modern --check TREE (%s would change) | %.3f | %s |\n' "$changed" "$m_check" "$r_check"
+  printf 'Peak RSS of the modern style: %s KB on %s MB, %s KB on %s MB (%s KB more)\n' \
+    "$rss_small_modern" "$small_mb" "$rss_main_modern" "$size_mb" "$growth"
+  printf 'All times (s): modern %s; cat %s; check %s; find %s\n' \
+    "${times[modern]}" "${times[cat]}" "${times[check]}" "${times[find]}"
+  verdict "modern style <= 8 x cat ($r_modern)" "$(awk -v r="$r_modern" 'BEGIN { print (r <= 8) }')"
+  verdict "peak RSS on $size_mb MB within 1024 KB of $small_mb MB (${growth} KB)" "$((growth <= 1024))"
+  verdict "--check over $file_count files <= 3 x find and cat ($r_check)" "$(awk -v r="$r_check" 'BEGIN { print (r <= 3) }')"
+  rm -rf "$tree"
+}
+say "timing the formatter on $(du -h main.bas | cut -f1) of input, $rounds rounds"
+formatter_figures
+[[ $parts == formatter ]] && exit 0
 check_floor small.bas "$keys_off" "options off"
 check_floor small.bas "$keys_on" "upper, numbers, no comments"
 
@@ -317,9 +384,6 @@ for v in "${variants[@]}"; do printf '  %-52s %s\n' "${label[$v]}" "${seconds[$v
 printf 'All CPU times, user + system, of the program alone (s):\n'
 for v in "${variants[@]}"; do printf '  %-52s %s\n' "${label[$v]}" "${cpu_seconds[$v]}"; done
 
-verdict() {  # text, ok
-  if (($2)); then printf '  met:    %s\n' "$1"; else printf '  MISSED: %s\n' "$1"; fi
-}
 on_ratio=$(awk -v a="${med[quillmar_on]}" -v b="${med[floor_on]}" 'BEGIN { print a / b }')
 term_ratio=$(awk -v a="${med[terminal_on]}" -v b="${med[quillmar_on]}" 'BEGIN { print a / b }')
 printf '\nTargets:\n'

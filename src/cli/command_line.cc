@@ -1,46 +1,34 @@
 #include "cli/command_line.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <new>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string_view>
 
+#include "cli/byte_output.h"
+#include "cli/failure_message.h"
+#include "cli/file_layout.h"
+#include "cli/folder_walk.h"
+#include "cli/in_place_output.h"
+#include "cli/unified_diff.h"
 #include "files/failure.h"
 #include "files/file_identity.h"
 #include "files/file_name.h"
+#include "files/interrupt.h"
 #include "files/open_file.h"
 #include "files/replacement_file.h"
-#include "files/interrupt.h"
 #include "files/text_file.h"
-#include "cli/failure_message.h"
-#include "classic/line_loop.h"
 
 namespace quillmar {
 
 namespace {
-
-constexpr std::string_view help_text =
-    "usage: quillmar [OPTIONS] FILE...\n"
-    "       quillmar [OPTIONS] -\n"
-    "Lays out BASIC source, each FILE into its output name (PROG.BAS gives PROG.STR),\n"
-    "or standard input to standard output for -. With no arguments: the dialogue.\n"
-    "\n"
-    "  -o, --output NAME    the output of a single FILE   quillmar -o new.bas a.bas\n"
-    "      --stdout         a single FILE to standard out quillmar --stdout a.bas\n"
-    "  -u, --upper          code in upper case            quillmar -u a.bas\n"
-    "  -l, --lower          code in lower case            quillmar -l a.bas\n"
-    "  -i, --initials       raise the initials of words   quillmar -i a.bas\n"
-    "  -n, --number         bracketed line numbers        quillmar -n a.bas\n"
-    "      --comments HOW   keep, remove, upper, lower  quillmar --comments lower a\n"
-    "  -q, --quiet          no message per file           quillmar -q *.bas\n"
-    "  -h, --help           this text                     quillmar --help\n"
-    "      --version        the version                   quillmar --version\n"
-    "\n"
-    "Text between double quotes is never changed; the input is never written.\n"
-    "Exit status: 0 every file laid out, 1 a file failed, 2 a usage error.\n";
 
 // Writes `text` whole; false when it could not be written.
 bool write_message(int fd, std::string_view text) {
@@ -52,12 +40,14 @@ bool write_message(int fd, std::string_view text) {
   }
 }
 
-// The messages of a run on the command line; a message that cannot be
-// written makes the run fail, as nobody has been told.
+// The messages of a run on the command line, and what it prints on standard
+// output; a message that cannot be written makes the run fail, as nobody has
+// been told.
 class Messages {
  public:
   explicit Messages(int fd) : fd_(fd) {}
   void say(std::string_view text) { lost_ = !write_message(fd_, text) || lost_; }
+  void print(std::string_view text) { lost_ = !write_message(STDOUT_FILENO, text) || lost_; }
   bool lost() const { return lost_; }
 
  private:
@@ -65,25 +55,24 @@ class Messages {
   bool lost_ = false;
 };
 
-Command usage_error(std::string what) {
-  Command command;
-  command.action = CommandAction::usage_error;
-  command.usage_error = std::move(what);
-  return command;
-}
+// The faults of structure that the modern layout finds, one line each on
+// the messages: "NAME:LINE: NEXT without FOR".
+class DiagnosticMessages : public DiagnosticSink {
+ public:
+  DiagnosticMessages(Messages& messages, std::string shown_name) : messages_(messages), shown_(std::move(shown_name)) {}
+  void report(const Diagnostic& diagnostic) override {
+    messages_.say(shown_ + ":" + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\n");
+  }
 
-std::optional<CommentAction> comment_action_named(std::string_view name) {
-  if (name == "keep") return CommentAction::keep;
-  if (name == "remove") return CommentAction::remove;
-  if (name == "upper") return CommentAction::upper;
-  if (name == "lower") return CommentAction::lower;
-  return std::nullopt;
-}
+ private:
+  Messages& messages_;
+  std::string shown_;
+};
 
 // One file of the run and where its lines go. Every input is resolved
 // before anything is written, so that no output can land on any of them.
 struct Job {
-  std::string argument;  // as given; "-" is standard input
+  std::string argument;  // as given, or found in a folder; "-" is standard input
   std::string input_path;
   std::optional<FileIdentity> input;
   std::optional<Failure> failure;  // a name that could not be resolved
@@ -91,75 +80,156 @@ struct Job {
   std::string output_name;  // named or derived, for a file output
 };
 
-InputFile open_input(const Job& job) {
-  if (job.argument != "-") return InputFile(open_for_reading(job.input_path));
-  int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) fail_from_errno(errno, OpenMode::reading);
-  return InputFile(FileDescriptor(fd));
+FileDescriptor duplicate(int fd, OpenMode mode) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) fail_from_errno(errno, mode);
+  return FileDescriptor(copy);
 }
 
-OutputFile open_standard_output() {
-  int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) fail_from_errno(errno, OpenMode::writing);
-  return OutputFile(FileDescriptor(fd));
+// Standard input in a file of its own, so that it can be read twice: once
+// by the layout and once to be compared with it.
+FileDescriptor spooled_standard_input() {
+  FileDescriptor spool(::memfd_create("quillmar-standard-input", MFD_CLOEXEC));
+  if (!spool.is_open()) fail_from_errno(errno, OpenMode::writing);
+  std::string block(1 << 16, '\0');
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+    if (got < 0) {
+      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+      throw_if_interrupted();
+      continue;
+    }
+    if (got == 0) break;
+    write_fully(spool.get(), block.data(), static_cast<std::size_t>(got));
+  }
+  if (::lseek(spool.get(), 0, SEEK_SET) != 0) fail_from_errno(errno, OpenMode::reading);
+  return spool;
 }
 
-// Every line of `input` through the steps into `output`; returns the line count.
-long lay_out_file(const Command& command, InputFile& input, LineSink& output) {
-  BlockState block;
-  DecimalCount line_count;
-  LineBuffer line;
-  SilentWatcher watcher;
-  lay_out_lines(input, output, command.options, block, line_count, line, watcher);
-  return line_count.value();
+FileDescriptor open_input(const Job& job, bool read_twice) {
+  if (job.argument != "-") return open_for_reading(job.input_path);
+  return read_twice ? spooled_standard_input() : duplicate(STDIN_FILENO, OpenMode::reading);
+}
+
+// The whole of a file that can be read at any offset.
+std::string whole_file(int fd) {
+  std::string text;
+  std::string block(1 << 16, '\0');
+  for (off_t offset = 0;;) {
+    const ssize_t got = ::pread(fd, block.data(), block.size(), offset);
+    if (got < 0) {
+      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+      throw_if_interrupted();
+      continue;
+    }
+    if (got == 0) return text;
+    text.append(block.data(), static_cast<std::size_t>(got));
+    offset += got;
+  }
+}
+
+// A path below the working directory as relative to it, as the user named the files.
+std::string as_given(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(std::filesystem::current_path(error));
+  if (error || relative.empty() || *relative.begin() == "..") return path;
+  return relative.string();
+}
+
+bool is_folder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // What became of one file.
-enum class JobEnd { laid_out, failed };
+enum class JobEnd { laid_out, unchanged, changed, failed };
 
 class CommandRun {
  public:
   CommandRun(const Command& command, Messages& messages) : command_(command), messages_(messages) {}
 
+  // The jobs of the run, or a usage error before anything is done.
+  std::optional<std::string> plan() {
+    for (const std::string& file : command_.files) {
+      if (file == "-") {
+        add_job(file, file);
+        continue;
+      }
+      std::string path;
+      try {
+        path = resolve_file_name(file);
+      } catch (const Failure& failure) {
+        add_failed_job(file, failure);
+        continue;
+      }
+      if (!is_folder(path)) {
+        add_job(file, path);
+        continue;
+      }
+      if (command_.mode == CommandMode::lay_out) {
+        return file + " is a folder; lay its files out with --write, --check or --diff";
+      }
+      try {
+        for (const std::string& found : basic_files_under(path)) add_job(found, found);
+      } catch (const Failure& failure) {
+        add_failed_job(file, failure);
+      }
+    }
+    if (!command_.output_name.empty() && jobs_.size() > 1) return "-o names the output of a single file";
+    return std::nullopt;
+  }
+
   int run() {
-    std::vector<Job> jobs = plan();
     int status = 0;
-    for (const Job& job : jobs) {
-      if (lay_out_job(job) == JobEnd::failed) status = 1;
+    for (const Job& job : jobs_) {
+      const JobEnd end = lay_out_job(job);
+      if (end == JobEnd::failed || end == JobEnd::changed) status = 1;
     }
     return status;
   }
 
  private:
-  std::vector<Job> plan() {
-    std::vector<Job> jobs;
-    for (const std::string& file : command_.files) {
-      Job job;
-      job.argument = file;
-      job.to_standard_output = file == "-" || command_.destination == Destination::standard_output;
-      if (file == "-") {
-        job.input_path = file;
-        job.input = identity_of_descriptor(STDIN_FILENO);
-      } else {
-        try {
-          job.input_path = resolve_file_name(file);
-          job.input = identity_of_path(job.input_path);
-        } catch (const Failure& failure) {
-          job.input_path = file;
-          job.failure = failure;
-        }
-      }
-      if (!job.to_standard_output) {
-        job.output_name = command_.output_name.empty() ? derive_command_line_output_name(file) : command_.output_name;
-      }
-      if (job.input) inputs_.push_back(*job.input);
-      jobs.push_back(std::move(job));
+  void add_job(const std::string& argument, const std::string& path) {
+    Job job;
+    job.argument = argument;
+    job.input_path = path;
+    job.to_standard_output = argument == "-" || command_.destination == Destination::standard_output;
+    job.input = argument == "-" ? identity_of_descriptor(STDIN_FILENO) : identity_of_path(path);
+    if (command_.mode != CommandMode::lay_out && argument != "-") {
+      // A file named twice (another spelling, a link) is laid out once.
+      if (is_input(job.input)) return;
     }
-    return jobs;
+    if (command_.mode == CommandMode::lay_out && !job.to_standard_output) {
+      job.output_name =
+          command_.output_name.empty() ? derive_command_line_output_name(argument) : command_.output_name;
+    }
+    if (job.input) {
+      inputs_.push_back(*job.input);
+      input_set_.emplace(job.input->device, job.input->inode);
+    }
+    jobs_.push_back(std::move(job));
+  }
+
+  bool is_input(const std::optional<FileIdentity>& file) const {
+    return file && input_set_.count({file->device, file->inode}) != 0;
+  }
+
+  void add_failed_job(const std::string& argument, const Failure& failure) {
+    Job job;
+    job.argument = argument;
+    job.input_path = argument;
+    job.failure = failure;
+    jobs_.push_back(std::move(job));
+  }
+
+  // The name of the file in messages, diffs and the list of --check.
+  std::string shown_name(const Job& job) const {
+    if (job.argument == "-" && !command_.stdin_filename.empty()) return printable_name(command_.stdin_filename);
+    return printable_name(job.input_path);
   }
 
   void say_about(const Job& job, std::string_view what) {
-    messages_.say("quillmar: " + printable_name(job.input_path) + ": " + std::string(what) + "\n");
+    messages_.say("quillmar: " + shown_name(job) + ": " + std::string(what) + "\n");
   }
 
   JobEnd refuse(const Job& job, std::string_view why) {
@@ -167,12 +237,45 @@ class CommandRun {
     return JobEnd::failed;
   }
 
+  // The settings of the job's file, or a refusal in `why`.
+  std::optional<Settings> settings_of(const Job& job, std::string& why) const {
+    StyleChoices from_files;
+    const std::string settings_path = job.argument == "-" ? command_.stdin_filename : job.input_path;
+    if (command_.read_settings && !settings_path.empty()) {
+      FileSettings found = settings_for(settings_path);
+      if (found.problem) {
+        const SettingProblem& problem = *found.problem;
+        why = (problem.file.empty() ? std::string(".editorconfig") : printable_name(as_given(problem.file))) + ": " +
+              problem.key + (problem.value.empty() ? "" : " = " + printable_name(problem.value)) + ": expected " +
+              problem.expected;
+        return std::nullopt;
+      }
+      from_files = found.choices;
+    }
+    Settings settings = settle(command_.choices, from_files);
+    if (settings.style == Style::modern && !command_.classic_flags.empty()) {
+      why = command_.classic_flags.front() + " is a step of the classic style, and the settings give this file the modern style";
+      return std::nullopt;
+    }
+    if (settings.style == Style::classic && !command_.modern_flags.empty()) {
+      why = command_.modern_flags.front() + " is a setting of the modern style; choose it with --style modern";
+      return std::nullopt;
+    }
+    return settings;
+  }
+
   JobEnd lay_out_job(const Job& job) {
-    const std::string shown_input = printable_name(job.input_path);
     try {
       if (job.failure) throw *job.failure;
-      if (job.to_standard_output) return lay_out_to_standard_output(job, shown_input);
-      return lay_out_to_file(job, shown_input);
+      std::string why;
+      const std::optional<Settings> settings = settings_of(job, why);
+      if (!settings) return refuse(job, why);
+      if (command_.mode == CommandMode::lay_out) {
+        if (job.to_standard_output) return lay_out_to_standard_output(job, *settings);
+        return lay_out_to_file(job, *settings);
+      }
+      if (command_.mode == CommandMode::diff) return show_diff(job, *settings);
+      return lay_out_in_place(job, *settings);
     } catch (const Failure& failure) {
       return refuse(job, failure_message(failure));
     } catch (const std::bad_alloc&) {
@@ -180,24 +283,29 @@ class CommandRun {
     }
   }
 
-  JobEnd lay_out_to_standard_output(const Job& job, const std::string& shown_input) {
-    if (is_among(identity_of_descriptor(STDOUT_FILENO), inputs_)) {
-      return refuse(job, error_text(FailureCode::output_is_input));
-    }
-    InputFile input = open_input(job);
-    OutputFile output = open_standard_output();
-    long line_count;
+  bool standard_output_is_an_input() {
+    if (!standard_output_) standard_output_ = identity_of_descriptor(STDOUT_FILENO);
+    return is_input(*standard_output_);
+  }
+
+  JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings) {
+    if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
+    FileDescriptor input = open_input(job, false);
+    BufferedOutput output(STDOUT_FILENO);
+    DiagnosticMessages diagnostics(messages_, shown_name(job));
+    long line_count = 0;
     try {
-      line_count = lay_out_file(command_, input, output);
+      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, &line_count);
+      output.flush();
     } catch (const Interrupted&) {
       say_about(job, "interrupted");
       throw;
     }
-    report_done(shown_input, "-", line_count);
+    report_done(job, "-", line_count);
     return JobEnd::laid_out;
   }
 
-  JobEnd lay_out_to_file(const Job& job, const std::string& shown_input) {
+  JobEnd lay_out_to_file(const Job& job, const Settings& settings) {
     const std::string output_path = resolve_file_name(job.output_name);
     const std::optional<FileIdentity> existing = identity_of_path(output_path);
     const std::string shown_output = printable_name(output_path);
@@ -210,12 +318,14 @@ class CommandRun {
     }
     // The old file, if any, stays whole until the new one is complete.
     const std::string kept = "; " + shown_output + (existing ? " left as it was" : " not written");
-    long line_count;
+    long line_count = 0;
     std::optional<ReplacementFile> output;
     try {
-      InputFile input = open_input(job);
+      FileDescriptor input = open_input(job, false);
       output.emplace(output_path);
-      line_count = lay_out_file(command_, input, *output);
+      ReplacementBytes bytes(*output);
+      DiagnosticMessages diagnostics(messages_, shown_name(job));
+      lay_out_descriptor(input.get(), settings, command_.options, bytes, &diagnostics, &line_count);
       output->commit();
     } catch (const Interrupted&) {
       say_about(job, "interrupted" + kept);
@@ -226,111 +336,70 @@ class CommandRun {
       return refuse(job, failure_message(failure) + kept);
     }
     if (auto written = identity_of_path(output->target())) written_.push_back(*written);
-    report_done(shown_input, shown_output, line_count);
+    report_done(job, shown_output, line_count);
     return JobEnd::laid_out;
   }
 
-  void report_done(const std::string& shown_input, const std::string& shown_output, long line_count) {
+  // --check and --write: the layout compared with the file as it comes out.
+  JobEnd lay_out_in_place(const Job& job, const Settings& settings) {
+    if (command_.mode == CommandMode::check && standard_output_is_an_input()) {
+      return refuse(job, error_text(FailureCode::output_is_input));
+    }
+    const bool writes = command_.mode == CommandMode::write;
+    FileDescriptor input = open_input(job, true);
+    bool changed;
+    try {
+      InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
+      DiagnosticMessages diagnostics(messages_, shown_name(job));
+      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics);
+      changed = output.finish();
+    } catch (const Interrupted&) {
+      say_about(job, writes ? "interrupted; left as it was" : "interrupted");
+      throw;
+    } catch (const Failure& failure) {
+      if (!writes) throw;
+      return refuse(job, failure_message(failure) + "; left as it was");
+    }
+    if (!changed) return JobEnd::unchanged;
+    if (writes) return JobEnd::laid_out;
+    messages_.print(shown_name(job) + "\n");
+    return JobEnd::changed;
+  }
+
+  JobEnd show_diff(const Job& job, const Settings& settings) {
+    if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
+    FileDescriptor input = open_input(job, true);
+    StringOutput output;
+    DiagnosticMessages diagnostics(messages_, shown_name(job));
+    lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics);
+    const std::string before = whole_file(input.get());
+    // The name in the diff is the path as patch -p1 finds it, without "./".
+    std::string name = shown_name(job);
+    while (name.rfind("./", 0) == 0) name.erase(0, 2);
+    const std::string diff = unified_diff(name, before, output.text);
+    if (diff.empty()) return JobEnd::unchanged;
+    messages_.print(diff);
+    return JobEnd::changed;
+  }
+
+  void report_done(const Job& job, const std::string& shown_output, long line_count) {
     if (command_.verbosity == Verbosity::quiet) return;
-    messages_.say(shown_input + " -> " + shown_output + ": Lines Processed : " + std::to_string(line_count) + "\n");
+    messages_.say(shown_name(job) + " -> " + shown_output + ": Lines Processed : " + std::to_string(line_count) + "\n");
   }
 
   const Command& command_;
   Messages& messages_;
+  std::vector<Job> jobs_;
   std::vector<FileIdentity> inputs_;
+  // The same, for a look-up per file of a run over thousands of them.
+  std::set<std::pair<dev_t, ino_t>> input_set_;
+  std::optional<std::optional<FileIdentity>> standard_output_;
   // Outputs already written in this run, so that two inputs whose derived
   // names meet never overwrite each other.
   std::vector<FileIdentity> written_;
 };
 
 }  // namespace
-
-Command parse_command(const std::vector<std::string>& arguments) {
-  Command command;
-  bool output_given = false;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (options_ended || argument == "-" || argument.empty() || argument[0] != '-') {
-      command.files.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      options_ended = true;
-      continue;
-    }
-    // A long option may carry its value after "=".
-    std::string name = argument;
-    std::optional<std::string> value;
-    if (argument.rfind("--", 0) == 0) {
-      auto equals = argument.find('=');
-      if (equals != std::string::npos) {
-        name = argument.substr(0, equals);
-        value = argument.substr(equals + 1);
-      }
-    }
-    auto take_value = [&]() -> std::optional<std::string> {
-      if (value) return value;
-      if (i + 1 < arguments.size()) return arguments[++i];
-      return std::nullopt;
-    };
-    if (name == "--output" || name == "-o") {
-      auto given = take_value();
-      if (!given || given->empty()) return usage_error("option " + name + " needs a file name");
-      command.output_name = *given;
-      output_given = true;
-    } else if (name == "--comments") {
-      auto given = take_value();
-      auto action = given ? comment_action_named(*given) : std::nullopt;
-      if (!action) return usage_error("option --comments takes keep, remove, upper or lower");
-      command.options.comment_action = *action;
-    } else if (value) {
-      return usage_error("option " + name + " takes no value");
-    } else if (name == "--upper") {
-      command.options.code_case = CodeCase::upper;
-    } else if (name == "--lower") {
-      command.options.code_case = CodeCase::lower;
-    } else if (name == "--initials") {
-      command.options.capitalise_initials = true;
-    } else if (name == "--number") {
-      command.options.number_lines = true;
-    } else if (name == "--quiet") {
-      command.verbosity = Verbosity::quiet;
-    } else if (name == "--stdout") {
-      command.destination = Destination::standard_output;
-    } else if (name == "--help") {
-      command.action = CommandAction::help;
-    } else if (name == "--version") {
-      command.action = CommandAction::version;
-    } else if (name.size() >= 2 && name[1] != '-') {
-      // Short options may be bundled: -uni.
-      for (std::size_t at = 1; at < name.size(); ++at) {
-        switch (name[at]) {
-          case 'u': command.options.code_case = CodeCase::upper; break;
-          case 'l': command.options.code_case = CodeCase::lower; break;
-          case 'i': command.options.capitalise_initials = true; break;
-          case 'n': command.options.number_lines = true; break;
-          case 'q': command.verbosity = Verbosity::quiet; break;
-          case 'h': command.action = CommandAction::help; break;
-          default: return usage_error("unknown option -" + std::string(1, name[at]));
-        }
-      }
-    } else {
-      return usage_error("unknown option " + name);
-    }
-  }
-  if (command.action != CommandAction::lay_out) return command;
-  if (command.files.empty()) return usage_error("no file named");
-  if (output_given && command.files.size() > 1) return usage_error("-o names the output of a single file");
-  if (output_given && command.files[0] == "-") return usage_error("-o does not go with -, which writes standard output");
-  if (command.destination == Destination::standard_output && command.files.size() > 1) {
-    return usage_error("--stdout takes a single file");
-  }
-  if (output_given && command.destination == Destination::standard_output) {
-    return usage_error("-o and --stdout do not go together");
-  }
-  return command;
-}
 
 std::string derive_command_line_output_name(std::string_view input_name) {
   const auto separator = input_name.find_last_of("/\\");
@@ -344,21 +413,26 @@ std::string derive_command_line_output_name(std::string_view input_name) {
 
 int run_command_line(const std::vector<std::string>& arguments, int message_fd) {
   const Command command = parse_command(arguments);
+  auto usage_error = [&](const std::string& what) {
+    write_message(message_fd, "quillmar: " + what + " (see quillmar --help)\n");
+    return usage_exit_status;
+  };
   switch (command.action) {
     case CommandAction::help:
-      return write_message(STDOUT_FILENO, help_text) ? 0 : 1;
+      return write_message(STDOUT_FILENO, command.help) ? 0 : 1;
     case CommandAction::version:
       return write_message(STDOUT_FILENO, "quillmar 2.1\n") ? 0 : 1;
     case CommandAction::usage_error:
-      write_message(message_fd, "quillmar: " + command.usage_error + " (see quillmar --help)\n");
-      return usage_exit_status;
+      return usage_error(command.usage_error);
     case CommandAction::lay_out:
       break;
   }
   Messages messages(message_fd);
+  CommandRun run(command, messages);
   int status;
   try {
-    status = CommandRun(command, messages).run();
+    if (auto refusal = run.plan()) return usage_error(*refusal);
+    status = run.run();
   } catch (const Interrupted&) {
     return interrupted_exit_status;
   }

@@ -92,6 +92,17 @@ void ReplacementFile::write_line(std::string_view text) {
   buffer_.append(text).append("\r\n");
 }
 
+void ReplacementFile::write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > buffer_size) {
+    flush();
+    if (bytes.size() > buffer_size) {
+      write_fully(fd_.get(), bytes.data(), bytes.size());
+      return;
+    }
+  }
+  buffer_.append(bytes);
+}
+
 void ReplacementFile::commit() {
   flush();
   if (::fchmod(fd_.get(), static_cast<mode_t>(mode_)) != 0) fail_from_errno(errno, OpenMode::writing);

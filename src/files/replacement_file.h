@@ -24,6 +24,8 @@ class ReplacementFile : public LineSink {
 
   // Buffered: nobody sees the file before commit.
   void write_line(std::string_view text) override;
+  // The bytes as they are, with no line end added.
+  void write(std::string_view bytes);
   // Writes what is buffered, gives the file the permission bits of the one it
   // replaces (a new one those of the process's file creation mask), syncs it
   // and renames it over the final name.

@@ -3,8 +3,9 @@
 // It stands between the program and the C library's open, read, write and
 // close, and counts the calls on the program's files: every path opened under
 // QUILLMAR_FAULT_DIR (a relative path counts from the working directory) and
-// every descriptor such an open returned, until it is closed. The terminal,
-// standard input and output and anything outside the folder pass untouched.
+// every descriptor such an open (or a mkostemp there) returned, until it is
+// closed. The terminal, standard input and output and anything outside the
+// folder pass untouched.
 //
 //   QUILLMAR_FAULT=OP:N:WHAT   OP is open, read, write or close; the Nth call
 //                              of OP on the program's files gets WHAT: an errno
@@ -67,6 +68,7 @@ using OpenAtFunction = int (*)(int, const char*, int, ...);
 using ReadFunction = ssize_t (*)(int, void*, size_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using CloseFunction = int (*)(int);
+using TemporaryFunction = int (*)(char*, int);
 
 template <typename Function>
 Function next_function(const char* name) {
@@ -240,6 +242,25 @@ int open_common(int directory_fd, const char* path, int flags, mode_t mode, bool
   return fd;
 }
 
+// A temporary file made in the folder counts as an open of a program file.
+int temporary_common(const char* name, char* pattern, int flags) {
+  get_ready();
+  static TemporaryFunction next = next_function<TemporaryFunction>(name);
+  if (!is_program_file(AT_FDCWD, pattern)) return next(pattern, flags);
+  long number = 0;
+  if (strikes(Op::open, number) && state.plan.effect == Effect::fail) {
+    trace_call(Op::open, number, pattern, -1, state.plan.error_number, true);
+    errno = state.plan.error_number;
+    return -1;
+  }
+  const int fd = next(pattern, flags);
+  const int saved = errno;
+  if (fd >= 0 && fd < tracked_limit) state.tracked[fd] = true;
+  trace_call(Op::open, number, pattern, fd, saved, false);
+  errno = saved;
+  return fd;
+}
+
 mode_t mode_argument(int flags, va_list arguments) {
   return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
@@ -319,6 +340,9 @@ int __openat_2(int directory_fd, const char* path, int flags) {
 int __openat64_2(int directory_fd, const char* path, int flags) {
   return open_common(directory_fd, path, flags, 0, true);
 }
+
+int mkostemp(char* pattern, int flags) { return temporary_common("mkostemp", pattern, flags); }
+int mkostemp64(char* pattern, int flags) { return temporary_common("mkostemp64", pattern, flags); }
 
 ssize_t read(int fd, void* buffer, size_t size) { return transfer(Op::read, fd, buffer, size); }
 

@@ -139,6 +139,23 @@ TEST_F(RealDisk, AFullFileSystemLeavesTheCommandLineOutputAsItWas) {
       << "the old output whole, and no temporary file left";
 }
 
+// --write on a medium with no room for the new file beside the old one.
+TEST_F(RealDisk, AFullFileSystemLeavesAFileWrittenInPlaceAsItWas) {
+  const std::string program = corpus_of_at_least(40 * 1024);
+  write_file(folder_.path() / "program.bas", program);
+  const MountedRun run = run_on_tmpfs(folder_.path(), "", "cp \"$2/program.bas\" \"$1/in.bas\"\n",
+                                      {"--style", "modern", "--indent", "8", "-w", "disk/in.bas"});
+  if (!run.mounted) {
+    GTEST_SKIP() << "the machine refused a tmpfs mount (" << run.refusal << ")";
+  }
+  EXPECT_EQ(run.result.exit_status, 1);
+  EXPECT_NE(run.result.err.find("\nquillmar: disk/in.bas: Disk Full (No space left on device); left as it was\n"),
+            std::string::npos)
+      << run.result.err;
+  EXPECT_EQ(folder_contents(folder_.path() / "kept"), (std::map<std::string, std::string>{{"in.bas", program}}))
+      << "the file whole, and no temporary file left";
+}
+
 // A file size limit (ulimit -f) stops the output where a full medium would,
 // with every byte before it in place, instead of ending the program by SIGXFSZ.
 TEST_F(RealDisk, AFileSizeLimitIsAFullDisk) {

@@ -1,0 +1,292 @@
+#include "cli/command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+
+namespace quillmar {
+
+namespace {
+
+constexpr const char* exit_status_text =
+    "Exit status: 0 every file laid out (with --check or --diff: and none would change);\n"
+    "1 a file failed, or would change with --check or --diff; 2 a usage error.";
+
+// The help as a man page lays out options: the usage first, then each group
+// with its options in two aligned columns, "-o, --output NAME" and what it does.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_description(const CLI::App*) const override { return {}; }
+  std::string make_usage(const CLI::App* app, std::string) const override {
+    return "usage: quillmar [OPTION...] FILE...\n       quillmar [OPTION...] -\n" + app->get_description() + "\n\n";
+  }
+  std::string make_group(std::string group, bool is_positional, std::vector<const CLI::Option*> options) const override {
+    std::string out = group + ":\n";
+    for (const CLI::Option* option : options) out += make_option(option, is_positional);
+    return out;
+  }
+  std::string make_option_name(const CLI::Option* option, bool) const override {
+    std::string name;
+    for (const std::string& letter : option->get_snames()) name += "-" + letter + ", ";
+    if (name.empty()) name = "    ";
+    for (const std::string& word : option->get_lnames()) name += "--" + word;
+    return name;
+  }
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_type_size() != 0 ? " " + option->get_type_name() : std::string();
+  }
+};
+
+// A usage error that names what is wrong; it ends the parse.
+struct UsageError {
+  std::string what;
+};
+
+// Every value of an option that may be given more than once with one value:
+// the same value again is harmless, another one contradicts the first.
+std::optional<std::string> single_value(const std::string& name, const std::vector<std::string>& values) {
+  if (values.empty()) return std::nullopt;
+  for (const std::string& value : values) {
+    if (value != values.front()) {
+      throw UsageError{name + " " + values.front() + " and " + name + " " + value + " contradict each other"};
+    }
+  }
+  return values.front();
+}
+
+template <class Value>
+Value named_or_refused(const std::string& name, const std::string& given, std::optional<Value> value,
+                       const std::string& expected) {
+  if (!value) throw UsageError{name + " takes " + expected + ", not \"" + given + "\""};
+  return *value;
+}
+
+// The values of the arguments, read after CLI11 has matched them.
+struct Given {
+  bool upper = false, lower = false, initials = false, number = false, quiet = false;
+  bool to_stdout = false, write = false, check = false, diff = false, no_config = false;
+  bool help = false, version = false;
+  std::vector<std::string> comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
+      stdin_filename;
+  std::vector<std::string> files;
+};
+
+void add_options(CLI::App& app, Given& given) {
+  // Each use takes one value; all of them are kept, to find contradictions.
+  auto many = [](CLI::Option* option) {
+    return option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
+  };
+  const std::string files_group = "What is written";
+  app.add_flag("-h,--help", given.help, "this text")->group(files_group);
+  app.add_flag("--version", given.version, "the version")->group(files_group);
+  CLI::Option* output = many(app.add_option("-o,--output", given.output, "the output of a single FILE; - is standard output"))
+                            ->type_name("NAME")
+                            ->group(files_group);
+  CLI::Option* to_stdout = app.add_flag("--stdout", given.to_stdout, "a single FILE to standard output")->group(files_group);
+  CLI::Option* write =
+      app.add_flag("-w,--write", given.write, "lay each FILE out in place; an unchanged one is not written")
+          ->group(files_group);
+  CLI::Option* check =
+      app.add_flag("--check", given.check, "write nothing; name each FILE that would change")->group(files_group);
+  CLI::Option* diff =
+      app.add_flag("--diff", given.diff, "write nothing; a unified diff of each FILE that would change")
+          ->group(files_group);
+  app.add_flag("-q,--quiet", given.quiet, "no message per file")->group(files_group);
+  many(app.add_option("--stdin-filename", given.stdin_filename, "with -: its name in messages, diffs and settings"))
+      ->type_name("NAME")
+      ->group(files_group);
+  write->excludes(check)->excludes(diff)->excludes(output)->excludes(to_stdout);
+  check->excludes(diff)->excludes(output)->excludes(to_stdout);
+  diff->excludes(output)->excludes(to_stdout);
+  output->excludes(to_stdout);
+
+  const std::string style_group = "Either style";
+  many(app.add_option("--style", given.style, "classic (the default) or modern"))->type_name("STYLE")->group(style_group);
+  CLI::Option* upper = app.add_flag("-u,--upper", given.upper, "classic: code in upper case; modern: --keywords upper")
+                           ->group(style_group);
+  CLI::Option* lower = app.add_flag("-l,--lower", given.lower, "classic: code in lower case; modern: --keywords lower")
+                           ->group(style_group);
+  upper->excludes(lower);
+  app.add_flag("--no-config", given.no_config, "ignore the .editorconfig files")->group(style_group);
+
+  const std::string classic_group = "Classic style";
+  app.add_flag("-i,--initials", given.initials, "raise the initials of words")->group(classic_group);
+  app.add_flag("-n,--number", given.number, "bracketed line numbers")->group(classic_group);
+  many(app.add_option("--comments", given.comments, "keep, remove, upper or lower"))->type_name("HOW")->group(classic_group);
+
+  const std::string modern_group = "Modern style";
+  many(app.add_option("--indent", given.indent, "blanks a step, 0 to 16, or tab (4)"))->type_name("N")->group(modern_group);
+  many(app.add_option("--keywords", given.keywords, "keep, upper, lower or title (keep)"))
+      ->type_name("CASE")
+      ->group(modern_group);
+  many(app.add_option("--blank-lines", given.blank_lines, "most empty lines kept together (2)"))
+      ->type_name("N")
+      ->group(modern_group);
+  many(app.add_option("--indent-case", given.indent_case, "CASE lines a step inside SELECT, yes or no (yes)"))
+      ->type_name("YES|NO")
+      ->group(modern_group);
+  many(app.add_option("--line-ends", given.line_ends, "crlf or lf (as the first line of the input)"))
+      ->type_name("END")
+      ->group(modern_group);
+
+  app.add_option("FILE", given.files, "a file, a folder (with -w, --check or --diff) or - for standard input")
+      ->group("");
+}
+
+void read_style_values(const Given& given, Command& command) {
+  StyleChoices& choices = command.choices;
+  if (auto value = single_value("--style", given.style)) {
+    choices.style = named_or_refused("--style", *value, style_named(*value), "classic or modern");
+  }
+  if (auto value = single_value("--comments", given.comments)) {
+    const std::optional<CommentAction> action = *value == "keep"     ? std::optional(CommentAction::keep)
+                                                : *value == "remove" ? std::optional(CommentAction::remove)
+                                                : *value == "upper"  ? std::optional(CommentAction::upper)
+                                                : *value == "lower"  ? std::optional(CommentAction::lower)
+                                                                     : std::nullopt;
+    command.options.comment_action = named_or_refused("--comments", *value, action, "keep, remove, upper or lower");
+    command.classic_flags.push_back("--comments");
+  }
+  if (given.initials) {
+    command.options.capitalise_initials = true;
+    command.classic_flags.push_back("-i");
+  }
+  if (given.number) {
+    command.options.number_lines = true;
+    command.classic_flags.push_back("-n");
+  }
+  if (auto value = single_value("--indent", given.indent)) {
+    if (*value == "tab") {
+      choices.indent_with_tabs = true;
+    } else {
+      choices.indent_size = named_or_refused("--indent", *value, count_named(*value, 0, most_indent_size),
+                                             "a count from 0 to 16 or tab");
+      choices.indent_with_tabs = false;
+    }
+    command.modern_flags.push_back("--indent");
+  }
+  if (auto value = single_value("--keywords", given.keywords)) {
+    choices.keywords =
+        named_or_refused("--keywords", *value, keyword_case_named(*value), "keep, upper, lower or title");
+    command.modern_flags.push_back("--keywords");
+  }
+  if (auto value = single_value("--blank-lines", given.blank_lines)) {
+    choices.blank_lines = named_or_refused("--blank-lines", *value, count_named(*value, 0, most_blank_lines),
+                                           "a count from 0 to " + std::to_string(most_blank_lines));
+    command.modern_flags.push_back("--blank-lines");
+  }
+  if (auto value = single_value("--indent-case", given.indent_case)) {
+    choices.indent_case = named_or_refused("--indent-case", *value, yes_or_no(*value), "yes or no");
+    command.modern_flags.push_back("--indent-case");
+  }
+  if (auto value = single_value("--line-ends", given.line_ends)) {
+    choices.line_ends = named_or_refused("--line-ends", *value, line_ending_named(*value), "crlf or lf");
+    command.modern_flags.push_back("--line-ends");
+  }
+  // -u and -l are both styles' letter case: the code's in the classic, the keywords' in the modern.
+  if (given.upper || given.lower) {
+    command.options.code_case = given.upper ? CodeCase::upper : CodeCase::lower;
+    const KeywordCase wanted = given.upper ? KeywordCase::upper : KeywordCase::lower;
+    if (choices.keywords && *choices.keywords != wanted) {
+      throw UsageError{std::string(given.upper ? "-u" : "-l") + " and --keywords " + given.keywords.front() +
+                       " contradict each other"};
+    }
+    choices.keywords = wanted;
+  }
+  if (choices.style == Style::modern && !command.classic_flags.empty()) {
+    throw UsageError{command.classic_flags.front() + " is a step of the classic style; it does not go with --style modern"};
+  }
+  if (choices.style == Style::classic && !command.modern_flags.empty()) {
+    throw UsageError{command.modern_flags.front() + " is a setting of the modern style; it does not go with --style classic"};
+  }
+}
+
+void read_files(const Given& given, Command& command) {
+  command.files = given.files;
+  if (given.write) command.mode = CommandMode::write;
+  if (given.check) command.mode = CommandMode::check;
+  if (given.diff) command.mode = CommandMode::diff;
+  command.verbosity = given.quiet ? Verbosity::quiet : Verbosity::normal;
+  command.read_settings = !given.no_config;
+  if (given.to_stdout) command.destination = Destination::standard_output;
+  if (auto value = single_value("-o", given.output)) {
+    if (value->empty()) throw UsageError{"option -o needs a file name"};
+    if (*value == "-") {
+      command.destination = Destination::standard_output;
+    } else {
+      command.output_name = *value;
+    }
+  }
+  if (auto value = single_value("--stdin-filename", given.stdin_filename)) {
+    if (value->empty()) throw UsageError{"--stdin-filename needs a file name"};
+    command.stdin_filename = *value;
+  }
+
+  if (command.files.empty()) throw UsageError{"no file named"};
+  const bool reads_standard_input =
+      std::find(command.files.begin(), command.files.end(), "-") != command.files.end();
+  if (!command.stdin_filename.empty() && !reads_standard_input) {
+    throw UsageError{"--stdin-filename names standard input, which goes with the file -"};
+  }
+  if (command.mode == CommandMode::write && reads_standard_input) {
+    throw UsageError{"--write does not go with -, which writes standard output"};
+  }
+  if (!given.output.empty() && command.files.size() > 1) throw UsageError{"-o names the output of a single file"};
+  if (!command.output_name.empty() && command.files[0] == "-") {
+    throw UsageError{"-o does not go with -, which writes standard output"};
+  }
+  if (given.to_stdout && command.files.size() > 1) throw UsageError{"--stdout takes a single file"};
+}
+
+}  // namespace
+
+Command parse_command(const std::vector<std::string>& arguments) {
+  Command command;
+  CLI::App app("Lays out BASIC source: each FILE into its output name (PROG.BAS gives PROG.STR),\n"
+               "or in place, or standard input to standard output for -. With no arguments: the dialogue.",
+               "quillmar");
+  app.set_help_flag();
+  app.allow_windows_style_options(false);
+  auto formatter = std::make_shared<HelpFormatter>();
+  formatter->column_width(30);
+  app.formatter(formatter);
+  app.footer(std::string("Text between double quotes is never changed. ") +
+             "Settings are read from .editorconfig\n(indent_style, indent_size, end_of_line, quillmar_style, "
+             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case); the flags win over them.\n" +
+             exit_status_text);
+  Given given;
+  add_options(app, given);
+  // CLI11 takes the arguments last to first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+    if (given.help) {
+      command.action = CommandAction::help;
+      command.help = app.help();
+      return command;
+    }
+    if (given.version) {
+      command.action = CommandAction::version;
+      return command;
+    }
+    read_style_values(given, command);
+    read_files(given, command);
+  } catch (const CLI::ParseError& error) {
+    if (given.help) {
+      command = Command();
+      command.action = CommandAction::help;
+      command.help = app.help();
+      return command;
+    }
+    command = Command();
+    command.action = CommandAction::usage_error;
+    command.usage_error = error.what();
+  } catch (const UsageError& error) {
+    command = Command();
+    command.action = CommandAction::usage_error;
+    command.usage_error = error.what;
+  }
+  return command;
+}
+
+}  // namespace quillmar

@@ -1,0 +1,44 @@
+// What the command line asks for: the files, the mode, the classic steps and
+// the modern settings, as read from the arguments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "classic/options.h"
+#include "settings/settings.h"
+
+namespace quillmar {
+
+enum class CommandAction { lay_out, help, version, usage_error };
+// lay_out: into each file's output name, or standard output; the other three
+// lay each file out where it stands.
+enum class CommandMode { lay_out, write, check, diff };
+enum class Destination { derived_or_named, standard_output };
+enum class Verbosity { normal, quiet };
+
+struct Command {
+  CommandAction action = CommandAction::lay_out;
+  std::string usage_error;  // what is wrong, for usage_error
+  std::string help;         // the help text, for help
+  CommandMode mode = CommandMode::lay_out;
+  Options options;
+  // The style and the modern settings chosen by flags; -u and -l are here
+  // as keywords too, for a file that the modern style lays out.
+  StyleChoices choices;
+  // Flags that only one style has, to refuse them for a file of the other.
+  std::vector<std::string> classic_flags;
+  std::vector<std::string> modern_flags;
+  bool read_settings = true;   // false with --no-config
+  std::string stdin_filename;  // for "-": the name in messages and diffs, and of its settings
+  std::vector<std::string> files;  // "-" is standard input
+  std::string output_name;         // from -o, for a single file
+  Destination destination = Destination::derived_or_named;
+  Verbosity verbosity = Verbosity::normal;
+};
+
+inline constexpr int usage_exit_status = 2;
+
+Command parse_command(const std::vector<std::string>& arguments);
+
+}  // namespace quillmar

@@ -1,0 +1,91 @@
+#include "cli/file_layout.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "classic/line_loop.h"
+#include "cli/byte_output.h"
+#include "files/failure.h"
+#include "files/interrupt.h"
+#include "files/text_file.h"
+
+namespace quillmar {
+
+namespace {
+
+constexpr std::size_t modern_block_size = 1 << 18;
+
+long lay_out_classic(int input_fd, const Options& options, TextSink& output) {
+  const int fd = ::fcntl(input_fd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) fail_from_errno(errno, OpenMode::reading);
+  InputFile input{FileDescriptor(fd)};
+  LinesAsBytes lines(output);
+  BlockState block;
+  DecimalCount line_count;
+  LineBuffer line;
+  SilentWatcher watcher;
+  lay_out_lines(input, lines, options, block, line_count, line, watcher);
+  return line_count.value();
+}
+
+// Counts line ends across blocks: CR LF, LF and CR each end one line.
+class LineCounter {
+ public:
+  void count(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (c == '\n') {
+        if (!after_carriage_return_) ++lines_;
+        after_carriage_return_ = false;
+      } else if (c == '\r') {
+        ++lines_;
+        after_carriage_return_ = true;
+      } else {
+        after_carriage_return_ = false;
+      }
+    }
+    if (!bytes.empty()) open_line_ = bytes.back() != '\n' && bytes.back() != '\r';
+  }
+  long lines() const { return lines_ + (open_line_ ? 1 : 0); }
+
+ private:
+  long lines_ = 0;
+  bool after_carriage_return_ = false;
+  bool open_line_ = false;
+};
+
+long lay_out_modern_bytes(int input_fd, const ModernOptions& options, TextSink& output,
+                          DiagnosticSink* diagnostics, bool count_lines) {
+  ModernLayout layout(options, output, diagnostics);
+  const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
+  LineCounter counter;
+  for (;;) {
+    const ssize_t got = ::read(input_fd, block.get(), modern_block_size);
+    if (got < 0) {
+      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+      throw_if_interrupted();
+      continue;
+    }
+    if (got == 0) break;
+    const std::string_view bytes(block.get(), static_cast<std::size_t>(got));
+    if (count_lines) counter.count(bytes);
+    layout.feed(bytes);
+    throw_if_interrupted();
+  }
+  layout.finish();
+  return counter.lines();
+}
+
+}  // namespace
+
+void lay_out_descriptor(int input_fd, const Settings& settings, const Options& classic_options, TextSink& output,
+                        DiagnosticSink* diagnostics, long* line_count) {
+  const long lines = settings.style == Style::classic
+                         ? lay_out_classic(input_fd, classic_options, output)
+                         : lay_out_modern_bytes(input_fd, settings.modern, output, diagnostics, line_count != nullptr);
+  if (line_count != nullptr) *line_count = lines;
+}
+
+}  // namespace quillmar

@@ -1,0 +1,19 @@
+// One file laid out in the style of its settings, from a descriptor into any
+// byte output: the classic line steps, or the modern layout fed with the raw
+// bytes in large blocks.
+#pragma once
+
+#include "classic/options.h"
+#include "modern/diagnostic.h"
+#include "modern/modern_layout.h"
+#include "settings/settings.h"
+
+namespace quillmar {
+
+// Reads `input_fd` to its end (the classic style: to a byte 26) and, when
+// asked, counts the lines read into `line_count`. `diagnostics` hears of the
+// modern layout's faults of structure.
+void lay_out_descriptor(int input_fd, const Settings& settings, const Options& classic_options, TextSink& output,
+                        DiagnosticSink* diagnostics, long* line_count = nullptr);
+
+}  // namespace quillmar

@@ -1,0 +1,76 @@
+#include "cli/in_place_output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "files/failure.h"
+#include "files/interrupt.h"
+
+namespace quillmar {
+
+namespace {
+constexpr std::size_t piece_size = 1 << 16;
+}  // namespace
+
+InPlaceOutput::InPlaceOutput(int input_fd, std::string path) : input_fd_(input_fd), path_(std::move(path)) {}
+
+std::size_t InPlaceOutput::read_input(off_t offset, std::size_t size) {
+  if (scratch_.size() < size) scratch_.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t part = ::pread(input_fd_, scratch_.data() + got, size - got, offset + static_cast<off_t>(got));
+    if (part < 0) {
+      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+      throw_if_interrupted();
+      continue;
+    }
+    if (part == 0) break;
+    got += static_cast<std::size_t>(part);
+  }
+  return got;
+}
+
+bool InPlaceOutput::input_holds(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t size = std::min(bytes.size(), piece_size);
+    if (read_input(matched_, size) != size || std::memcmp(scratch_.data(), bytes.data(), size) != 0) return false;
+    matched_ += static_cast<off_t>(size);
+    bytes.remove_prefix(size);
+  }
+  return true;
+}
+
+void InPlaceOutput::begin_replacement() {
+  differs_ = true;
+  if (path_.empty()) return;
+  replacement_.emplace(path_);
+  for (off_t copied = 0; copied < matched_;) {
+    const auto size = static_cast<std::size_t>(std::min<off_t>(matched_ - copied, piece_size));
+    if (read_input(copied, size) != size) throw Failure(FailureCode::input_past_end);
+    replacement_->write(std::string_view(scratch_.data(), size));
+    copied += static_cast<off_t>(size);
+  }
+}
+
+void InPlaceOutput::write(std::string_view bytes) {
+  if (!differs_) {
+    const off_t before = matched_;
+    if (input_holds(bytes)) return;
+    // The part of `bytes` that matched is copied with the prefix below.
+    bytes.remove_prefix(static_cast<std::size_t>(matched_ - before));
+    begin_replacement();
+  }
+  if (replacement_) replacement_->write(bytes);
+}
+
+bool InPlaceOutput::finish() {
+  // An output that is a shorter prefix of the input differs too.
+  if (!differs_ && read_input(matched_, 1) != 0) begin_replacement();
+  if (replacement_) replacement_->commit();
+  return differs_;
+}
+
+}  // namespace quillmar

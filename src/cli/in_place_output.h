@@ -1,0 +1,45 @@
+// The layout of a file compared with the file itself as it comes out, for
+// --check and --write: only a file whose layout differs from its bytes is
+// replaced, so an unchanged file keeps its modification time, and nothing is
+// held but the piece being compared.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/replacement_file.h"
+#include "modern/modern_layout.h"
+
+namespace quillmar {
+
+class InPlaceOutput : public TextSink {
+ public:
+  // `input_fd` is read with pread, so the reader of the layout, at its own
+  // offset on the same file, is not disturbed. With an empty `path` nothing
+  // is written; otherwise a difference makes a replacement of `path`.
+  InPlaceOutput(int input_fd, std::string path);
+
+  void write(std::string_view bytes) override;
+  // The end of the output: true when it differs from the input, which is
+  // then replaced (when a path was given).
+  bool finish();
+
+ private:
+  // Whether the input holds `bytes` at the compared offset.
+  bool input_holds(std::string_view bytes);
+  // The first difference: a replacement starts with the input up to it.
+  void begin_replacement();
+  std::size_t read_input(off_t offset, std::size_t size);
+
+  int input_fd_;
+  std::string path_;
+  off_t matched_ = 0;  // bytes of the input equal to the output so far
+  bool differs_ = false;
+  std::optional<ReplacementFile> replacement_;
+  std::string scratch_;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,204 @@
+#include "settings/settings.h"
+
+#include <editorconfig/editorconfig.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "text/text.h"
+
+namespace quillmar {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool same_words(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower_char(a[i]) != lower_char(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// Whether the text of a settings file gives `key` the value `value` on a line of its own.
+bool holds_setting(const fs::path& file, std::string_view key, std::string_view value) {
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const std::string_view text = trimmed(line);
+    const auto equals = text.find_first_of("=:");
+    if (equals == std::string_view::npos || text.front() == '#' || text.front() == ';') continue;
+    if (same_words(trimmed(text.substr(0, equals)), key) && same_words(trimmed(text.substr(equals + 1)), value)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool declares_root(const fs::path& file) { return holds_setting(file, "root", "true"); }
+
+// The library tells the settings but not which file gave each one: it is the
+// nearest file on the way up that says so, as nearer files win.
+std::string file_holding(const fs::path& path, std::string_view key, std::string_view value) {
+  for (fs::path folder = path.parent_path();; folder = folder.parent_path()) {
+    const fs::path file = folder / ".editorconfig";
+    std::error_code error;
+    if (fs::is_regular_file(file, error)) {
+      if (holds_setting(file, key, value)) return file.string();
+      if (declares_root(file)) break;
+    }
+    if (folder == folder.root_path() || folder.empty()) break;
+  }
+  return {};
+}
+
+class ChoiceReader {
+ public:
+  ChoiceReader(const fs::path& path, FileSettings& settings) : path_(path), settings_(settings) {}
+
+  void take(std::string_view key, std::string_view value) {
+    if (settings_.problem || same_words(value, "unset")) return;
+    StyleChoices& choices = settings_.choices;
+    if (key == "indent_style") {
+      if (same_words(value, "tab")) {
+        choices.indent_with_tabs = true;
+      } else if (same_words(value, "space")) {
+        choices.indent_with_tabs = false;
+      } else {
+        refuse(key, value, "tab or space");
+      }
+    } else if (key == "indent_size") {
+      // "tab" leaves the width to tab_width, which the layout does not use.
+      if (same_words(value, "tab")) return;
+      if (!(choices.indent_size = count_named(value, 0, most_indent_size))) {
+        refuse(key, value, "a count from 0 to " + std::to_string(most_indent_size) + ", or tab");
+      }
+    } else if (key == "end_of_line") {
+      if (!(choices.line_ends = line_ending_named(value))) refuse(key, value, "lf or crlf");
+    } else if (key == "quillmar_style") {
+      if (!(choices.style = style_named(value))) refuse(key, value, "classic or modern");
+    } else if (key == "quillmar_keywords") {
+      if (!(choices.keywords = keyword_case_named(value))) refuse(key, value, "keep, upper, lower or title");
+    } else if (key == "quillmar_blank_lines") {
+      if (!(choices.blank_lines = count_named(value, 0, most_blank_lines))) {
+        refuse(key, value, "a count from 0 to " + std::to_string(most_blank_lines));
+      }
+    } else if (key == "quillmar_indent_case") {
+      if (!(choices.indent_case = yes_or_no(value))) refuse(key, value, "yes or no");
+    }
+  }
+
+ private:
+  void refuse(std::string_view key, std::string_view value, std::string expected) {
+    settings_.problem = SettingProblem{file_holding(path_, key, value), std::string(key), std::string(value),
+                                       std::move(expected)};
+  }
+
+  const fs::path& path_;
+  FileSettings& settings_;
+};
+
+// The library's handle, destroyed on every way out.
+class EditorConfigHandle {
+ public:
+  EditorConfigHandle() : handle_(editorconfig_handle_init()) {}
+  ~EditorConfigHandle() {
+    if (handle_ != nullptr) editorconfig_handle_destroy(handle_);
+  }
+  EditorConfigHandle(const EditorConfigHandle&) = delete;
+  EditorConfigHandle& operator=(const EditorConfigHandle&) = delete;
+  editorconfig_handle get() const { return handle_; }
+
+ private:
+  editorconfig_handle handle_;
+};
+
+}  // namespace
+
+Settings settle(const StyleChoices& overriding, const StyleChoices& base) {
+  Settings settings;
+  auto pick = [](const auto& first, const auto& second, auto fallback) {
+    return first ? *first : second ? *second : fallback;
+  };
+  settings.style = pick(overriding.style, base.style, settings.style);
+  ModernOptions& modern = settings.modern;
+  modern.indent_size = pick(overriding.indent_size, base.indent_size, modern.indent_size);
+  modern.indent_with_tabs = pick(overriding.indent_with_tabs, base.indent_with_tabs, modern.indent_with_tabs);
+  modern.keywords = pick(overriding.keywords, base.keywords, modern.keywords);
+  modern.blank_lines = pick(overriding.blank_lines, base.blank_lines, modern.blank_lines);
+  modern.indent_case = pick(overriding.indent_case, base.indent_case, modern.indent_case);
+  modern.line_ends = pick(overriding.line_ends, base.line_ends, modern.line_ends);
+  return settings;
+}
+
+FileSettings settings_for(const std::string& path) {
+  FileSettings settings;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error).lexically_normal();
+  if (error) return settings;
+  EditorConfigHandle handle;
+  if (handle.get() == nullptr) return settings;
+  const int status = editorconfig_parse(absolute.c_str(), handle.get());
+  if (status > 0) {
+    // A line that is not a setting at all: the file and its line are named.
+    const char* file = editorconfig_handle_get_err_file(handle.get());
+    settings.problem = SettingProblem{file != nullptr ? file : "", "line " + std::to_string(status), "",
+                                      "a section or a key = value line"};
+    return settings;
+  }
+  if (status != 0) return settings;
+  ChoiceReader reader(absolute, settings);
+  const int count = editorconfig_handle_get_name_value_count(handle.get());
+  for (int i = 0; i < count; ++i) {
+    const char* name = nullptr;
+    const char* value = nullptr;
+    editorconfig_handle_get_name_value(handle.get(), i, &name, &value);
+    if (name != nullptr && value != nullptr) reader.take(name, value);
+  }
+  return settings;
+}
+
+std::optional<Style> style_named(std::string_view name) {
+  if (same_words(name, "classic")) return Style::classic;
+  if (same_words(name, "modern")) return Style::modern;
+  return std::nullopt;
+}
+
+std::optional<KeywordCase> keyword_case_named(std::string_view name) {
+  if (same_words(name, "keep")) return KeywordCase::keep;
+  if (same_words(name, "upper")) return KeywordCase::upper;
+  if (same_words(name, "lower")) return KeywordCase::lower;
+  if (same_words(name, "title")) return KeywordCase::title;
+  return std::nullopt;
+}
+
+std::optional<LineEnding> line_ending_named(std::string_view name) {
+  if (same_words(name, "crlf")) return LineEnding::crlf;
+  if (same_words(name, "lf")) return LineEnding::lf;
+  return std::nullopt;
+}
+
+std::optional<bool> yes_or_no(std::string_view word) {
+  if (same_words(word, "yes") || same_words(word, "true")) return true;
+  if (same_words(word, "no") || same_words(word, "false")) return false;
+  return std::nullopt;
+}
+
+std::optional<int> count_named(std::string_view text, int least, int most) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < least || value > most) return std::nullopt;
+  return value;
+}
+
+}  // namespace quillmar

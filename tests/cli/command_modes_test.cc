@@ -1,0 +1,301 @@
+// The formatter's modes end to end: the modern style, --check, --diff,
+// --write, folders, settings from .editorconfig and the usage errors, each
+// run as the real program in a scratch folder.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/temp_folder.h"
+
+namespace quillmar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string loop_lf = "for i = 1 to 3\nprint i\nnext i\n";
+const std::string loop_laid_out = "for i = 1 to 3\n    print i\nnext i\n";
+
+class CommandModes : public ::testing::Test {
+ protected:
+  void put(const std::string& name, const std::string& bytes) const {
+    fs::create_directories((folder_.path() / name).parent_path());
+    write_file(folder_.path() / name, bytes);
+  }
+  std::string file(const std::string& name) const { return read_file(folder_.path() / name); }
+  std::map<std::string, std::string> contents() const { return folder_contents(folder_.path()); }
+  ProgramResult quillmar(std::vector<std::string> arguments, const std::string& input = "") const {
+    arguments.insert(arguments.begin(), QUILLMAR_BINARY);
+    return run_binary(arguments, input, folder_.path().string());
+  }
+  // Puts the modification time of `name` far back, so that a rewrite shows.
+  void age(const std::string& name) const {
+    const struct timespec times[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder_.path() / name).c_str(), times, 0), 0);
+  }
+  long modified(const std::string& name) const {
+    struct stat info;
+    EXPECT_EQ(::stat((folder_.path() / name).c_str(), &info), 0);
+    return static_cast<long>(info.st_mtim.tv_sec);
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(CommandModes, TheModernStyleFollowsItsFlags) {
+  const std::string program = "SELECT CASE x\r\ncase 1\r\nprint \"a\"\r\n\r\n\r\n\r\nend select\r\n";
+  struct Case {
+    std::vector<std::string> flags;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, "SELECT CASE x\r\n    case 1\r\n        print \"a\"\r\n\r\n\r\nend select\r\n"},
+      {{"--indent", "2", "--line-ends", "lf"}, "SELECT CASE x\n  case 1\n    print \"a\"\n\n\nend select\n"},
+      {{"--indent", "tab", "--blank-lines", "0"}, "SELECT CASE x\r\n\tcase 1\r\n\t\tprint \"a\"\r\nend select\r\n"},
+      {{"--indent-case", "no", "--keywords", "title"},
+       "Select Case x\r\nCase 1\r\n    Print \"a\"\r\n\r\n\r\nEnd Select\r\n"},
+      {{"-u", "--blank-lines", "1"}, "SELECT CASE x\r\n    CASE 1\r\n        PRINT \"a\"\r\n\r\nEND SELECT\r\n"},
+      {{"-l", "--keywords", "lower"}, "select case x\r\n    case 1\r\n        print \"a\"\r\n\r\n\r\nend select\r\n"},
+  };
+  put("p.bas", program);
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--style", "modern", "-q", "--stdout", "p.bas"};
+    arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+    const ProgramResult result = quillmar(arguments);
+    const std::string shown = ::testing::PrintToString(c.flags);
+    EXPECT_EQ(result.exit_status, 0) << shown << result.err;
+    EXPECT_EQ(result.out, c.expected) << shown;
+    EXPECT_EQ(result.err, "") << shown;
+  }
+}
+
+TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardError) {
+  // A NUL, byte 26 in the middle, bytes from 128 up and a line far past 255 bytes.
+  const std::string long_line = "print \"" + std::string(1000, 'x') + "\"";
+  const std::string input = std::string("for i = 1 to 2\nprint \"a\0b\x1a" "c\xe9\"\n", 30) + long_line + "\nnext\nnext j\n";
+  const std::string expected = std::string("for i = 1 to 2\n    print \"a\0b\x1a" "c\xe9\"\n", 34) + "    " + long_line +
+                               "\nnext\nnext j\n";
+  put("odd.bas", input);
+  const ProgramResult derived = quillmar({"--style", "modern", "odd.bas"});
+  EXPECT_EQ(derived.exit_status, 0) << "a fault of structure does not fail the run";
+  EXPECT_EQ(derived.err, "odd.bas:5: NEXT without FOR\nodd.bas -> ODD.STR: Lines Processed : 5\n");
+  EXPECT_EQ(file("ODD.STR"), expected);
+  const ProgramResult piped = quillmar({"--style", "modern", "-q", "-", "--stdin-filename", "in/editor.bas"}, input);
+  EXPECT_EQ(piped.exit_status, 0);
+  EXPECT_EQ(piped.out, expected);
+  EXPECT_EQ(piped.err, "in/editor.bas:5: NEXT without FOR\n");
+}
+
+TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
+  put("a.bas", loop_lf);
+  fs::create_directories(folder_.path() / "src");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> named;  // each appears in the message
+  };
+  const std::vector<Case> cases = {
+      {{"--style", "modern", "-i", "a.bas"}, {"-i", "--style modern"}},
+      {{"--style", "modern", "-n", "a.bas"}, {"-n", "--style modern"}},
+      {{"--style", "modern", "--comments", "keep", "a.bas"}, {"--comments", "--style modern"}},
+      {{"--style", "classic", "--indent", "2", "a.bas"}, {"--indent", "--style classic"}},
+      {{"-u", "-l", "a.bas"}, {"--upper", "--lower"}},
+      {{"-u", "--keywords", "lower", "a.bas"}, {"-u", "--keywords lower"}},
+      {{"--comments", "keep", "--comments", "remove", "a.bas"}, {"--comments keep", "--comments remove"}},
+      {{"--write", "--check", "a.bas"}, {"--write", "--check"}},
+      {{"--check", "--diff", "a.bas"}, {"--check", "--diff"}},
+      {{"-w", "-o", "x.bas", "a.bas"}, {"--write", "--output"}},
+      {{"--diff", "--stdout", "a.bas"}, {"--diff", "--stdout"}},
+      {{"--indent", "17", "a.bas"}, {"--indent", "17"}},
+      {{"--keywords", "shouty", "a.bas"}, {"--keywords", "shouty"}},
+      {{"--style", "fancy", "a.bas"}, {"--style", "fancy"}},
+      {{"src"}, {"src", "--write"}},
+      {{"-w", "-"}, {"--write", "-"}},
+      {{"--stdin-filename", "x.bas", "a.bas"}, {"--stdin-filename"}},
+  };
+  const auto before = contents();
+  for (const Case& c : cases) {
+    const ProgramResult result = quillmar(c.arguments);
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(result.exit_status, 2) << shown;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown << result.err;
+    for (const std::string& name : c.named) EXPECT_NE(result.err.find(name), std::string::npos) << shown << result.err;
+  }
+  EXPECT_EQ(contents(), before);
+}
+
+TEST_F(CommandModes, CheckNamesTheFilesThatWouldChangeAndWritesNothing) {
+  put("tidy.bas", loop_laid_out);
+  put("messy.bas", loop_lf);
+  put("long.bas", loop_laid_out + "\n\n\n\n");
+  const auto before = contents();
+  const ProgramResult some = quillmar({"--style", "modern", "--check", "tidy.bas", "messy.bas", "missing.bas"});
+  EXPECT_EQ(some.exit_status, 1);
+  EXPECT_EQ(some.out, "messy.bas\n");
+  EXPECT_EQ(some.err, "quillmar: missing.bas: Unable To Open File (No such file or directory)\n");
+  const ProgramResult none = quillmar({"--style", "modern", "--check", "tidy.bas"});
+  EXPECT_EQ(none.exit_status, 0);
+  EXPECT_EQ(none.out, "");
+  // A shorter layout, and standard input under its editor's name.
+  EXPECT_EQ(quillmar({"--style", "modern", "--check", "long.bas"}).out, "long.bas\n");
+  const ProgramResult piped = quillmar({"--style", "modern", "--check", "--stdin-filename", "ed.bas", "-"}, loop_lf);
+  EXPECT_EQ(piped.exit_status, 1);
+  EXPECT_EQ(piped.out, "ed.bas\n");
+  EXPECT_EQ(contents(), before);
+}
+
+TEST_F(CommandModes, WriteReplacesOnlyChangedFilesKeepingModeAndLinks) {
+  put("messy.bas", loop_lf);
+  put("tidy.bas", loop_laid_out);
+  put("target.bas", loop_lf);
+  fs::create_symlink("target.bas", folder_.path() / "link.bas");
+  ASSERT_EQ(::chmod((folder_.path() / "messy.bas").c_str(), 0751), 0);
+  for (const char* name : {"messy.bas", "tidy.bas", "target.bas"}) age(name);
+  const ProgramResult first = quillmar({"--style", "modern", "-w", "messy.bas", "tidy.bas", "link.bas"});
+  EXPECT_EQ(first.exit_status, 0) << first.err;
+  EXPECT_EQ(first.out + first.err, "");
+  EXPECT_EQ(file("messy.bas"), loop_laid_out);
+  EXPECT_EQ(file("target.bas"), loop_laid_out);
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / "link.bas"));
+  EXPECT_EQ(fs::status(folder_.path() / "messy.bas").permissions() & fs::perms::mask, static_cast<fs::perms>(0751));
+  EXPECT_NE(modified("messy.bas"), 946684800);
+  EXPECT_EQ(modified("tidy.bas"), 946684800) << "an unchanged file is not written";
+
+  age("messy.bas");
+  const auto before = contents();
+  const ProgramResult second = quillmar({"--style", "modern", "-w", "messy.bas", "link.bas"});
+  EXPECT_EQ(second.exit_status, 0);
+  EXPECT_EQ(modified("messy.bas"), 946684800) << "the second run leaves the modification time alone";
+  EXPECT_EQ(contents(), before) << "and no temporary file behind";
+}
+
+TEST_F(CommandModes, DiffAppliedWithPatchGivesWhatWriteWrites) {
+  // Real programs: CR LF and LF ones, one without a last line end, one already laid out.
+  std::vector<fs::path> programs;
+  for (const auto& entry : fs::directory_iterator(QUILLMAR_CORPUS)) {
+    if (entry.path().extension() == ".bas") programs.push_back(entry.path());
+  }
+  std::sort(programs.begin(), programs.end());
+  ASSERT_GE(programs.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) {
+    const std::string name = "tree/" + std::string(i % 2 ? "sub/" : "") + programs[i * programs.size() / 8].filename().string();
+    put(name, read_file(programs[i * programs.size() / 8]));
+  }
+  put("tree/cut.bas", "sub x\nprint 1\nend sub");
+  put("tree/tidy.bas", "FOR i = 1 TO 3\n  PRINT i\nNEXT i\n");
+  const std::vector<std::string> style = {"--style", "modern", "--indent", "2", "--keywords", "upper"};
+  auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), style.begin(), style.end());
+    return more;
+  };
+  fs::copy(folder_.path() / "tree", folder_.path() / "patched", fs::copy_options::recursive);
+  const ProgramResult diff = quillmar(with({"--diff", "tree"}));
+  EXPECT_EQ(diff.exit_status, 1);
+  EXPECT_EQ(diff.out.find("tidy.bas"), std::string::npos) << "no diff for a file that would not change";
+  EXPECT_NE(diff.out.find("--- a/tree/cut.bas\n+++ b/tree/cut.bas\n"), std::string::npos);
+  const ProgramResult patched =
+      run_binary({"/bin/sh", "-c", "cd patched && patch -s -p2"}, diff.out, folder_.path().string());
+  ASSERT_EQ(patched.exit_status, 0) << patched.out << patched.err;
+  const ProgramResult write = quillmar(with({"-w", "tree"}));
+  EXPECT_EQ(write.exit_status, 0) << write.err;
+  EXPECT_EQ(folder_contents(folder_.path() / "patched"), folder_contents(folder_.path() / "tree"));
+  const ProgramResult again = quillmar(with({"--diff", "tree"}));
+  EXPECT_EQ(again.exit_status, 0);
+  EXPECT_EQ(again.out, "");
+}
+
+TEST_F(CommandModes, FoldersAreWalkedInNameOrderTakingBasicFilesOnly) {
+  for (const char* name : {"b/z.bas", "b/a.BI", "a.Bm", "c.BAS", "notes.txt", "bas", ".hidden.bas", ".git/x.bas",
+                           "b/.cache/y.bas", "outside/o.bas"}) {
+    put(std::string("tree/") + name, loop_lf);
+  }
+  fs::create_directory_symlink("../tree/outside", folder_.path() / "tree/b/linked");
+  fs::create_symlink("../outside/o.bas", folder_.path() / "tree/b/file-link.bas");
+  const ProgramResult result = quillmar({"--style", "modern", "--check", "tree"});
+  EXPECT_EQ(result.exit_status, 1);
+  // outside/o.bas was already taken through its link.
+  EXPECT_EQ(result.out, "tree/a.Bm\ntree/b/a.BI\ntree/b/file-link.bas\ntree/b/z.bas\ntree/c.BAS\n");
+  const ProgramResult dot = run_binary({QUILLMAR_BINARY, "--style", "modern", "--check", "."}, "",
+                                       (folder_.path() / "tree/b").string());
+  EXPECT_EQ(dot.out, "./a.BI\n./file-link.bas\n./z.bas\n");
+}
+
+TEST_F(CommandModes, EditorConfigSectionsSetTheStyleAndFlagsWin) {
+  put(".editorconfig",
+      "root = true\n[*.bas]\nquillmar_style = modern\nindent_style = space\nindent_size = 2\n"
+      "[lib/**]\nquillmar_keywords = upper\nend_of_line = lf\n[old/*]\nquillmar_style = classic\n");
+  put("lib/.editorconfig", "[tabbed.bas]\nindent_style = tab\n");
+  const std::string crlf = "for i = 1 to 3\r\nprint i\r\nnext i\r\n";
+  for (const char* name : {"a.bas", "lib/b.bas", "lib/tabbed.bas", "old/c.bas", "d.bi"}) put(name, crlf);
+  auto laid_out = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "-q");
+    arguments.insert(arguments.begin(), "--stdout");
+    const ProgramResult result = quillmar(arguments);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    return result.out;
+  };
+  EXPECT_EQ(laid_out({"a.bas"}), "for i = 1 to 3\r\n  print i\r\nnext i\r\n");
+  EXPECT_EQ(laid_out({"lib/b.bas"}), "FOR i = 1 TO 3\n  PRINT i\nNEXT i\n");
+  EXPECT_EQ(laid_out({"lib/tabbed.bas"}), "FOR i = 1 TO 3\n\tPRINT i\nNEXT i\n");
+  EXPECT_EQ(laid_out({"old/c.bas"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n") << "classic";
+  EXPECT_EQ(laid_out({"d.bi"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n") << "no section applies";
+  EXPECT_EQ(laid_out({"--indent", "3", "--keywords", "keep", "lib/b.bas"}), "for i = 1 to 3\n   print i\nnext i\n");
+  EXPECT_EQ(laid_out({"--style", "classic", "lib/b.bas"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n");
+  EXPECT_EQ(laid_out({"--no-config", "lib/b.bas"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n");
+  // Standard input takes the settings of the name it is given.
+  const ProgramResult piped = quillmar({"-q", "--stdin-filename", "lib/new.bas", "-"}, crlf);
+  EXPECT_EQ(piped.out, "FOR i = 1 TO 3\n  PRINT i\nNEXT i\n");
+  // A classic step for a file that the settings give the modern style fails that file alone.
+  const ProgramResult numbered = quillmar({"-q", "-n", "--stdout", "a.bas"});
+  EXPECT_EQ(numbered.exit_status, 1);
+  EXPECT_NE(numbered.err.find("quillmar: a.bas: -n is a step of the classic style"), std::string::npos);
+}
+
+TEST_F(CommandModes, AMalformedSettingFailsItsFileAndTheOthersGoOn) {
+  put("bad/.editorconfig", "[*]\nquillmar_keywords = shouty\n");
+  put("bad/a.bas", loop_lf);
+  put("good/b.bas", loop_lf);
+  put("good/.editorconfig", "[*]\nquillmar_style = modern\n");
+  const ProgramResult result = quillmar({"--check", "bad", "good"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err,
+            "quillmar: bad/a.bas: bad/.editorconfig: quillmar_keywords = shouty: expected keep, upper, lower or title\n");
+  EXPECT_EQ(result.out, "good/b.bas\n");
+  const ProgramResult ignored = quillmar({"--no-config", "--style", "modern", "--check", "bad"});
+  EXPECT_EQ(ignored.err, "");
+  EXPECT_EQ(ignored.out, "bad/a.bas\n");
+}
+
+// The modern layout holds one statement: a file twenty times longer needs no more memory.
+TEST_F(CommandModes, TheModernStyleRunsInFlatMemory) {
+  std::string unit;
+  for (const auto& entry : fs::directory_iterator(QUILLMAR_CORPUS)) {
+    if (entry.path().extension() == ".bas") unit += read_file(entry.path()) + "\r\n";
+  }
+  std::string small, large;
+  while (small.size() < 1024 * 1024) small += unit;
+  while (large.size() < 20 * 1024 * 1024) large += unit;
+  put("small.bas", small);
+  put("large.bas", large);
+  small.clear();
+  large.clear();
+  auto peak = [&](const std::string& name) {
+    const MeasuredResult run = run_binary_measured({QUILLMAR_BINARY, "--style", "modern", "-q", "-o", "out.bas", name},
+                                                   "", folder_.path().string());
+    EXPECT_EQ(run.program.exit_status, 0) << run.program.err.substr(0, 300);
+    return run.peak_rss_kib;
+  };
+  const long small_peak = peak("small.bas");
+  const long large_peak = peak("large.bas");
+  EXPECT_LE(large_peak, small_peak + 1024) << small_peak << " KiB, then " << large_peak << " KiB";
+}
+
+}  // namespace
+}  // namespace quillmar::testing
