@@ -25,6 +25,7 @@
 #include "files/open_file.h"
 #include "files/replacement_file.h"
 #include "files/text_file.h"
+#include "quillmar_version.h"
 
 namespace quillmar {
 
@@ -411,6 +412,12 @@ std::string derive_command_line_output_name(std::string_view input_name) {
   return std::string(input_name.substr(0, name_start)) + upper_text(name) + ".STR";
 }
 
+std::string version_text() {
+  std::string text = "quillmar " + std::string(program_version);
+  if (!git_description.empty()) text.append(" (").append(git_description).append(")");
+  return text + "\n";
+}
+
 int run_command_line(const std::vector<std::string>& arguments, int message_fd) {
   const Command command = parse_command(arguments);
   auto usage_error = [&](const std::string& what) {
@@ -421,7 +428,7 @@ int run_command_line(const std::vector<std::string>& arguments, int message_fd) 
     case CommandAction::help:
       return write_message(STDOUT_FILENO, command.help) ? 0 : 1;
     case CommandAction::version:
-      return write_message(STDOUT_FILENO, "quillmar 2.1\n") ? 0 : 1;
+      return write_message(STDOUT_FILENO, version_text()) ? 0 : 1;
     case CommandAction::usage_error:
       return usage_error(command.usage_error);
     case CommandAction::lay_out:

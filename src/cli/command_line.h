@@ -19,6 +19,9 @@ std::string derive_command_line_output_name(std::string_view input_name);
 // names of --check and the diffs of --diff to standard output. Returns the
 // exit status: 0 all laid out (and, with --check or --diff, none would
 // change), 1 any failed or would change, 2 a usage error.
+// "quillmar 2.1", and the git description of the source built where it had one.
+std::string version_text();
+
 int run_command_line(const std::vector<std::string>& arguments, int message_fd);
 
 }  // namespace quillmar

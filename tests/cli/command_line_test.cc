@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "quillmar_version.h"
 #include "dialogue/fixture_keys.h"
 #include "dialogue/run_fixture.h"
 #include "support/corpus.h"
@@ -173,6 +174,17 @@ TEST(ParseCommand, SetsEachOptionOnItsOwn) {
   EXPECT_EQ(parse_command({"--output=x.txt", "a.bas"}).output_name, "x.txt");
   EXPECT_EQ(parse_command({"--help"}).action, CommandAction::help);
   EXPECT_EQ(parse_command({"--version"}).action, CommandAction::version);
+}
+
+TEST(Version, NamesTheVersionAndTheSourceBuilt) {
+  const std::string text = version_text();
+  EXPECT_EQ(text.rfind("quillmar 2.1", 0), 0u) << text;
+  if (!git_description.empty()) {
+    EXPECT_NE(text.find(" (" + std::string(git_description) + ")"), std::string::npos) << text;
+  }
+  const ProgramResult shown = run_binary({QUILLMAR_BINARY, "--version"}, "", ".");
+  EXPECT_EQ(shown.exit_status, 0);
+  EXPECT_EQ(shown.out, text);
 }
 
 }  // namespace
