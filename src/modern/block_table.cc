@@ -1,0 +1,239 @@
+#include "modern/block_table.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace quillmar {
+
+namespace {
+
+using enum BlockKind;
+using enum BlockRole;
+using enum RowTest;
+
+constexpr BlockRow rows[] = {
+    {if_block, opens, "IF", "", then_ends_line},
+    {if_block, middle, "ELSEIF", "", none},
+    {if_block, middle, "ELSE", "", none},
+    {if_block, closes, "END", "IF", none},
+    {if_block, closes, "ENDIF", "", none},
+    {for_loop, opens, "FOR", "", none},
+    {for_loop, closes, "NEXT", "", name_list},
+    {while_loop, opens, "WHILE", "", none},
+    {while_loop, closes, "WEND", "", none},
+    {while_loop, closes, "END", "WHILE", none},
+    {do_loop, opens, "DO", "", none},
+    {do_loop, closes, "LOOP", "", none},
+    {select_case, opens, "SELECT", "CASE", none},
+    {case_clause, middle, "CASE", "", none},
+    {select_case, closes, "END", "SELECT", none},
+    {sub, opens, "SUB", "", named},
+    {sub, closes, "END", "SUB", none},
+    {function, opens, "FUNCTION", "", named},
+    {function, closes, "END", "FUNCTION", none},
+    {def_fn, opens, "DEF", "FN", fn_name},
+    {def_fn, closes, "END", "DEF", none},
+    {type, opens, "TYPE", "", not_alias},
+    {type, closes, "END", "TYPE", none},
+    {with, opens, "WITH", "", none},
+    {with, closes, "END", "WITH", none},
+    {enumeration, opens, "ENUM", "", none},
+    {enumeration, closes, "END", "ENUM", none},
+    {union_block, opens, "UNION", "", none},
+    {union_block, closes, "END", "UNION", none},
+    {namespace_block, opens, "NAMESPACE", "", none},
+    {namespace_block, closes, "END", "NAMESPACE", none},
+    {scope, opens, "SCOPE", "", none},
+    {scope, closes, "END", "SCOPE", none},
+    {constructor, opens, "CONSTRUCTOR", "", none},
+    {constructor, closes, "END", "CONSTRUCTOR", none},
+    {destructor, opens, "DESTRUCTOR", "", none},
+    {destructor, closes, "END", "DESTRUCTOR", none},
+    {operator_block, opens, "OPERATOR", "", none},
+    {operator_block, closes, "END", "OPERATOR", none},
+    {property, opens, "PROPERTY", "", none},
+    {property, closes, "END", "PROPERTY", none},
+    {declare_library, opens, "DECLARE", "", library},
+    {declare_library, closes, "END", "DECLARE", none},
+    {extern_block, opens, "EXTERN", "", quoted},
+    {extern_block, closes, "END", "EXTERN", none},
+    {metacommand_if, opens, "$IF", "", none},
+    {metacommand_if, middle, "$ELSEIF", "", none},
+    {metacommand_if, middle, "$ELSE", "", none},
+    {metacommand_if, closes, "$END", "IF", none},
+    {metacommand_if, closes, "$ENDIF", "", none},
+    {directive_if, opens, "#IF", "", none},
+    {directive_if, opens, "#IFDEF", "", none},
+    {directive_if, opens, "#IFNDEF", "", none},
+    {directive_if, middle, "#ELSEIF", "", none},
+    {directive_if, middle, "#ELSE", "", none},
+    {directive_if, closes, "#ENDIF", "", none},
+    {macro, opens, "#MACRO", "", none},
+    {macro, closes, "#ENDMACRO", "", none},
+};
+
+constexpr BlockKindInfo kind_infos[] = {
+    {"IF", "END IF", false, false, false, false},
+    {"FOR", "NEXT", false, false, false, false},
+    {"WHILE", "WEND", false, false, false, false},
+    {"DO", "LOOP", false, false, false, false},
+    {"SELECT CASE", "END SELECT", false, false, false, false},
+    {"CASE", "END SELECT", false, false, false, false},
+    {"SUB", "END SUB", true, false, false, false},
+    {"FUNCTION", "END FUNCTION", true, false, false, false},
+    {"DEF FN", "END DEF", true, false, false, false},
+    {"TYPE", "END TYPE", false, false, false, false},
+    {"WITH", "END WITH", false, false, false, false},
+    {"ENUM", "END ENUM", false, false, false, false},
+    {"UNION", "END UNION", false, false, false, false},
+    {"NAMESPACE", "END NAMESPACE", false, true, false, false},
+    {"SCOPE", "END SCOPE", false, false, false, false},
+    {"CONSTRUCTOR", "END CONSTRUCTOR", true, false, false, false},
+    {"DESTRUCTOR", "END DESTRUCTOR", true, false, false, false},
+    {"OPERATOR", "END OPERATOR", true, false, false, false},
+    {"PROPERTY", "END PROPERTY", true, false, false, false},
+    {"DECLARE LIBRARY", "END DECLARE", false, false, false, true},
+    {"EXTERN", "END EXTERN", false, false, false, true},
+    {"$IF", "$END IF", false, false, true, false},
+    {"#IF", "#ENDIF", false, false, true, false},
+    {"#MACRO", "#ENDMACRO", false, false, true, false},
+};
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Rows by their first word's first letter (after a $ or #) and length, so a
+// statement is compared with the few rows that can match it.
+constexpr std::size_t bucket_count = 64;
+
+std::size_t bucket_of(std::string_view word) {
+  const char lead = word.size() > 1 && (word[0] == '$' || word[0] == '#') ? word[1] : word[0];
+  return (static_cast<std::size_t>(upper(lead)) * 7 + word.size() * 3 + (word[0] == '#' ? 1 : 0)) %
+         bucket_count;
+}
+
+struct RowBuckets {
+  static constexpr std::size_t per_bucket = 24;  // the END rows share one bucket
+  std::array<std::array<std::uint8_t, per_bucket>, bucket_count> rows{};
+  std::array<std::uint8_t, bucket_count> counts{};
+  RowBuckets() {
+    for (std::size_t i = 0; i < std::size(quillmar::rows); ++i) {
+      const std::size_t bucket = bucket_of(quillmar::rows[i].first);
+      if (counts[bucket] == per_bucket) std::abort();  // a bucket too small for the table
+      rows[bucket][counts[bucket]++] = static_cast<std::uint8_t>(i);
+    }
+  }
+};
+
+const RowBuckets& row_buckets() {
+  static const RowBuckets buckets;
+  return buckets;
+}
+
+bool is_word(const char* base, const Token& token, std::string_view upper_word) {
+  return token.kind == TokenKind::word && same_word(token_text(base, token), upper_word);
+}
+
+bool starts_with_fn(std::string_view word) {
+  return word.size() >= 2 && upper(word[0]) == 'F' && upper(word[1]) == 'N';
+}
+
+// An `=` outside parentheses in tokens[from, end).
+bool has_assignment(std::span<const Token> tokens, std::size_t from, std::size_t end) {
+  int depth = 0;
+  for (std::size_t i = from; i < end; ++i) {
+    switch (tokens[i].kind) {
+      case TokenKind::open_paren: ++depth; break;
+      case TokenKind::close_paren: --depth; break;
+      case TokenKind::equals:
+        if (depth <= 0) return true;
+        break;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// One more than the commas outside parentheses: the names a NEXT closes.
+int count_names(std::span<const Token> tokens, std::size_t from, std::size_t end) {
+  int depth = 0;
+  int names = 1;
+  for (std::size_t i = from; i < end; ++i) {
+    if (tokens[i].kind == TokenKind::open_paren) ++depth;
+    if (tokens[i].kind == TokenKind::close_paren) --depth;
+    if (tokens[i].kind == TokenKind::comma && depth <= 0) ++names;
+  }
+  return names;
+}
+
+bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens, std::size_t after,
+            std::size_t end, bool line_ends, BlockMatch& match) {
+  switch (row.test) {
+    case none: return true;
+    case then_ends_line: {
+      const bool then_last = end > after && line_ends && is_word(base, tokens[end - 1], "THEN");
+      if (!then_last) match.single_line_if = true;
+      return then_last;
+    }
+    case named: return after < end && tokens[after].kind == TokenKind::word;
+    case fn_name: return !has_assignment(tokens, after, end);
+    case not_alias:
+      if (after >= end || tokens[after].kind != TokenKind::word) return false;  // `type(...)` is an expression
+      return !(after + 1 < end && tokens[after].kind == TokenKind::word && is_word(base, tokens[after + 1], "AS"));
+    case library:
+      for (std::size_t i = after; i < end && i < after + 2; ++i) {
+        if (is_word(base, tokens[i], "LIBRARY")) {
+          match.keyword_end = i + 1;
+          return true;
+        }
+      }
+      return false;
+    case quoted: return after < end && tokens[after].kind == TokenKind::string;
+    case name_list: match.count = after < end ? count_names(tokens, after, end) : 1; return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const BlockRow> block_rows() { return rows; }
+
+const BlockKindInfo& block_kind_info(BlockKind kind) { return kind_infos[static_cast<std::size_t>(kind)]; }
+
+BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,
+                           bool line_ends) {
+  BlockMatch match;
+  std::size_t first = begin;
+  // PUBLIC, PRIVATE and STATIC before a SUB, FUNCTION and the like.
+  while (first + 1 < end && tokens[first + 1].kind == TokenKind::word &&
+         (is_word(base, tokens[first], "PUBLIC") || is_word(base, tokens[first], "PRIVATE") ||
+          is_word(base, tokens[first], "STATIC"))) {
+    ++first;
+  }
+  if (first >= end || tokens[first].kind != TokenKind::word) return match;
+  const std::string_view word = token_text(base, tokens[first]);
+  const RowBuckets& buckets = row_buckets();
+  const std::size_t bucket = bucket_of(word);
+  for (std::size_t r = 0; r < buckets.counts[bucket]; ++r) {
+    const BlockRow& row = rows[buckets.rows[bucket][r]];
+    if (!same_word(word, row.first)) continue;
+    std::size_t after = first + 1;
+    if (!row.second.empty()) {
+      if (after >= end || tokens[after].kind != TokenKind::word) continue;
+      const std::string_view second = token_text(base, tokens[after]);
+      if (row.test == fn_name ? !starts_with_fn(second) : !same_word(second, row.second)) continue;
+      ++after;
+    }
+    match.keyword_begin = first;
+    match.keyword_end = after;
+    if (!passes(row, base, tokens, after, end, line_ends, match)) {
+      if (match.single_line_if) return match;
+      continue;
+    }
+    match.row = &row;
+    if (row.kind == if_block && row.role == middle && row.first == "ELSE" && after < end) match.rest = after;
+    return match;
+  }
+  return match;
+}
+
+}  // namespace quillmar

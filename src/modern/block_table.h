@@ -1,0 +1,93 @@
+#pragma once
+
+// The one table of block keywords: every statement that opens, continues
+// (ELSE, CASE, ...) or closes a block is a row here, and nothing else in the
+// layout knows a block keyword. A statement is matched on its first words;
+// a row's test looks further where the words alone do not decide (IF is a
+// block only with nothing after THEN; DEF FN only without `=`; ...).
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "modern/statement_scanner.h"
+
+namespace quillmar {
+
+enum class BlockKind : std::uint8_t {
+  if_block,
+  for_loop,
+  while_loop,
+  do_loop,
+  select_case,
+  case_clause,
+  sub,
+  function,
+  def_fn,
+  type,
+  with,
+  enumeration,
+  union_block,
+  namespace_block,
+  scope,
+  constructor,
+  destructor,
+  operator_block,
+  property,
+  declare_library,
+  extern_block,
+  metacommand_if,  // $IF ... $END IF
+  directive_if,    // #IF ... #ENDIF
+  macro,           // #MACRO ... #ENDMACRO
+};
+
+enum class BlockRole : std::uint8_t { opens, middle, closes };
+
+// What a row looks at beyond its words.
+enum class RowTest : std::uint8_t {
+  none,
+  then_ends_line,  // THEN is the last word of the line (a comment may follow)
+  named,           // a name follows: not `FUNCTION = value`
+  fn_name,         // the second word starts with FN, and no `=` stands outside parentheses
+  not_alias,       // a name follows, and not `TYPE name AS other`
+  library,         // LIBRARY is the second or third word
+  quoted,          // a string follows: EXTERN "C"
+  name_list,       // NEXT i, j closes one block a name
+};
+
+struct BlockRow {
+  BlockKind kind;
+  BlockRole role;
+  std::string_view first;   // in capitals
+  std::string_view second;  // empty when the first word is enough
+  RowTest test;
+};
+
+struct BlockKindInfo {
+  std::string_view opener;  // for messages: "SELECT CASE"
+  std::string_view closer;  // "END SELECT"
+  bool procedure;  // a SUB, FUNCTION or the like: its lines reset the level
+  bool container;  // a NAMESPACE: procedures stand inside it
+  bool directive;  // $IF, #IF, #MACRO: counted apart from the code's blocks
+  bool declarations;  // DECLARE LIBRARY, EXTERN: a SUB or FUNCTION there opens nothing
+};
+
+std::span<const BlockRow> block_rows();
+const BlockKindInfo& block_kind_info(BlockKind kind);
+
+struct BlockMatch {
+  const BlockRow* row = nullptr;  // null: the statement opens or closes nothing
+  int count = 1;                  // how many blocks a NEXT closes
+  std::size_t keyword_begin = 0;  // token range of the row's words
+  std::size_t keyword_end = 0;
+  bool single_line_if = false;  // an IF whose statements follow THEN on the same line
+  std::size_t rest = 0;         // where a statement nested in this one starts (after ELSE); 0 for none
+};
+
+// Matches the statement made of tokens[begin, end). `line_ends` tells that
+// nothing but a comment follows it on its line.
+BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,
+                           bool line_ends);
+
+}  // namespace quillmar

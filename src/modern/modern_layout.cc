@@ -1,0 +1,394 @@
+#include "modern/modern_layout.h"
+
+#include <algorithm>
+
+#include "modern/block_table.h"
+#include "modern/reserved_words.h"
+
+namespace quillmar {
+
+namespace {
+
+constexpr std::size_t flush_size = 1 << 16;
+constexpr int tab_width = 8;  // columns of a tab, for continuation lines
+constexpr std::string_view blanks = "                                                                ";
+constexpr std::string_view tabs = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+
+// The column after `bytes` when they start a line (tabs to multiples of 8).
+long column_after(const char* bytes, std::size_t size, long column = 0) {
+  for (std::size_t i = 0; i < size; ++i) {
+    column = bytes[i] == '\t' ? (column / tab_width + 1) * tab_width : column + 1;
+  }
+  return column;
+}
+
+void append_repeated(std::string& out, std::string_view unit_run, long count) {
+  while (count > 0) {
+    const long part = std::min<long>(count, static_cast<long>(unit_run.size()));
+    out.append(unit_run.data(), static_cast<std::size_t>(part));
+    count -= part;
+  }
+}
+
+class StringSink : public TextSink {
+ public:
+  explicit StringSink(std::string& text) : text_(text) {}
+  void write(std::string_view bytes) override { text_.append(bytes); }
+
+ private:
+  std::string& text_;
+};
+
+class CollectingSink : public DiagnosticSink {
+ public:
+  explicit CollectingSink(std::vector<Diagnostic>& found) : found_(found) {}
+  void report(const Diagnostic& diagnostic) override { found_.push_back(diagnostic); }
+
+ private:
+  std::vector<Diagnostic>& found_;
+};
+
+bool same_text_ignoring_case(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics)
+    : ModernLayout(options, output, diagnostics, OpenBlocks{}) {}
+
+ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics,
+                           const OpenBlocks& blocks)
+    : options_(options), output_(output), diagnostics_(diagnostics), blocks_(blocks) {
+  options_.indent_size = std::clamp(options_.indent_size, 0, 16);
+  options_.blank_lines = std::max(options_.blank_lines, 0);
+  if (options_.line_ends == LineEnding::crlf) line_end_known_ = true;
+  if (options_.line_ends == LineEnding::lf) {
+    line_end_ = "\n";
+    line_end_known_ = true;
+  }
+  out_.reserve(flush_size * 2);
+}
+
+bool ModernLayout::scan_line(std::string_view text, std::size_t& offset, bool at_end) {
+  PhysicalLine line;
+  if (!scanner_.scan_line(text, offset, static_cast<std::uint32_t>(lines_.size()), at_end, line, tokens_)) {
+    return false;
+  }
+  lines_.push_back(line);
+  offset = line.end;
+  return true;
+}
+
+std::size_t ModernLayout::fill_pending(std::string_view bytes, bool& whole) {
+  std::size_t used = 0;
+  whole = false;
+  for (;;) {
+    if (pending_.size() > scanned_ && pending_.back() == '\r') {
+      // A CR that ended the last piece: CR LF, or a CR alone.
+      if (used == bytes.size()) return used;
+      if (bytes[used] == '\n') pending_ += bytes[used++];
+    } else {
+      std::size_t end = used;
+      while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+      if (end == bytes.size()) {
+        pending_.append(bytes.substr(used));
+        return bytes.size();
+      }
+      if (bytes[end] == '\r') {
+        if (end + 1 == bytes.size()) {
+          pending_.append(bytes.substr(used));
+          return bytes.size();
+        }
+        if (bytes[end + 1] == '\n') ++end;
+      }
+      pending_.append(bytes.substr(used, end + 1 - used));
+      used = end + 1;
+    }
+    // pending_ now ends at the line's end.
+    scan_line(pending_, scanned_, true);
+    if (!lines_.back().continues) {
+      whole = true;
+      return used;
+    }
+  }
+}
+
+void ModernLayout::feed(std::string_view bytes) {
+  if (finished_) return;
+  std::size_t position = 0;
+  if (!pending_.empty() || !lines_.empty()) {
+    bool whole = false;
+    position = fill_pending(bytes, whole);
+    if (!whole) {
+      flush();
+      return;
+    }
+    lay_out_statement(pending_.data());
+    pending_.clear();
+    scanned_ = 0;
+  }
+  // Statements that lie whole in `bytes` are laid out where they lie.
+  while (position < bytes.size()) {
+    const std::string_view rest = bytes.substr(position);
+    std::size_t offset = 0;
+    bool whole = false;
+    while (scan_line(rest, offset, false)) {
+      if (!lines_.back().continues) {
+        whole = true;
+        break;
+      }
+    }
+    if (!whole) {
+      pending_.assign(rest);
+      scanned_ = offset;
+      break;
+    }
+    lay_out_statement(rest.data());
+    position += offset;
+    if (out_.size() >= flush_size) flush();
+  }
+  flush();
+}
+
+void ModernLayout::finish() {
+  if (finished_) return;
+  if (pending_.size() > scanned_) scan_line(pending_, scanned_, true);
+  if (!lines_.empty()) lay_out_statement(pending_.data());
+  pending_.clear();
+  scanned_ = 0;
+  blocks_.close_all(diagnostics_);
+  if (options_.keep_every_line) {
+    for (; empty_lines_ > 0; --empty_lines_) write_line_end();
+  }
+  empty_lines_ = 0;
+  finished_ = true;
+  flush();
+}
+
+void ModernLayout::flush() {
+  if (out_.empty()) return;
+  output_.write(out_);
+  out_.clear();
+}
+
+void ModernLayout::write_line_end() { out_.append(line_end_); }
+
+bool ModernLayout::is_region_marker(const char* base, std::string_view marker) const {
+  if (lines_.size() != 1) return false;
+  const PhysicalLine& line = lines_.front();
+  if (!line.has_comment() || line.comment_begin != line.statement_begin) return false;
+  std::size_t begin = line.comment_begin + (base[line.comment_begin] == '\'' ? 1 : 3);
+  while (begin < line.content_end && (base[begin] == ' ' || base[begin] == '\t')) ++begin;
+  return same_text_ignoring_case({base + begin, line.content_end - begin}, marker);
+}
+
+void ModernLayout::lay_out_statement(const char* base) {
+  statement_line_ = next_line_;
+  next_line_ += static_cast<long>(lines_.size());
+  const PhysicalLine& first = lines_.front();
+  if (!line_end_known_) {
+    // The input's first line end sets every line's; CR LF when it has none.
+    if (first.line_end == LineEnd::lf) line_end_ = "\n";
+    if (first.line_end == LineEnd::cr) line_end_ = "\r";
+    line_end_known_ = true;
+  }
+
+  if (in_region_) {
+    // Byte for byte, through the line that ends the region.
+    out_.append(base, lines_.back().end);
+    if (is_region_marker(base, "quillmar: on")) in_region_ = false;
+    int standing = 0;
+    follow_blocks(base, standing);
+  } else if (lines_.size() == 1 && first.blank()) {
+    if (options_.keep_every_line) {
+      write_line_end();
+    } else {
+      ++empty_lines_;
+    }
+  } else {
+    if (wrote_text_) {
+      for (long n = std::min<long>(empty_lines_, options_.blank_lines); n > 0; --n) write_line_end();
+    }
+    empty_lines_ = 0;
+    wrote_text_ = true;
+    int standing = blocks_.level();
+    if (is_region_marker(base, "quillmar: off")) {
+      out_.append(base, lines_.back().end);
+      in_region_ = true;
+      follow_blocks(base, standing);
+    } else {
+      follow_blocks(base, standing);
+      write_statement(base, standing);
+    }
+  }
+  lines_.clear();
+  tokens_.clear();
+}
+
+void ModernLayout::follow_blocks(const char* base, int& standing) {
+  standing = blocks_.level();
+  bool leading = true;
+  in_one_line_if_ = false;
+  const std::size_t count = tokens_.size();
+  std::size_t begin = 0;
+  while (begin < count) {
+    std::size_t end = begin;
+    while (end < count && tokens_[end].kind != TokenKind::colon) ++end;
+    if (end > begin) follow_statement(base, begin, end, end == count, leading, standing);
+    begin = end + 1;
+  }
+}
+
+void ModernLayout::follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends,
+                                    bool& leading, int& standing) {
+  const BlockMatch match = match_block_row(base, tokens_, begin, end, line_ends);
+  // After a one-line IF the rest of the line is its own: `: ELSE ...` there
+  // is its ELSE branch, not the ELSE of a block.
+  if (in_one_line_if_ && match.row != nullptr && match.row->kind == BlockKind::if_block &&
+      match.row->role == BlockRole::middle) {
+    leading = false;
+    if (match.keyword_end < end) follow_statement(base, match.keyword_end, end, false, leading, standing);
+    return;
+  }
+  if (match.row != nullptr) {
+    const Token& first = tokens_[match.keyword_begin];
+    const Token& last = tokens_[match.keyword_end - 1];
+    const PhysicalLine& line = lines_[first.line];
+    const std::size_t words_end = last.line == first.line ? last.end : first.end;
+    const KeywordPlace place{statement_line_ + static_cast<long>(first.line),
+                             static_cast<int>(std::min<std::size_t>(first.begin - line.begin + 1, 1u << 30)),
+                             static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30))};
+    const int after_closing = blocks_.apply(match, {base + first.begin, words_end - first.begin}, place,
+                                            options_.indent_case, diagnostics_);
+    if (leading) standing = std::min(standing, after_closing);
+    if (match.row->role != BlockRole::closes) leading = false;
+    if (match.rest != 0) follow_statement(base, match.rest, end, line_ends, leading, standing);
+    return;
+  }
+  leading = false;
+  if (!match.single_line_if) return;
+  in_one_line_if_ = true;
+  // The statements after THEN and ELSE of a one-line IF open and close blocks
+  // of their own (`IF a THEN FOR i = 1 TO 3: ...`).
+  auto is_clause_word = [&](const Token& token) {
+    if (token.kind != TokenKind::word) return false;
+    const std::string_view word = token_text(base, token);
+    return same_word(word, "THEN") || same_word(word, "ELSE");
+  };
+  std::size_t i = begin;
+  while (i < end && !is_clause_word(tokens_[i])) ++i;
+  while (i < end) {
+    std::size_t next = i + 1;
+    while (next < end && !is_clause_word(tokens_[next])) ++next;
+    if (next > i + 1) follow_statement(base, i + 1, next, false, leading, standing);
+    i = next;
+  }
+}
+
+void ModernLayout::write_columns(long columns) {
+  if (columns <= 0) return;
+  if (options_.indent_with_tabs) {
+    append_repeated(out_, tabs, columns / tab_width);
+    append_repeated(out_, blanks, columns % tab_width);
+  } else {
+    append_repeated(out_, blanks, columns);
+  }
+}
+
+// Copies base[begin, end) and sets the letters of the reserved words in it.
+void ModernLayout::write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token,
+                              bool& in_data) {
+  const std::size_t at = out_.size();
+  out_.append(base + begin, end - begin);
+  if (options_.keywords == KeywordCase::keep) return;
+  bool statement_start = next_token == 0 || tokens_[next_token - 1].kind == TokenKind::colon;
+  for (; next_token < tokens_.size() && tokens_[next_token].end <= end; ++next_token) {
+    const Token& token = tokens_[next_token];
+    if (token.kind == TokenKind::colon) {
+      in_data = false;
+      statement_start = true;
+      continue;
+    }
+    if (token.kind != TokenKind::word || in_data) {
+      statement_start = false;
+      continue;
+    }
+    const std::string_view word = token_text(base, token);
+    if (statement_start && same_word(word, "DATA")) in_data = true;
+    statement_start = false;
+    // A name after a dot is a member (`.print`, `screen.width` is one word).
+    if (token.begin > begin && base[token.begin - 1] == '.') continue;
+    if (is_reserved_word(word)) set_word_case(out_.data() + at + (token.begin - begin), word.size(), options_.keywords);
+  }
+}
+
+void ModernLayout::write_statement(const char* base, int level) {
+  const PhysicalLine& first = lines_.front();
+  const long step = options_.indent_with_tabs ? tab_width : options_.indent_size;
+  std::size_t next_token = 0;
+  bool in_data = false;
+
+  const bool has_prefix = first.prefix_end != first.content_begin;
+  const bool has_text = first.statement_begin < first.content_end;
+  long column = 0;
+  if (has_prefix) {
+    out_.append(base + first.content_begin, first.prefix_end - first.content_begin);
+    column = static_cast<long>(first.prefix_end - first.content_begin);
+    if (has_text) {
+      out_ += ' ';
+      ++column;
+    }
+  }
+  if (has_text && level > 0) {
+    if (options_.indent_with_tabs) {
+      append_repeated(out_, tabs, level);
+      column = (column / tab_width + level) * tab_width;
+    } else {
+      append_repeated(out_, blanks, level * step);
+      column += level * step;
+    }
+  }
+  write_text(base, first.statement_begin, first.content_end, next_token, in_data);
+  write_line_end();
+
+  // Continuation lines move with the statement's first line, and stand at
+  // least one step right of it.
+  const long old_column = column_after(base + first.begin, first.statement_begin - first.begin);
+  for (std::size_t i = 1; i < lines_.size(); ++i) {
+    const PhysicalLine& line = lines_[i];
+    if (!line.blank()) {
+      long want = column_after(base + line.begin, line.content_begin - line.begin) + column - old_column;
+      if (want <= column) want = column + step;
+      write_columns(want);
+      write_text(base, line.content_begin, line.content_end, next_token, in_data);
+    }
+    write_line_end();
+  }
+  if (out_.size() >= flush_size) flush();
+}
+
+std::string lay_out_modern(std::string_view text, const ModernOptions& options, std::vector<Diagnostic>* diagnostics) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  StringSink sink(out);
+  if (diagnostics != nullptr) {
+    CollectingSink collecting(*diagnostics);
+    ModernLayout layout(options, sink, &collecting);
+    layout.feed(text);
+    layout.finish();
+  } else {
+    ModernLayout layout(options, sink, nullptr);
+    layout.feed(text);
+    layout.finish();
+  }
+  return out;
+}
+
+}  // namespace quillmar

@@ -1,0 +1,90 @@
+#pragma once
+
+// The modern layout: re-indents BASIC source by its blocks and changes only
+// the blanks and tabs at the start and end of lines, the number of empty
+// lines, the line ends and, when asked, the letters of reserved words.
+//
+// It streams: the input can be fed in pieces of any size, and output comes
+// out as soon as it is settled. Only the current statement's physical lines
+// are held (more than one when `_` continues it); a run of empty lines is a
+// count.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "modern/open_blocks.h"
+#include "modern/diagnostic.h"
+#include "modern/modern_options.h"
+#include "modern/statement_scanner.h"
+
+namespace quillmar {
+
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+};
+
+class ModernLayout {
+ public:
+  ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics);
+  // Goes on from the blocks open after an earlier part of a document.
+  ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics,
+               const OpenBlocks& blocks);
+
+  void feed(std::string_view bytes);
+  // The end of the input: lays out what is held, reports blocks left open.
+  void finish();
+
+  // The blocks open after what has been laid out so far.
+  const OpenBlocks& blocks() const { return blocks_; }
+
+ private:
+  // Scans the next physical line of the statement from `offset` in `text`;
+  // false when its end is not in `text` yet.
+  bool scan_line(std::string_view text, std::size_t& offset, bool at_end);
+  // Feeds `pending_` from `bytes` until its statement is whole; returns how
+  // many bytes it took, and sets `whole`.
+  std::size_t fill_pending(std::string_view bytes, bool& whole);
+  void lay_out_statement(const char* base);
+  void follow_blocks(const char* base, int& standing);
+  void follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
+                        int& standing);
+  void write_statement(const char* base, int level);
+  void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
+  void write_columns(long columns);
+  void write_line_end();
+  bool is_region_marker(const char* base, std::string_view marker) const;
+  void flush();
+
+  ModernOptions options_;
+  TextSink& output_;
+  DiagnosticSink* diagnostics_;
+  StatementScanner scanner_;
+  OpenBlocks blocks_;
+
+  std::vector<PhysicalLine> lines_;  // the current statement's physical lines
+  std::vector<Token> tokens_;
+  std::string pending_;    // a statement that the input so far holds only part of
+  std::size_t scanned_ = 0;  // where its unscanned physical line starts in pending_
+  std::string out_;        // settled output not yet written
+
+  long next_line_ = 1;       // input line number of the next physical line
+  long statement_line_ = 1;  // input line number of the current statement
+  long empty_lines_ = 0;     // empty lines waiting for the next line with text
+  bool wrote_text_ = false;  // a line with text has been written
+  bool in_region_ = false;   // between `' quillmar: off` and `' quillmar: on`
+  bool line_end_known_ = false;
+  bool finished_ = false;
+  bool in_one_line_if_ = false;  // the statements so far on the line include a one-line IF
+  std::string_view line_end_ = "\r\n";
+};
+
+// The whole of `text` laid out at once; diagnostics, if asked for, in the
+// order of the input.
+std::string lay_out_modern(std::string_view text, const ModernOptions& options,
+                           std::vector<Diagnostic>* diagnostics = nullptr);
+
+}  // namespace quillmar

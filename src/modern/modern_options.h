@@ -1,0 +1,27 @@
+#pragma once
+
+// The settings of the modern layout: one indentation step, the letter case of
+// reserved words, how many empty lines may stand together, and the line ends.
+
+namespace quillmar {
+
+enum class KeywordCase { keep, upper, lower, title };
+
+// as_input: every line ends as the input's first line does; CR LF when the
+// input has no line end at all.
+enum class LineEnding { as_input, crlf, lf };
+
+struct ModernOptions {
+  int indent_size = 4;            // 0 to 16 blanks a step
+  bool indent_with_tabs = false;  // one tab a step
+  KeywordCase keywords = KeywordCase::keep;
+  int blank_lines = 2;            // longest run of empty lines kept
+  bool indent_case = true;        // CASE lines one step inside SELECT
+  LineEnding line_ends = LineEnding::as_input;
+  // No empty line is added or removed, and none is trimmed at the start or
+  // the end, so output line N is input line N: for laying out a range of an
+  // editor's buffer.
+  bool keep_every_line = false;
+};
+
+}  // namespace quillmar

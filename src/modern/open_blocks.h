@@ -1,0 +1,78 @@
+#pragma once
+
+// The blocks open where a line stands, and the indentation level they give.
+// A plain value: copy it to lay out a prefix of a document and go on later.
+// Closers close the nearest open block of their kind (reporting the blocks
+// they close on the way), but never reach out of the SUB or FUNCTION they
+// stand in; the lines of a SUB or FUNCTION and its END reset the level, so one
+// mistake never shifts the rest of the file.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "modern/block_table.h"
+#include "modern/diagnostic.h"
+
+namespace quillmar {
+
+// Where a statement's block keyword stands in the input.
+struct KeywordPlace {
+  long line;
+  int first_column;
+  int last_column;
+};
+
+class OpenBlocks {
+ public:
+  // Nesting deeper than this still indents; its blocks' kinds are not checked.
+  static constexpr int capacity = 128;
+
+  // Indentation steps at this point.
+  int level() const { return code_level_ + directive_level_; }
+
+  // Applies a statement's row. Returns the level after the part that closes
+  // (ELSE closes its branch, then opens the next): where the line stands
+  // when the statement is the first on it. `words` is the statement's
+  // keyword as written, for messages.
+  int apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place, bool indent_case,
+            DiagnosticSink* diagnostics);
+
+  // The end of the input: every block still open is reported.
+  void close_all(DiagnosticSink* diagnostics);
+
+  bool operator==(const OpenBlocks&) const = default;
+
+ private:
+  struct Entry {
+    BlockKind kind;
+    std::uint8_t width;
+    KeywordPlace place;
+    int code_depth;  // of a directive: the code's blocks open where it opened
+    bool operator==(const Entry&) const = default;
+  };
+  struct Stack {
+    std::array<Entry, capacity> entries{};
+    int depth = 0;
+    long overflow = 0;  // blocks open beyond capacity
+    bool operator==(const Stack&) const = default;
+  };
+
+  void push(Stack& stack, int& level, const Entry& entry);
+  void pop_reporting(Stack& stack, int& level, int keep, DiagnosticSink* diagnostics);
+  int find(const Stack& stack, BlockKind kind, bool stop_at_procedure) const;
+  void open(const BlockMatch& match, const KeywordPlace& place, bool indent_case, DiagnosticSink* diagnostics);
+  int middle(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+             DiagnosticSink* diagnostics);
+  void close(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+             DiagnosticSink* diagnostics);
+  // Pops to the innermost container (NAMESPACE) or the bottom, reporting.
+  void reset_to_container(DiagnosticSink* diagnostics);
+
+  Stack code_;
+  Stack directives_;
+  int code_level_ = 0;
+  int directive_level_ = 0;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,135 @@
+#include "modern/reserved_words.h"
+
+#include <array>
+#include <cstdint>
+
+namespace quillmar {
+
+namespace {
+
+// Every reserved word once, in capitals. Words of one dialect only are kept
+// too: a name that is reserved anywhere is rarely an identifier elsewhere.
+constexpr std::string_view reserved_list[] = {
+    // QBasic and QuickBASIC
+    "ABS", "ABSOLUTE", "ACCESS", "ALIAS", "AND", "ANY", "APPEND", "AS", "ASC", "ATN", "BASE", "BEEP",
+    "BINARY", "BLOAD", "BSAVE", "BYVAL", "CALL", "CALLS", "CASE", "CDBL", "CDECL", "CHAIN", "CHDIR",
+    "CHR$", "CINT", "CIRCLE", "CLEAR", "CLNG", "CLOSE", "CLS", "COLOR", "COM", "COMMAND$", "COMMON",
+    "CONST", "COS", "CSNG", "CSRLIN", "CVD", "CVDMBF", "CVI", "CVL", "CVS", "CVSMBF", "DATA", "DATE$",
+    "DECLARE", "DEF", "DEFDBL", "DEFINT", "DEFLNG", "DEFSNG", "DEFSTR", "DIM", "DO", "DOUBLE", "DRAW",
+    "ELSE", "ELSEIF", "END", "ENDIF", "ENVIRON", "ENVIRON$", "EOF", "EQV", "ERASE", "ERDEV", "ERDEV$",
+    "ERL", "ERR", "ERROR", "EXIT", "EXP", "FIELD", "FILEATTR", "FILES", "FIX", "FOR", "FRE", "FREEFILE",
+    "FUNCTION", "GET", "GOSUB", "GOTO", "HEX$", "IF", "IMP", "INKEY$", "INP", "INPUT", "INPUT$",
+    "INSTR", "INT", "INTEGER", "IOCTL", "IOCTL$", "IS", "KEY", "KILL", "LBOUND", "LCASE$", "LEFT$",
+    "LEN", "LET", "LINE", "LIST", "LOC", "LOCAL", "LOCATE", "LOCK", "LOF", "LOG", "LONG", "LOOP",
+    "LPOS", "LPRINT", "LSET", "LTRIM$", "MID$", "MKD$", "MKDIR", "MKDMBF$", "MKI$", "MKL$", "MKS$",
+    "MKSMBF$", "MOD", "NAME", "NEXT", "NOT", "OCT$", "OFF", "ON", "OPEN", "OPTION", "OR", "OUT",
+    "OUTPUT", "PAINT", "PALETTE", "PCOPY", "PEEK", "PEN", "PLAY", "PMAP", "POINT", "POKE", "POS",
+    "PRESET", "PRINT", "PSET", "PUT", "RANDOM", "RANDOMIZE", "READ", "REDIM", "REM", "RESET",
+    "RESTORE", "RESUME", "RETURN", "RIGHT$", "RMDIR", "RND", "RSET", "RTRIM$", "RUN", "SADD", "SCREEN",
+    "SEEK", "SEG", "SELECT", "SETMEM", "SGN", "SHARED", "SHELL", "SIGNAL", "SIN", "SINGLE", "SLEEP",
+    "SOUND", "SPACE$", "SPC", "SQR", "STATIC", "STEP", "STICK", "STOP", "STR$", "STRIG", "STRING",
+    "STRING$", "SUB", "SWAP", "SYSTEM", "TAB", "TAN", "THEN", "TIME$", "TIMER", "TO", "TROFF", "TRON",
+    "TYPE", "UBOUND", "UCASE$", "UEVENT", "UNLOCK", "UNTIL", "USING", "VAL", "VARPTR", "VARPTR$",
+    "VARSEG", "VIEW", "WAIT", "WEND", "WHILE", "WIDTH", "WINDOW", "WRITE", "XOR",
+    // QB64
+    "_ACCEPTFILEDROP", "_ALPHA", "_ALPHA32", "_AUTODISPLAY", "_AXIS", "_BACKGROUNDCOLOR", "_BIT",
+    "_BLEND", "_BLINK", "_BLUE", "_BLUE32", "_BUTTON", "_BYTE", "_CEIL", "_CLEARCOLOR", "_CLIPBOARD$",
+    "_COMMANDCOUNT", "_CONSOLE", "_CONSOLETITLE", "_COPYIMAGE", "_COPYPALETTE", "_CV", "_D2R",
+    "_DEFAULTCOLOR", "_DEFINE", "_DELAY", "_DEST", "_DESKTOPHEIGHT", "_DESKTOPWIDTH", "_DEVICE$",
+    "_DEVICES", "_DIREXISTS", "_DISPLAY", "_DONTBLEND", "_DONTWAIT", "_ERRORLINE", "_EXIT",
+    "_FILEEXISTS", "_FLOAT", "_FONT", "_FONTHEIGHT", "_FONTWIDTH", "_FREEFONT", "_FREEIMAGE",
+    "_FREETIMER", "_FULLSCREEN", "_GREEN", "_GREEN32", "_HEIGHT", "_HIDE", "_ICON", "_INTEGER64",
+    "_KEYCLEAR", "_KEYDOWN", "_KEYHIT", "_LIMIT", "_LOADFONT", "_LOADIMAGE", "_MAPTRIANGLE",
+    "_MAPUNICODE", "_MEM", "_MEMCOPY", "_MEMELEMENT", "_MEMFILL", "_MEMFREE", "_MEMGET", "_MEMIMAGE",
+    "_MEMNEW", "_MEMPUT", "_MIDDLE", "_MK$", "_MOUSEBUTTON", "_MOUSEHIDE", "_MOUSEINPUT",
+    "_MOUSEMOVE", "_MOUSEMOVEMENTX", "_MOUSEMOVEMENTY", "_MOUSESHOW", "_MOUSEWHEEL", "_MOUSEX",
+    "_MOUSEY", "_NEWIMAGE", "_OFFSET", "_OS$", "_PI", "_PIXELSIZE", "_PRESERVE", "_PRINTIMAGE",
+    "_PRINTMODE", "_PRINTSTRING", "_PRINTWIDTH", "_PUTIMAGE", "_R2D", "_RED", "_RED32", "_RESIZE",
+    "_RESIZEHEIGHT", "_RESIZEWIDTH", "_RGB", "_RGB32", "_RGBA", "_RGBA32", "_ROUND", "_SCREENEXISTS",
+    "_SCREENHIDE", "_SCREENIMAGE", "_SCREENMOVE", "_SCREENSHOW", "_SCREENX", "_SCREENY", "_SETALPHA",
+    "_SHELLHIDE", "_SNDCLOSE", "_SNDLEN", "_SNDLOOP", "_SNDOPEN", "_SNDPLAY", "_SNDPLAYFILE",
+    "_SNDSTOP", "_SNDVOL", "_SOURCE", "_STARTDIR$", "_TITLE", "_TRIM$", "_UNSIGNED", "_WIDTH",
+    "$CHECKING", "$CONSOLE", "$DYNAMIC", "$ELSE", "$ELSEIF", "$END", "$ENDIF", "$IF", "$INCLUDE",
+    "$LET", "$RESIZE", "$SCREENHIDE", "$SCREENSHOW", "$STATIC", "OPTION", "_EXPLICIT",
+    // FreeBASIC
+    "ALLOCATE", "BOOLEAN", "BYREF", "BYTE", "CAST", "CONSTRUCTOR", "CONTINUE", "CULNG", "CULNGINT",
+    "DEALLOCATE", "DELETE", "DESTRUCTOR", "DIM", "ENUM", "EXPORT", "EXTENDS", "EXTERN", "FALSE",
+    "IIF", "IMPORT", "INTERNAL", "LONGINT", "NAMESPACE", "NEW", "OBJECT", "OPERATOR", "OVERLOAD",
+    "OVERRIDE", "PRIVATE", "PROPERTY", "PROTECTED", "PTR", "PUBLIC", "SCOPE", "SHL", "SHR", "SIZEOF",
+    "TRUE", "TYPEOF", "UBYTE", "UINTEGER", "ULONG", "ULONGINT", "UNION", "UNSIGNED", "USHORT",
+    "SHORT", "VIRTUAL", "ABSTRACT", "WITH", "ZSTRING", "WSTRING", "ANDALSO", "ORELSE", "CPTR",
+    "SCREENRES", "SCREENLOCK", "SCREENUNLOCK", "SCREENSYNC", "WINDOWTITLE", "GETMOUSE", "MULTIKEY",
+    "SQRT", "STRPTR", "PROCPTR", "VA_FIRST", "THIS", "BASE", "LIB", "NAKED", "STDCALL", "PASCAL",
+    "#DEFINE", "#ELSE", "#ELSEIF", "#ENDIF", "#ENDMACRO", "#ERROR", "#IF", "#IFDEF", "#IFNDEF",
+    "#INCLUDE", "#INCLIB", "#LANG", "#LIBPATH", "#MACRO", "#PRAGMA", "#PRINT", "#UNDEF", "ONCE",
+};
+
+constexpr std::size_t longest_word = 24;
+constexpr std::size_t slot_count = 2048;  // a power of two, several times the words
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::uint32_t word_hash(std::string_view word) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : word) hash = (hash ^ static_cast<unsigned char>(upper(c))) * 16777619u;
+  return hash;
+}
+
+bool equal_ignoring_case(std::string_view word, std::string_view capitals) {
+  if (word.size() != capitals.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (upper(word[i]) != capitals[i]) return false;
+  }
+  return true;
+}
+
+// Open addressing: an index into reserved_list plus one, 0 for an empty slot.
+struct WordSlots {
+  std::array<std::uint16_t, slot_count> slots{};
+  WordSlots() {
+    for (std::size_t i = 0; i < std::size(reserved_list); ++i) {
+      std::size_t slot = word_hash(reserved_list[i]) & (slot_count - 1);
+      while (slots[slot] != 0) {
+        if (reserved_list[slots[slot] - 1] == reserved_list[i]) break;
+        slot = (slot + 1) & (slot_count - 1);
+      }
+      slots[slot] = static_cast<std::uint16_t>(i + 1);
+    }
+  }
+};
+
+const WordSlots& word_slots() {
+  static const WordSlots table;
+  return table;
+}
+
+}  // namespace
+
+bool is_reserved_word(std::string_view word) {
+  if (word.empty() || word.size() > longest_word) return false;
+  const WordSlots& table = word_slots();
+  std::size_t slot = word_hash(word) & (slot_count - 1);
+  while (table.slots[slot] != 0) {
+    if (equal_ignoring_case(word, reserved_list[table.slots[slot] - 1])) return true;
+    slot = (slot + 1) & (slot_count - 1);
+  }
+  return false;
+}
+
+void set_word_case(char* word, std::size_t length, KeywordCase letter_case) {
+  if (letter_case == KeywordCase::keep) return;
+  bool first_letter = true;
+  for (std::size_t i = 0; i < length; ++i) {
+    char& c = word[i];
+    const bool lower = c >= 'a' && c <= 'z';
+    const bool capital = c >= 'A' && c <= 'Z';
+    if (!lower && !capital) continue;
+    const bool want_upper =
+        letter_case == KeywordCase::upper || (letter_case == KeywordCase::title && first_letter);
+    if (want_upper && lower) c = static_cast<char>(c - 'a' + 'A');
+    if (!want_upper && capital) c = static_cast<char>(c - 'A' + 'a');
+    first_letter = false;
+  }
+}
+
+}  // namespace quillmar

@@ -1,0 +1,264 @@
+#include "modern/statement_scanner.h"
+
+#include <array>
+
+#include "modern/reserved_words.h"
+
+namespace quillmar {
+
+namespace {
+
+enum Class : std::uint8_t {
+  other,
+  letter,   // A-Z, a-z, _: starts a word
+  digit,
+  quote,
+  apostrophe,
+  colon,
+  cr,
+  lf,
+  blank,    // blank or tab
+  equals,
+  comma,
+  open_paren,
+  close_paren,
+  sigil,    // $ or #: starts a word only at a statement's start
+  dot,
+};
+
+constexpr std::array<std::uint8_t, 256> make_classes() {
+  std::array<std::uint8_t, 256> classes{};
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = letter;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = letter;
+  classes['_'] = letter;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = digit;
+  classes['"'] = quote;
+  classes['\''] = apostrophe;
+  classes[':'] = colon;
+  classes['\r'] = cr;
+  classes['\n'] = lf;
+  classes[' '] = blank;
+  classes['\t'] = blank;
+  classes['='] = equals;
+  classes[','] = comma;
+  classes['('] = open_paren;
+  classes[')'] = close_paren;
+  classes['$'] = sigil;
+  classes['#'] = sigil;
+  classes['.'] = dot;
+  return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> classes = make_classes();
+
+// Letters, digits, _ and . continue a word (QBasic names may hold dots).
+constexpr std::array<bool, 256> make_word_bytes() {
+  std::array<bool, 256> bytes{};
+  for (int c = 0; c < 256; ++c) {
+    bytes[c] = classes[c] == letter || classes[c] == digit || c == '.';
+  }
+  return bytes;
+}
+
+constexpr std::array<bool, 256> word_bytes = make_word_bytes();
+
+constexpr bool is_type_suffix(char c) { return c == '$' || c == '%' || c == '&' || c == '!' || c == '#'; }
+
+std::uint8_t class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
+
+// The first byte at or after `i` that ends the line (CR or LF), or size.
+std::size_t find_line_end(std::string_view text, std::size_t i) {
+  const std::size_t size = text.size();
+  while (i < size && text[i] != '\n' && text[i] != '\r') ++i;
+  return i;
+}
+
+// Other bytes side by side make one token.
+void add_other(std::vector<Token>& tokens, std::size_t at, std::uint32_t line) {
+  if (!tokens.empty() && tokens.back().kind == TokenKind::other && tokens.back().end == at) {
+    tokens.back().end = at + 1;
+  } else {
+    tokens.push_back({at, at + 1, line, TokenKind::other});
+  }
+}
+
+}  // namespace
+
+bool same_word(std::string_view word, std::string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = word[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end,
+                                 PhysicalLine& line, std::vector<Token>& tokens) {
+  const bool first = line_index == 0;
+  const std::size_t size = text.size();
+  const std::size_t tokens_before = tokens.size();
+  std::size_t i = begin;
+  while (i < size && class_of(text[i]) == blank) ++i;
+  line.begin = begin;
+  line.content_begin = i;
+  line.prefix_end = i;
+  line.continues = false;
+  if (first) at_statement_start_ = true;
+
+  // A line number, or a label (a name that is no reserved word, then a colon).
+  if (first && i < size) {
+    if (class_of(text[i]) == digit) {
+      std::size_t j = i;
+      while (j < size && class_of(text[j]) == digit) ++j;
+      if (j == size ? at_end : text[j] != '.') line.prefix_end = j;
+    } else if (class_of(text[i]) == letter) {
+      std::size_t j = i;
+      while (j < size && word_bytes[static_cast<unsigned char>(text[j])]) ++j;
+      if (j < size && text[j] == ':' && !is_reserved_word(text.substr(i, j - i))) line.prefix_end = j + 1;
+    }
+  }
+  i = line.prefix_end;
+  while (i < size && class_of(text[i]) == blank) ++i;
+  line.statement_begin = line.prefix_end == line.content_begin ? line.content_begin : i;
+
+  std::size_t comment = std::string_view::npos;
+  std::size_t line_end = size;
+  bool statement_start = at_statement_start_;
+  while (i < size) {
+    const char c = text[i];
+    switch (class_of(c)) {
+      case cr:
+      case lf:
+        line_end = i;
+        goto line_done;
+      case blank:
+        ++i;
+        break;
+      case quote: {
+        const std::size_t start = i++;
+        while (i < size && text[i] != '"' && text[i] != '\n' && text[i] != '\r') ++i;
+        if (i < size && text[i] == '"') ++i;
+        tokens.push_back({start, i, line_index, TokenKind::string});
+        statement_start = false;
+        break;
+      }
+      case apostrophe:
+        comment = i;
+        line_end = find_line_end(text, i);
+        goto line_done;
+      case colon:
+        tokens.push_back({i, i + 1, line_index, TokenKind::colon});
+        ++i;
+        statement_start = true;
+        break;
+      case equals:
+        tokens.push_back({i, i + 1, line_index, TokenKind::equals});
+        ++i;
+        statement_start = false;
+        break;
+      case comma:
+        tokens.push_back({i, i + 1, line_index, TokenKind::comma});
+        ++i;
+        statement_start = false;
+        break;
+      case open_paren:
+        tokens.push_back({i, i + 1, line_index, TokenKind::open_paren});
+        ++i;
+        statement_start = false;
+        break;
+      case close_paren:
+        tokens.push_back({i, i + 1, line_index, TokenKind::close_paren});
+        ++i;
+        statement_start = false;
+        break;
+      case digit: {
+        const std::size_t start = i;
+        while (i < size && (class_of(text[i]) == digit || text[i] == '.')) ++i;
+        tokens.push_back({start, i, line_index, TokenKind::number});
+        statement_start = false;
+        break;
+      }
+      case dot: {
+        // A number such as .5, or the member of a WITH block such as .x.
+        const std::size_t start = i++;
+        while (i < size && class_of(text[i]) == digit) ++i;
+        tokens.push_back({start, i, line_index, i > start + 1 ? TokenKind::number : TokenKind::other});
+        statement_start = false;
+        break;
+      }
+      case sigil:
+        if (!statement_start || i + 1 >= size || class_of(text[i + 1]) != letter) {
+          add_other(tokens, i, line_index);
+          ++i;
+          statement_start = false;
+          break;
+        }
+        [[fallthrough]];
+      case letter: {
+        const std::size_t start = i++;
+        while (i < size && word_bytes[static_cast<unsigned char>(text[i])]) ++i;
+        if (i < size && is_type_suffix(text[i])) ++i;
+        const std::string_view word = text.substr(start, i - start);
+        if (word.size() == 1 && c == '_') {
+          // A _ that is no part of a name (after a blank, or after `,` as
+          // FreeBASIC programmers write it), with nothing but blanks or a
+          // comment after it.
+          std::size_t j = i;
+          while (j < size && class_of(text[j]) == blank) ++j;
+          if ((j == size || text[j] == '\r' || text[j] == '\n' || text[j] == '\'')) {
+            if (j == size && !at_end) return (tokens.resize(tokens_before), false);
+            line.continues = true;
+            if (j < size && text[j] == '\'') {
+              comment = j;
+              line_end = find_line_end(text, j);
+            } else {
+              line_end = j;
+            }
+            goto line_done;
+          }
+        }
+        tokens.push_back({start, i, line_index, TokenKind::word});
+        if (statement_start && same_word(word, "REM")) {
+          comment = start;
+          line_end = find_line_end(text, i);
+          goto line_done;
+        }
+        statement_start = same_word(word, "THEN") || same_word(word, "ELSE");
+        break;
+      }
+      default:
+        add_other(tokens, i, line_index);
+        ++i;
+        statement_start = false;
+        break;
+    }
+  }
+line_done:
+  // The line end, which a CR at the end of the text cannot tell yet.
+  if (line_end == size && !at_end) return (tokens.resize(tokens_before), false);
+  std::size_t end = line_end;
+  if (end == size) {
+    line.line_end = LineEnd::none;
+  } else if (text[end] == '\n') {
+    line.line_end = LineEnd::lf;
+    ++end;
+  } else if (end + 1 < size) {
+    line.line_end = text[end + 1] == '\n' ? LineEnd::crlf : LineEnd::cr;
+    end += line.line_end == LineEnd::crlf ? 2 : 1;
+  } else {
+    if (!at_end) return (tokens.resize(tokens_before), false);
+    line.line_end = LineEnd::cr;
+    ++end;
+  }
+  line.end = end;
+  std::size_t content_end = line_end;
+  while (content_end > line.content_begin && class_of(text[content_end - 1]) == blank) --content_end;
+  line.content_end = content_end;
+  line.comment_begin = comment == std::string_view::npos ? content_end : comment;
+  at_statement_start_ = statement_start;
+  return true;
+}
+
+}  // namespace quillmar

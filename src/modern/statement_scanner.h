@@ -1,0 +1,74 @@
+#pragma once
+
+// Splits the physical lines of BASIC source into what the layout needs to
+// know: the blanks around the text, a leading line number or label, the words
+// and separators outside strings and comments, where a comment starts, and
+// whether a `_` joins the next line to the statement. Strings and comments are
+// never looked into. Offsets are counted from the start of the statement's
+// first physical line, so a statement can be scanned where it lies in the
+// input or in a copy of it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace quillmar {
+
+enum class TokenKind : std::uint8_t {
+  word,         // a name or reserved word, with a leading $ or # at a statement's start
+  colon,        // the statement separator
+  equals,
+  comma,
+  open_paren,
+  close_paren,
+  string,       // a double-quoted string, to its closing quote or the line end
+  number,
+  other,        // a run of any other bytes: operators, ?, ;, ...
+};
+
+struct Token {
+  std::size_t begin;
+  std::size_t end;
+  std::uint32_t line;  // index of the physical line within the statement
+  TokenKind kind;
+};
+
+enum class LineEnd : std::uint8_t { none, lf, cr, crlf };
+
+struct PhysicalLine {
+  std::size_t begin;            // first byte of the line
+  std::size_t content_begin;    // first byte after the leading blanks and tabs
+  std::size_t prefix_end;       // end of a line number or label (content_begin when none)
+  std::size_t statement_begin;  // first byte after the number or label and its blanks
+  std::size_t content_end;      // end of the text before trailing blanks and tabs
+  std::size_t comment_begin;    // the ' or REM that starts a comment (content_end when none)
+  std::size_t end;              // first byte after the line end
+  LineEnd line_end;
+  bool continues;  // a `_` last outside strings and comments joins the next line
+  bool blank() const { return content_begin == content_end; }
+  bool has_comment() const { return comment_begin != content_end; }
+};
+
+class StatementScanner {
+ public:
+  // Scans the physical line that starts at `begin` in `text` (text.data() is
+  // the start of the statement); `line_index` counts the statement's physical
+  // lines before this one, 0 for the line that starts it. Returns false, leaving `tokens` as
+  // it was, when the line's end is not in `text` yet; with `at_end` the end
+  // of `text` ends the line.
+  bool scan_line(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end,
+                 PhysicalLine& line, std::vector<Token>& tokens);
+
+ private:
+  bool at_statement_start_ = true;
+};
+
+// Whether `word` spells `upper` (given in capitals) ignoring letter case.
+bool same_word(std::string_view word, std::string_view upper);
+
+inline std::string_view token_text(const char* base, const Token& token) {
+  return {base + token.begin, token.end - token.begin};
+}
+
+}  // namespace quillmar

@@ -1,0 +1,182 @@
+// The rules of the modern layout, each with a few cases: several statements
+// on a line, line numbers and labels, continuations, empty lines, line ends,
+// keyword case, regions left alone, diagnostics, and streaming.
+
+#include "modern/modern_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillmar {
+namespace {
+
+ModernOptions indent(int size) {
+  ModernOptions options;
+  options.indent_size = size;
+  return options;
+}
+
+struct RuleCase {
+  const char* rule;
+  std::string input;
+  std::string expected;
+};
+
+TEST(ModernLayout, Rules) {
+  const RuleCase cases[] = {
+      {"closers at a line's start set its level", "IF a THEN\nIF b THEN\nx\nEND IF: END IF: y\nz\n",
+       "IF a THEN\n  IF b THEN\n    x\nEND IF: END IF: y\nz\n"},
+      {"a CASE with its statement", "SELECT CASE k\nCASE 1: GOSUB one\nCASE 2\nx\nEND SELECT\n",
+       "SELECT CASE k\n  CASE 1: GOSUB one\n  CASE 2\n    x\nEND SELECT\n"},
+      {"an opener after a statement", "x = 1: DO\ny\nLOOP\n", "x = 1: DO\n  y\nLOOP\n"},
+      {"a line number keeps column 1", "10 FOR I = 1 TO 3\n20 PRINT I\n30 NEXT I\n",
+       "10 FOR I = 1 TO 3\n20   PRINT I\n30 NEXT I\n"},
+      {"labels", "FOR i = 1 TO 2\n    again:\n  top: PRINT i\nNEXT\n", "FOR i = 1 TO 2\nagain:\ntop:   PRINT i\nNEXT\n"},
+      {"comment lines take the level where they stand", "IF a THEN\nx\n' last\nEND IF\n",
+       "IF a THEN\n  x\n  ' last\nEND IF\n"},
+      {"continuations move with their statement", "IF a THEN\n      PRINT 1, _\n            2\nEND IF\n",
+       "IF a THEN\n  PRINT 1, _\n        2\nEND IF\n"},
+      {"a continuation left of its statement goes one step right", "IF a THEN\n    x = 1 + _\n  2\nEND IF\n",
+       "IF a THEN\n  x = 1 + _\n    2\nEND IF\n"},
+      {"a continued IF is a single line", "IF a THEN _\nPRINT b\nc\n", "IF a THEN _\n  PRINT b\nc\n"},
+      {"no continuation in strings or comments", "PRINT \"a _\"\nx ' b _\ny\n", "PRINT \"a _\"\nx ' b _\ny\n"},
+      {"empty lines: runs cut, edges dropped, blanks emptied", "\n\nx\n \t\n\n\n\ny\n\n", "x\n\n\ny\n"},
+      {"trailing blanks go", "x   \n\ty\t\n", "x\ny\n"},
+      {"REM is a comment, strings are not looked into", "REM IF a THEN\nPRINT \"FOR\": x\n",
+       "REM IF a THEN\nPRINT \"FOR\": x\n"},
+  };
+  for (const RuleCase& c : cases) EXPECT_EQ(lay_out_modern(c.input, indent(2)), c.expected) << c.rule;
+}
+
+TEST(ModernLayout, IndentOptions) {
+  const std::string program = "SELECT CASE k\nCASE 1\nx\nEND SELECT\n";
+  ModernOptions tabs;
+  tabs.indent_with_tabs = true;
+  EXPECT_EQ(lay_out_modern(program, tabs), "SELECT CASE k\n\tCASE 1\n\t\tx\nEND SELECT\n");
+  ModernOptions flush_case = indent(3);
+  flush_case.indent_case = false;
+  EXPECT_EQ(lay_out_modern(program, flush_case), "SELECT CASE k\nCASE 1\n   x\nEND SELECT\n");
+  EXPECT_EQ(lay_out_modern(program, indent(0)), "SELECT CASE k\nCASE 1\nx\nEND SELECT\n");
+  ModernOptions one_blank = indent(2);
+  one_blank.blank_lines = 1;
+  EXPECT_EQ(lay_out_modern("a\n\n\n\nb\n", one_blank), "a\n\nb\n");
+}
+
+TEST(ModernLayout, KeepEveryLineKeepsLineNumbers) {
+  ModernOptions options = indent(2);
+  options.keep_every_line = true;
+  EXPECT_EQ(lay_out_modern("\n\nIF a THEN\n\n\n\n x  \nEND IF\n\n\n", options),
+            "\n\nIF a THEN\n\n\n\n  x\nEND IF\n\n\n");
+}
+
+TEST(ModernLayout, LineEnds) {
+  const ModernOptions options = indent(2);
+  EXPECT_EQ(lay_out_modern("DO\r\nx\nLOOP\r", options), "DO\r\n  x\r\nLOOP\r\n");
+  EXPECT_EQ(lay_out_modern("DO\nx\r\nLOOP", options), "DO\n  x\nLOOP\n");
+  EXPECT_EQ(lay_out_modern("DO\rx\rLOOP\r", options), "DO\r  x\rLOOP\r");
+  EXPECT_EQ(lay_out_modern("x", options), "x\r\n");
+  ModernOptions lf = options;
+  lf.line_ends = LineEnding::lf;
+  EXPECT_EQ(lay_out_modern("a\r\nb\r\n", lf), "a\nb\n");
+  ModernOptions crlf = options;
+  crlf.line_ends = LineEnding::crlf;
+  EXPECT_EQ(lay_out_modern("a\nb\n", crlf), "a\r\nb\r\n");
+}
+
+TEST(ModernLayout, EveryByteIsData) {
+  const std::string odd("PRINT \"\0\x1a\xe9\xb3\"\x1a\n", 14);
+  EXPECT_EQ(lay_out_modern(odd, indent(2)), odd);
+}
+
+TEST(ModernLayout, KeywordCase) {
+  ModernOptions options = indent(2);
+  const std::string program =
+      "if Total > 0 then print \"if\"; total ' if\ndata if, then\nscreen.width = obj.print: end if\n";
+  options.keywords = KeywordCase::upper;
+  EXPECT_EQ(lay_out_modern(program, options),
+            "IF Total > 0 THEN PRINT \"if\"; total ' if\nDATA if, then\nscreen.width = obj.print: END IF\n");
+  options.keywords = KeywordCase::title;
+  EXPECT_EQ(lay_out_modern("FOR i = 1 TO n: NEXT\n_LIMIT 30\n", options), "For i = 1 To n: Next\n_Limit 30\n");
+  options.keywords = KeywordCase::lower;
+  EXPECT_EQ(lay_out_modern("$IF WIN THEN\nREM Note\nCHR$(65)\n", options), "$if WIN then\n  rem Note\n  chr$(65)\n");
+}
+
+TEST(ModernLayout, RegionsLeftAlone) {
+  const std::string program =
+      "IF a THEN\n' quillmar: off\n      x   \n\n\n\n  FOR i = 1 TO 3\n' QUILLMAR: ON\nNEXT\ny\nEND IF\n";
+  EXPECT_EQ(lay_out_modern(program, indent(2)),
+            "IF a THEN\n' quillmar: off\n      x   \n\n\n\n  FOR i = 1 TO 3\n' QUILLMAR: ON\n  NEXT\n  y\nEND IF\n");
+}
+
+TEST(ModernLayout, Diagnostics) {
+  struct DiagnosticCase {
+    std::string input;
+    std::vector<std::string> expected;  // "LINE:FIRST-LAST: message"
+  };
+  const DiagnosticCase cases[] = {
+      {"x\n  NEXT i\n", {"2:3-6: NEXT without FOR"}},
+      {"FOR i = 1 TO 2\nIF a THEN\nNEXT\n", {"2:1-2: IF without END IF"}},
+      {"SUB s\nDO\nEND SUB\n", {"2:1-2: DO without LOOP"}},
+      {"SUB s\nWHILE a\nSUB t\nEND SUB\n", {"2:1-5: WHILE without WEND", "1:1-3: SUB without END SUB"}},
+      {"ELSE\ncase 1\nend   if\n",
+       {"1:1-4: ELSE without IF", "2:1-4: CASE without SELECT CASE", "3:1-8: END IF without IF"}},
+      {"TYPE t\na AS LONG\n", {"1:1-4: TYPE without END TYPE"}},
+      {"$IF A THEN\n#endif\n", {"2:1-6: #ENDIF without #IF", "1:1-3: $IF without $END IF"}},
+  };
+  for (const DiagnosticCase& c : cases) {
+    std::vector<Diagnostic> found;
+    lay_out_modern(c.input, indent(2), &found);
+    std::vector<std::string> shown;
+    for (const Diagnostic& d : found) {
+      shown.push_back(std::to_string(d.line) + ":" + std::to_string(d.first_column) + "-" +
+                      std::to_string(d.last_column) + ": " + d.message);
+    }
+    EXPECT_EQ(shown, c.expected) << c.input;
+  }
+}
+
+TEST(ModernLayout, EndSubResetsTheLevel) {
+  // One missing END IF never shifts the next SUB.
+  EXPECT_EQ(lay_out_modern("SUB a\nIF x THEN\ny\nEND SUB\nSUB b\nz\nEND SUB\n", indent(2)),
+            "SUB a\n  IF x THEN\n    y\nEND SUB\nSUB b\n  z\nEND SUB\n");
+  EXPECT_EQ(lay_out_modern("SUB a\nEND IF\nx\nEND SUB\n", indent(2)), "SUB a\n  END IF\n  x\nEND SUB\n");
+}
+
+class Collect : public TextSink {
+ public:
+  void write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+TEST(ModernLayout, PiecesOfAnySizeGiveTheSameOutput) {
+  const std::string program =
+      "10 IF a THEN\r\n20 x = 1 + _\r\n   2\r\n\r\n\r\n\r\n' quillmar: off\r\n  keep\r\n' quillmar: on\rDO\r"
+      "PRINT \"_\": LOOP\nEND IF";
+  for (const ModernOptions& options : {indent(2), indent(4)}) {
+    const std::string whole = lay_out_modern(program, options);
+    for (std::size_t piece = 1; piece <= 7; ++piece) {
+      Collect out;
+      ModernLayout layout(options, out, nullptr);
+      for (std::size_t at = 0; at < program.size(); at += piece) layout.feed(std::string_view(program).substr(at, piece));
+      layout.finish();
+      EXPECT_EQ(out.text, whole) << "pieces of " << piece;
+    }
+  }
+}
+
+TEST(ModernLayout, GoesOnFromTheBlocksOfAnEarlierPart) {
+  Collect first_part;
+  ModernLayout first(indent(2), first_part, nullptr);
+  first.feed("FOR i = 1 TO 2\nIF a THEN\n");
+  const OpenBlocks blocks = first.blocks();
+  Collect rest;
+  ModernLayout second(indent(2), rest, nullptr, blocks);
+  second.feed("x\nEND IF\nNEXT\n");
+  second.finish();
+  EXPECT_EQ(rest.text, "    x\n  END IF\nNEXT\n");
+}
+
+}  // namespace
+}  // namespace quillmar
