@@ -1,0 +1,17 @@
+// The classic layout of a text held in memory: the classic line steps read
+// it as they read a file, from an anonymous memory file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "classic/options.h"
+
+namespace quillmar::lsp {
+
+// The classic layout of `text`, every line ended by `line_end`. The classic
+// steps drop empty lines and end the text at a byte 26, as they do for
+// files. Raises a Failure when the memory file cannot be made.
+std::string lay_out_classic(std::string_view text, const Options& options, std::string_view line_end);
+
+}  // namespace quillmar::lsp
