@@ -37,17 +37,22 @@ struct Incoming {
 Incoming classify(nlohmann::json& message);
 
 // A handler's answer to a request: a result, or an error.
+// A large result may come as its JSON text already, which takes far less
+// memory than the JSON value would.
 struct Reply {
   nlohmann::json result;
+  std::string result_text;  // used when not empty
   bool failed = false;
   ErrorCode code = ErrorCode::internal_error;
   std::string message;
 
-  static Reply success(nlohmann::json result) { return Reply{std::move(result), false, {}, {}}; }
-  static Reply error(ErrorCode code, std::string message) { return Reply{nullptr, true, code, std::move(message)}; }
+  static Reply success(nlohmann::json result) { return Reply{std::move(result), {}, false, {}, {}}; }
+  static Reply success_text(std::string result_text) { return Reply{nullptr, std::move(result_text), false, {}, {}}; }
+  static Reply error(ErrorCode code, std::string message) { return Reply{nullptr, {}, true, code, std::move(message)}; }
 };
 
-nlohmann::json response_message(const nlohmann::json& id, Reply reply);
+// The JSON text of the response to the request `id`.
+std::string response_text(const nlohmann::json& id, Reply reply);
 nlohmann::json error_message(const nlohmann::json& id, ErrorCode code, std::string_view message);
 nlohmann::json notification_message(std::string_view method, nlohmann::json params);
 

@@ -100,7 +100,7 @@ void LanguageServer::handle(json& message) {
       return Reply::error(ErrorCode::request_failed, "failure " + error_text(failure.error_code()));
     }
   }();
-  client_.send(response_message(incoming.id, std::move(reply)));
+  client_.send_text(response_text(incoming.id, std::move(reply)));
 }
 
 Reply LanguageServer::answer(const std::string& method, json* params) {
@@ -166,21 +166,24 @@ DocumentSettings LanguageServer::settings_of(const std::string& uri) const {
   return over(client_settings_, settings_source_.settings_for(path_of_uri(uri)));
 }
 
-json LanguageServer::text_edits(std::string_view text, const std::vector<LineEdit>& edits) const {
-  const std::vector<std::string_view> lines = split_lines(text);
-  const long count = static_cast<long>(lines.size());
+std::string LanguageServer::text_edits(std::string_view text, const std::vector<LineEdit>& edits) const {
+  const std::vector<std::size_t> starts = line_starts(text);
+  // The lines of the text, a last empty one after a final line end aside.
+  const long count = static_cast<long>(starts.size()) - (starts.back() == text.size() ? 1 : 0);
   // The end of a last line without a line end is its last character.
-  const auto end_position = [&](long line) {
-    if (line < count || count == 0) return position_json(line, 0);
-    const std::string_view last = lines.back();
-    if (last.back() == '\n' || last.back() == '\r') return position_json(line, 0);
-    return position_json(count - 1, code_units(last, encoding_));
+  const auto position = [&](long line) {
+    if (line < count || starts.back() == text.size()) return position_json(line, 0);
+    return position_json(count - 1, code_units(line_text(text, starts, static_cast<std::size_t>(count - 1)), encoding_));
   };
-  json result = json::array();
+  // Written as text, edit by edit: a large document can have very many.
+  std::string result = "[";
   for (const LineEdit& edit : edits) {
-    result.push_back({{"range", {{"start", end_position(edit.first_line)}, {"end", end_position(edit.end_line)}}},
-                      {"newText", edit.text}});
+    if (result.size() > 1) result += ',';
+    const json range = {{"start", position(edit.first_line)}, {"end", position(edit.end_line)}};
+    result += R"({"range":)" + MessageSink::message_text(range) + R"(,"newText":)" +
+              MessageSink::message_text(edit.text) + "}";
   }
+  result += ']';
   return result;
 }
 
@@ -189,7 +192,7 @@ Reply LanguageServer::formatting(const json& params) {
   const Document* document = documents_.find(uri);
   if (document == nullptr) return Reply::error(ErrorCode::invalid_params, "the document is not open: " + uri);
   const FormattingOptions options = formatting_options_from_json(find_path(params, {"options"}));
-  return Reply::success(text_edits(document->text, formatting_edits(document->text, settings_of(uri), options)));
+  return Reply::success_text(text_edits(document->text, formatting_edits(document->text, settings_of(uri), options)));
 }
 
 Reply LanguageServer::range_formatting(const json& params) {
@@ -206,7 +209,7 @@ Reply LanguageServer::range_formatting(const json& params) {
   if (!range_formatting_edits(document->text, start.line, last_line, settings_of(uri), options, edits)) {
     return Reply::error(ErrorCode::request_failed, "ranges are laid out in the modern style only");
   }
-  return Reply::success(text_edits(document->text, edits));
+  return Reply::success_text(text_edits(document->text, edits));
 }
 
 void LanguageServer::did_open(json& params) {

@@ -45,7 +45,7 @@ class LanguageServer {
   void publish_diagnostics(const std::string& uri);
 
   DocumentSettings settings_of(const std::string& uri) const;
-  nlohmann::json text_edits(std::string_view text, const std::vector<LineEdit>& edits) const;
+  std::string text_edits(std::string_view text, const std::vector<LineEdit>& edits) const;
 
   MessageSink& client_;
   const SettingsSource& settings_source_;

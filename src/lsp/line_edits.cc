@@ -1,7 +1,6 @@
 #include "lsp/line_edits.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 namespace quillmar::lsp {
@@ -19,29 +18,59 @@ std::string_view without_line_end(std::string_view line) {
   return line;
 }
 
-// A hash of the line's text between its blanks, with ASCII letters folded.
-std::uint64_t pairing_key(std::string_view line) {
+std::string_view between_blanks(std::string_view line) {
   line = without_line_end(line);
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : line) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  }
-  return hash;
+  return line;
 }
 
-struct Pair {
-  long a;
-  long b;
+// Lines that a layout could have made of one another: alike between their
+// blanks, ASCII letters compared without case.
+bool alike(std::string_view a, std::string_view b) {
+  a = between_blanks(a);
+  b = between_blanks(b);
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return fold(x) == fold(y);
+  });
+}
+
+// The lines of a text as offsets: line i runs from starts[i] to starts[i + 1].
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+        starts_.push_back(i + 1);
+      }
+    }
+    if (starts_.back() != text.size()) starts_.push_back(text.size());
+  }
+  long count() const { return static_cast<long>(starts_.size()) - 1; }
+  std::string_view operator[](long i) const {
+    const std::size_t begin = starts_[static_cast<std::size_t>(i)];
+    return text_.substr(begin, starts_[static_cast<std::size_t>(i) + 1] - begin);
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> starts_{0};
 };
 
-// The pairs of a shortest edit script between `a` and `b` (Myers' greedy
-// algorithm), in order; false when it takes more than most_differences.
-bool pair_lines(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b, std::vector<Pair>& pairs) {
-  const long n = static_cast<long>(a.size());
-  const long m = static_cast<long>(b.size());
+// A run of paired lines: a[a_begin + i] with b[b_begin + i] for i < length.
+struct Snake {
+  long a_begin;
+  long b_begin;
+  long length;
+};
+
+// The pairing of a shortest edit script between lines [head, a_end) of `a`
+// and [head, b_end) of `b` (Myers' greedy algorithm), as runs in order;
+// false when it takes more than most_differences.
+bool pair_lines(const Lines& a, const Lines& b, long head, long a_end, long b_end, std::vector<Snake>& snakes) {
+  const long n = a_end - head;
+  const long m = b_end - head;
   const long limit = std::min(most_differences, n + m);
   const long offset = limit + 1;
   std::vector<long> v(static_cast<std::size_t>(2 * limit + 3), 0);
@@ -53,7 +82,7 @@ bool pair_lines(const std::vector<std::uint64_t>& a, const std::vector<std::uint
     for (long k = -d; k <= d; k += 2) {
       long x = (k == -d || (k != d && at(v, k - 1) < at(v, k + 1))) ? at(v, k + 1) : at(v, k - 1) + 1;
       long y = x - k;
-      while (x < n && y < m && a[static_cast<std::size_t>(x)] == b[static_cast<std::size_t>(y)]) ++x, ++y;
+      while (x < n && y < m && alike(a[head + x], b[head + y])) ++x, ++y;
       at(v, k) = x;
       if (x >= n && y >= m) {
         found = d;
@@ -67,18 +96,23 @@ bool pair_lines(const std::vector<std::uint64_t>& a, const std::vector<std::uint
   for (long d = found; d >= 0; --d) {
     std::vector<long>& row = trace[static_cast<std::size_t>(d)];
     const long k = x - y;
+    // Where the step of this d led (the diagonal's start), and where it came from.
+    long diagonal_x = 0;
     long previous_x = 0;
     long previous_y = 0;
     if (d > 0) {
-      const long previous_k = (k == -d || (k != d && at(row, k - 1) < at(row, k + 1))) ? k + 1 : k - 1;
+      const bool down = k == -d || (k != d && at(row, k - 1) < at(row, k + 1));
+      const long previous_k = down ? k + 1 : k - 1;
       previous_x = at(row, previous_k);
       previous_y = previous_x - previous_k;
+      diagonal_x = down ? previous_x : previous_x + 1;
     }
-    while (x > previous_x && y > previous_y) pairs.push_back({--x, --y});
+    const long length = x - diagonal_x;
+    if (length > 0) snakes.push_back({head + diagonal_x, head + y - length, length});
     x = previous_x;
     y = previous_y;
   }
-  std::reverse(pairs.begin(), pairs.end());
+  std::reverse(snakes.begin(), snakes.end());
   return true;
 }
 
@@ -98,48 +132,43 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }
 
 std::vector<LineEdit> line_edits(std::string_view before, std::string_view after) {
-  const std::vector<std::string_view> old_lines = split_lines(before);
-  const std::vector<std::string_view> new_lines = split_lines(after);
-  const long old_count = static_cast<long>(old_lines.size());
-  const long new_count = static_cast<long>(new_lines.size());
-  const auto old_line = [&](long i) { return old_lines[static_cast<std::size_t>(i)]; };
-  const auto new_line = [&](long i) { return new_lines[static_cast<std::size_t>(i)]; };
+  const Lines old_lines(before);
+  const Lines new_lines(after);
+  const long old_count = old_lines.count();
+  const long new_count = new_lines.count();
 
   // The lines alike at both ends are left out of the pairing.
   long head = 0;
-  while (head < old_count && head < new_count && old_line(head) == new_line(head)) ++head;
+  while (head < old_count && head < new_count && old_lines[head] == new_lines[head]) ++head;
   long tail = 0;
   while (tail < old_count - head && tail < new_count - head &&
-         old_line(old_count - 1 - tail) == new_line(new_count - 1 - tail)) {
+         old_lines[old_count - 1 - tail] == new_lines[new_count - 1 - tail]) {
     ++tail;
   }
-
-  std::vector<std::uint64_t> old_keys;
-  std::vector<std::uint64_t> new_keys;
-  for (long i = head; i < old_count - tail; ++i) old_keys.push_back(pairing_key(old_line(i)));
-  for (long i = head; i < new_count - tail; ++i) new_keys.push_back(pairing_key(new_line(i)));
-  std::vector<Pair> pairs;
-  if (!pair_lines(old_keys, new_keys, pairs)) pairs.clear();
-  old_keys = {};
-  new_keys = {};
+  std::vector<Snake> snakes;
+  if (!pair_lines(old_lines, new_lines, head, old_count - tail, new_count - tail, snakes)) snakes.clear();
   // The end of the middle closes the last run of changes.
-  pairs.push_back({old_count - tail - head, new_count - tail - head});
+  snakes.push_back({old_count - tail, new_count - tail, 0});
 
   std::vector<LineEdit> edits;
   long old_next = head;
   long new_next = head;
-  for (const Pair& pair : pairs) {
-    const long old_at = pair.a + head;
-    const long new_at = pair.b + head;
-    const bool at_end = old_at == old_count - tail;
-    if (!at_end && old_line(old_at) != new_line(new_at)) continue;  // part of the run
+  // A run of changes ends before the paired line `old_at`, `new_at` that
+  // stays as it is.
+  const auto close_run = [&](long old_at, long new_at) {
     if (old_next < old_at || new_next < new_at) {
       LineEdit edit{old_next, old_at, {}};
-      for (long i = new_next; i < new_at; ++i) edit.text += new_line(i);
+      for (long i = new_next; i < new_at; ++i) edit.text += new_lines[i];
       edits.push_back(std::move(edit));
     }
     old_next = old_at + 1;
     new_next = new_at + 1;
+  };
+  for (const Snake& snake : snakes) {
+    for (long i = 0; i < snake.length; ++i) {
+      if (old_lines[snake.a_begin + i] == new_lines[snake.b_begin + i]) close_run(snake.a_begin + i, snake.b_begin + i);
+    }
+    if (snake.length == 0) close_run(snake.a_begin, snake.b_begin);
   }
   return edits;
 }

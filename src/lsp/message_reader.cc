@@ -28,10 +28,18 @@ std::string_view trim_blanks(std::string_view text) {
   return text;
 }
 
-// The Content-Length of a header (its lines, each ended by CR LF, and the
-// empty line), or a problem.
-std::optional<std::size_t> content_length(std::string_view header, std::string& problem) {
+// What a header (its lines, each ended by CR LF, and the empty line) says:
+// the body's length when it gives one, and what is wrong with it if anything.
+struct HeaderReading {
   std::optional<std::size_t> length;
+  std::string problem;
+};
+
+HeaderReading read_header_lines(std::string_view header) {
+  HeaderReading reading;
+  const auto wrong = [&](const char* problem) {
+    if (reading.problem.empty()) reading.problem = problem;
+  };
   while (!header.empty()) {
     const std::size_t end = header.find("\r\n");
     const std::string_view line = header.substr(0, end);
@@ -39,25 +47,23 @@ std::optional<std::size_t> content_length(std::string_view header, std::string& 
     if (line.empty()) break;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) {
-      problem = "header line without a colon";
-      return std::nullopt;
+      wrong("header line without a colon");
+      continue;
     }
     if (!equal_ignoring_case(trim_blanks(line.substr(0, colon)), "Content-Length")) continue;
     const std::string_view value = trim_blanks(line.substr(colon + 1));
     std::size_t parsed = 0;
     const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
     if (value.empty() || error != std::errc() || stop != value.data() + value.size()) {
-      problem = "Content-Length is not a number";
-      return std::nullopt;
+      wrong("Content-Length is not a number");
+    } else if (reading.length && *reading.length != parsed) {
+      wrong("two different Content-Length values");
+    } else {
+      reading.length = parsed;
     }
-    if (length && *length != parsed) {
-      problem = "two different Content-Length values";
-      return std::nullopt;
-    }
-    length = parsed;
   }
-  if (!length) problem = "header without Content-Length";
-  return length;
+  if (!reading.length) wrong("header without Content-Length");
+  return reading;
 }
 
 }  // namespace
@@ -148,15 +154,17 @@ ReadMessage MessageReader::next() {
     message.problem = "header too long";
     return message;
   }
-  const std::optional<std::size_t> length = content_length(header, message.problem);
-  if (!length) return message;
-  if (*length > body_limit) {
-    message.problem = "body too large";
-    if (!skip(*length)) message.outcome = ReadOutcome::end;
+  HeaderReading reading = read_header_lines(header);
+  // A body whose length is known is skipped even when the header is wrong
+  // elsewhere, so the next message is read from its start.
+  if (!reading.problem.empty() || *reading.length > body_limit) {
+    message.problem = reading.problem.empty() ? "body too large" : std::move(reading.problem);
+    if (reading.length && !skip(*reading.length)) message.outcome = ReadOutcome::end;
     return message;
   }
+  const std::size_t length = *reading.length;
   std::string body;
-  if (!read_body(body, *length)) {
+  if (!read_body(body, length)) {
     message.outcome = ReadOutcome::end;
     return message;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -10,17 +11,21 @@ namespace quillmar::lsp {
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  virtual void send(const nlohmann::json& message) = 0;
-};
+  // A message's JSON text, framed.
+  virtual void send_text(std::string_view body) = 0;
+  void send(const nlohmann::json& message) { send_text(message_text(message)); }
 
-// The framed bytes of one message.
-std::string framed_message(const nlohmann::json& message);
+  // The JSON text of a message. Text that is not valid UTF-8 (a document's
+  // bytes can be anything) is sent with U+FFFD in place of the bad bytes
+  // rather than failing the message.
+  static std::string message_text(const nlohmann::json& message);
+};
 
 // Onto a file descriptor, whole; a failed write raises a Failure.
 class MessageWriter : public MessageSink {
  public:
   explicit MessageWriter(int fd) : fd_(fd) {}
-  void send(const nlohmann::json& message) override;
+  void send_text(std::string_view body) override;
 
  private:
   int fd_;
