@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for SECONDS (all three at
+# Builds the fuzz targets with clang and runs each for SECONDS (all at
 # once), seeded from the corpus of real programs and fuzz/seeds. Fails when a
 # target finds a fault, printing the input that shows it. Seeds, grown corpora
 # and findings live in a temporary folder that is removed at the end.
@@ -12,7 +12,7 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${QUILLMAR_CORPUS:-$root/../shared/corpus}
 build=${QUILLMAR_FUZZ_BUILD:-$root/build-fuzz}
-targets=(read_lines line_steps line_entry)
+targets=(read_lines line_steps line_entry lsp_message_reader)
 
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DQUILLMAR_WERROR=ON >/dev/null
 cmake --build "$build"
@@ -54,9 +54,10 @@ for piece in "$work"/pieces/*; do
 done
 rm -r "$work/pieces"
 cp "$root"/fuzz/seeds/line_entry/* "$work/line_entry/"
+cp "$root"/fuzz/seeds/lsp_message_reader/* "$work/lsp_message_reader/"
 
 # Small inputs keep the line steps fast; the reader keeps the size of whole files.
-declare -A max_len=([read_lines]=0 [line_steps]=8192 [line_entry]=4096)
+declare -A max_len=([read_lines]=0 [line_steps]=8192 [line_entry]=4096 [lsp_message_reader]=8192)
 pids=()
 for target in "${targets[@]}"; do
   "$build/${target}_fuzzer" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
