@@ -2,8 +2,9 @@
 # program, `make test` builds it and runs every test.
 BUILD ?= build
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: run test deps build clean
+.PHONY: run test deps build install clean
 
 deps:
 	@scripts/install-deps
@@ -17,6 +18,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

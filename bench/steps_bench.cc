@@ -17,6 +17,7 @@
 
 #include "files/failure.h"
 #include "console/headless_terminal.h"
+#include "support/line_list.h"
 #include "files/text_file.h"
 #include "classic/line_loop.h"
 #include "dialogue/main_loop.h"
@@ -90,7 +91,7 @@ const std::vector<PreparedLine>& prepared_lines() {
     LineBuffer work;
     for (const Text& line : corpus_lines()) {
       work = line;
-      const LineOutcome outcome = prepare_line(work, 0);
+      const LineOutcome outcome = prepare_line(work, CommentAction::keep);
       out.push_back({Text(work.view()), outcome});
     }
     return out;
@@ -145,13 +146,17 @@ void run_over_copies(benchmark::State& state, const Lines& lines, Step step) {
 }
 
 void bm_prepare_line(benchmark::State& state) {
-  const int comment_action = static_cast<int>(state.range(0));
+  const auto comment_action = static_cast<CommentAction>(state.range(0));
   run_over_copies(state, corpus_lines(), [comment_action](LineBuffer& work, const Text& line) {
     work = line;
     benchmark::DoNotOptimize(prepare_line(work, comment_action));
   });
 }
-BENCHMARK(bm_prepare_line)->ArgName("comment_action")->Arg(0)->Arg(-1)->Arg(1);
+BENCHMARK(bm_prepare_line)
+    ->ArgName("comment_action")
+    ->Arg(static_cast<int>(CommentAction::keep))
+    ->Arg(static_cast<int>(CommentAction::remove))
+    ->Arg(static_cast<int>(CommentAction::upper));
 
 void bm_indent_line(benchmark::State& state) {
   DiscardSink sink;
@@ -164,13 +169,16 @@ void bm_indent_line(benchmark::State& state) {
 BENCHMARK(bm_indent_line);
 
 void bm_convert_code_case(benchmark::State& state) {
-  const int code_case = static_cast<int>(state.range(0));
+  const auto code_case = static_cast<CodeCase>(state.range(0));
   run_over_copies(state, indented_lines(), [code_case](LineBuffer& work, const Text& line) {
     work = line;
     convert_code_case(work, code_case);
   });
 }
-BENCHMARK(bm_convert_code_case)->ArgName("code_case")->Arg(1)->Arg(2);
+BENCHMARK(bm_convert_code_case)
+    ->ArgName("code_case")
+    ->Arg(static_cast<int>(CodeCase::upper))
+    ->Arg(static_cast<int>(CodeCase::lower));
 
 void bm_raise_initials(benchmark::State& state) {
   run_over_copies(state, indented_lines(), [](LineBuffer& work, const Text& line) {
@@ -186,7 +194,7 @@ void bm_number_and_write_line(benchmark::State& state) {
   run_over_copies(state, indented_lines(), [&](LineBuffer& work, const Text& line) {
     work = line;
     line_count.count_up();
-    number_and_write_line(work, 1, line_count, sink);
+    number_and_write_line(work, true, line_count.number_text(), sink);
   });
 }
 BENCHMARK(bm_number_and_write_line);
@@ -201,17 +209,19 @@ void bm_copy_only(benchmark::State& state) {
 BENCHMARK(bm_copy_only);
 
 // The steps of a counted line as the main loop runs them.
+// The line loop itself over the lines held in memory.
 void run_chain(benchmark::State& state, const Options& options) {
   DiscardSink sink;
   SilentWatcher watcher;
   BlockState block;
   DecimalCount line_count;
-  run_over_copies(state, corpus_lines(), [&](LineBuffer& work, const Text& line) {
-    work = line;
-    if (work.empty()) return;
-    line_count.count_up();
-    lay_out_line(work, options, block, line_count, sink, watcher);
-  });
+  LineBuffer work;
+  const std::vector<std::string>& lines = corpus_lines();
+  for (auto _ : state) {
+    testing::LineList source(lines);
+    lay_out_lines(source, sink, options, block, line_count, work, watcher);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 
 void bm_chain_options_off(benchmark::State& state) { run_chain(state, Options{}); }
@@ -219,15 +229,15 @@ BENCHMARK(bm_chain_options_off);
 
 // Upper case, numbering and comment removal: the headless run of the table.
 void bm_chain_upper_numbered_no_comments(benchmark::State& state) {
-  run_chain(state, Options{.code_case = 1, .capitalise_initials = 0, .number_lines = 1,
-                           .comment_action = -1});
+  run_chain(state, Options{.code_case = CodeCase::upper, .capitalise_initials = false, .number_lines = true,
+                           .comment_action = CommentAction::remove});
 }
 BENCHMARK(bm_chain_upper_numbered_no_comments);
 
 // Every step doing work: lower case, initials, numbering, comments re-cased.
 void bm_chain_every_step(benchmark::State& state) {
-  run_chain(state, Options{.code_case = 2, .capitalise_initials = 1, .number_lines = 1,
-                           .comment_action = 1});
+  run_chain(state, Options{.code_case = CodeCase::lower, .capitalise_initials = true, .number_lines = true,
+                           .comment_action = CommentAction::upper});
 }
 BENCHMARK(bm_chain_every_step);
 

@@ -1,9 +1,10 @@
-// The line steps over arbitrary lines, with every option value and any
+// The line steps over arbitrary lines, with every set of options and any
 // starting block state, chained the way the main loop chains them.
 //
 // Input: 14 header bytes, then the lines, each ended by byte 26 (a byte that
 // no line read from a file can hold).
-//   0-3    code_case, capitalise_initials, number_lines, comment_action
+//   0-3    code_case (mod 3), capitalise_initials, number_lines (odd: on),
+//          comment_action (mod 4)
 //   4-9    indent, else_column, case_column: 16-bit little endian, each kept
 //          at or above the lowest value the block state can reach
 //   10-13  line_count before the first line, 31 bits little endian
@@ -49,12 +50,8 @@ class Header {
   long signed16(std::size_t at) const {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(at) | (byte(at + 1) << 8)));
   }
-  // The values the steps know, their neighbours, and any other small number.
-  int option(std::size_t at) const {
-    static constexpr int known[] = {0, 1, 2, -1, 3, -2};
-    const std::uint8_t b = byte(at);
-    return b % 7 == 6 ? static_cast<std::int8_t>(b) : known[b % 7];
-  }
+  // One of `count` values of an option.
+  unsigned option(std::size_t at, unsigned count) const { return byte(at) % count; }
 
  private:
   const std::uint8_t* data_;
@@ -100,19 +97,19 @@ std::vector<char> quoted_bytes(std::string_view line) {
 }
 
 // Case conversion and raised initials by their rules, position by position.
-Text cased_by_rule(std::string_view line, int code_case) {
+Text cased_by_rule(std::string_view line, quillmar::CodeCase code_case) {
   Text out(line);
-  if (code_case != 1 && code_case != 2) return out;
+  if (code_case == quillmar::CodeCase::unchanged) return out;
   const std::vector<char> quoted = quoted_bytes(line);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    if (!quoted[i]) out[i] = code_case == 1 ? upper(out[i]) : lower(out[i]);
+    if (!quoted[i]) out[i] = code_case == quillmar::CodeCase::upper ? upper(out[i]) : lower(out[i]);
   }
   return out;
 }
 
-Text raised_by_rule(std::string_view line, int capitalise_initials) {
+Text raised_by_rule(std::string_view line, bool capitalise_initials) {
   Text out(line);
-  if (capitalise_initials != 1) return out;
+  if (!capitalise_initials) return out;
   const std::vector<char> quoted = quoted_bytes(line);
   constexpr std::string_view delimiters(" ([,*+-/^_.");
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -166,15 +163,16 @@ struct Chain {
     line = read;
     const quillmar::LineOutcome outcome = quillmar::prepare_line(line, options.comment_action);
 
-    // Preparation strips the leading blanks, tabs and quotes, and may cut or
-    // re-case the rest; it never adds anything.
-    const std::size_t strip = std::min(read.find_first_not_of(" \t\""), read.size());
+    // Preparation strips the leading blanks and tabs (a double quote there
+    // opens a string and stays), and may cut or re-case the rest; it never
+    // adds anything.
+    const std::size_t strip = std::min(read.find_first_not_of(" \t"), read.size());
     const std::string_view stripped = std::string_view(read).substr(strip);
     require(line.size() <= stripped.size(), "preparation made the line longer");
     require(same_ignoring_case(line, stripped.substr(0, line.size())), "preparation changed more than case");
     const std::size_t texts_before = sink.texts.size();
     if (outcome == quillmar::LineOutcome::dropped) {
-      require(options.comment_action == -1, "a line was dropped without comment removal");
+      require(options.comment_action == quillmar::CommentAction::remove, "a line was dropped without comment removal");
       return;
     }
 
@@ -189,7 +187,7 @@ struct Chain {
         quillmar::indent_line(line, state, sink);
       }
     } catch (const quillmar::Failure& failure) {
-      require(failure.error_code() == quillmar::failure_code::text_too_long,
+      require(failure.code() == quillmar::FailureCode::text_too_long,
               "indentation failed, not with code 15");
       prefixed = false;
     }
@@ -217,11 +215,11 @@ struct Chain {
     check_case_step(cased, line, raised_by_rule(cased, options.capitalise_initials));
     const Text raised(line.view());
 
-    quillmar::number_and_write_line(line, options.number_lines, line_count, sink);
+    quillmar::number_and_write_line(line, options.number_lines, line_count.number_text(), sink);
     require(sink.texts.size() == texts_before + separators + 1, "not exactly one line written");
     const std::string& written = sink.texts.back();
     Text expected = raised;
-    if (options.number_lines == 1 && !raised.empty()) {
+    if (options.number_lines && !raised.empty()) {
       const Text prefix = number_prefix_by_rule(line_count.value());
       if (prefix.size() + raised.size() <= text_limit) expected = prefix + raised;
     }
@@ -240,10 +238,10 @@ struct Chain {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Header header(data, size);
   Chain chain;
-  chain.options.code_case = header.option(0);
-  chain.options.capitalise_initials = header.option(1);
-  chain.options.number_lines = header.option(2);
-  chain.options.comment_action = header.option(3);
+  chain.options.code_case = static_cast<quillmar::CodeCase>(header.option(0, 3));
+  chain.options.capitalise_initials = header.option(1, 2) == 1;
+  chain.options.number_lines = header.option(2, 2) == 1;
+  chain.options.comment_action = static_cast<quillmar::CommentAction>(header.option(3, 4));
   chain.state.indent = std::max(header.signed16(4), -4L);
   chain.state.else_column = std::max(header.signed16(6), -5L);
   chain.state.case_column = std::max(header.signed16(8), -3L);

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.read_line(line);
     fault("read past the end did not fail");
   } catch (const quillmar::Failure& failure) {
-    if (failure.error_code() != quillmar::failure_code::input_past_end)
+    if (failure.code() != quillmar::FailureCode::input_past_end)
       fault("read past the end: wrong code");
   }
   return 0;

@@ -7,9 +7,9 @@ namespace quillmar {
 
 namespace {
 
-#if defined(__SSE2__)
-// Flips the letters from `first` (a or A) look by look while no double quote
-// has come, which settles most lines in one pass; from the first look with a
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+// Flips the letters from `first` (a or A) sixteen bytes at a time while no double quote
+// has come, which settles most lines in one pass; from the first sixteen bytes with a
 // quote on, the walk of the spans outside quotes takes over.
 void flip_case_outside_quotes(LineBuffer& line, char first) {
   using letter_case_detail::case_bits_in_range;
@@ -34,17 +34,17 @@ void flip_case_outside_quotes(LineBuffer& line, char first) {
 
 }  // namespace
 
-void convert_code_case(LineBuffer& line, int code_case) {
-#if defined(__SSE2__)
-  if (code_case == 1) {
+void convert_code_case(LineBuffer& line, CodeCase code_case) {
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  if (code_case == CodeCase::upper) {
     flip_case_outside_quotes(line, 'a');
-  } else if (code_case == 2) {
+  } else if (code_case == CodeCase::lower) {
     flip_case_outside_quotes(line, 'A');
   }
 #else
-  if (code_case == 1) {
+  if (code_case == CodeCase::upper) {
     for_each_unquoted_span(line, [](char* first, char* last) { upper_run(first, last); });
-  } else if (code_case == 2) {
+  } else if (code_case == CodeCase::lower) {
     for_each_unquoted_span(line, [](char* first, char* last) { lower_run(first, last); });
   }
 #endif

@@ -105,7 +105,7 @@ BlockKeyword match_keyword(std::string_view line) {
 [[gnu::always_inline]] inline void put_prefix(LineBuffer& line, long width) {
   if (width < 0 || line.size() > text_limit ||
       static_cast<unsigned long>(width) > text_limit - line.size()) {
-    fail(failure_code::text_too_long);
+    fail(FailureCode::text_too_long);
   }
   line.put_blanks_in_front(static_cast<std::size_t>(width));
 }

@@ -1,7 +1,6 @@
 #include "classic/line_loop.h"
 
 #include "files/failure.h"
-#include "files/interrupt.h"
 #include "classic/convert_case.h"
 #include "classic/number_line.h"
 #include "classic/prepare_line.h"
@@ -25,8 +24,8 @@ namespace {
       indent_line(line, block, output);
     }
   } catch (const Failure& failure) {
-    if (failure.error_code() != failure_code::text_too_long) throw;
-    watcher.prefix_failed(failure.error_code());
+    if (failure.code() != FailureCode::text_too_long) throw;
+    watcher.indentation_failed();
   }
 }
 
@@ -35,27 +34,13 @@ namespace {
 // The steps are taken into this one body: between two system calls each call
 // and return on the way costs more than the little work of a step.
 [[gnu::flatten]] void lay_out_line(LineBuffer& line, const Options& options, BlockState& block,
-                                   const DecimalCount& line_count, LineSink& output,
-                                   LineWatcher& watcher) {
+                                   std::string_view count_text, LineSink& output, LineWatcher& watcher) {
   const LineOutcome outcome = prepare_line(line, options.comment_action);
   if (outcome == LineOutcome::dropped) return;
   indent_step(line, outcome, block, output, watcher);
   convert_code_case(line, options.code_case);
   raise_initials(line, options.capitalise_initials);
-  number_and_write_line(line, options.number_lines, line_count, output);
-}
-
-void lay_out_lines(InputFile& input, LineSink& output, const Options& options, BlockState& block,
-                   DecimalCount& line_count, LineBuffer& line, LineWatcher& watcher) {
-  while (!input.at_end()) {
-    // An interrupt takes effect here, between whole lines.
-    throw_if_interrupted();
-    input.read_line(line);
-    if (line.empty()) continue;
-    line_count.count_up();
-    watcher.line_counted(line_count);
-    lay_out_line(line, options, block, line_count, output, watcher);
-  }
+  number_and_write_line(line, options.number_lines, count_text, output);
 }
 
 }  // namespace quillmar

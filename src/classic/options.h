@@ -1,14 +1,17 @@
-// The answers of the option dialogue. Each step compares its own field with
-// exact values (1 on, 2 lower case, -1 remove); any other value does nothing.
+// The options of the classic layout, as the dialogue asks them and the
+// command line names them.
 #pragma once
 
 namespace quillmar {
 
+enum class CodeCase { unchanged, upper, lower };
+enum class CommentAction { keep, remove, upper, lower };
+
 struct Options {
-  int code_case = 0;            // 0 leave alone, 1 upper, 2 lower
-  int capitalise_initials = 0;  // 1 on
-  int number_lines = 0;         // 1 on
-  int comment_action = 0;       // 0 keep, -1 remove, 1 upper, 2 lower
+  CodeCase code_case = CodeCase::unchanged;
+  bool capitalise_initials = false;
+  bool number_lines = false;
+  CommentAction comment_action = CommentAction::keep;
 };
 
 }  // namespace quillmar

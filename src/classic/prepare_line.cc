@@ -6,7 +6,7 @@
 
 #include "text/letter_case.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -53,29 +53,50 @@ const char* find_rem(const char* from, const char* end) {
   }
 }
 
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+__m128i load_sixteen(const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
+#endif
+
 // True when [begin, end) holds an apostrophe or an upper-case "REM". Most
-// lines hold neither, and this one pass settles them.
+// lines hold neither, and this one pass settles them. With SSE2 it tests
+// sixteen positions at a time, each with the two bytes after it. In a line
+// buffer (`readable_past_end`) the 16-byte loads run on past the end; in any
+// other text the last load is moved back to end inside the text, and a text
+// too short for one load is searched byte by byte.
+template <bool readable_past_end>
 bool holds_comment_mark(const char* begin, const char* end) {
-#if defined(__SSE2__)
-  if (end - begin >= 18) {
-    // Sixteen positions at a time, each with the two bytes after it; the last
-    // look overlaps the one before and ends two bytes short of the end, where
-    // no "REM" can start but an apostrophe can stand.
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  const auto size = static_cast<std::size_t>(end - begin);
+  if (readable_past_end || size >= 18) {
     const __m128i apostrophes = _mm_set1_epi8('\'');
     const __m128i r = _mm_set1_epi8('R');
     const __m128i e = _mm_set1_epi8('E');
     const __m128i m = _mm_set1_epi8('M');
-    auto load = [](const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
-    auto mark_at = [&](const char* at) {
-      const __m128i bytes = load(at);
-      const __m128i rem = _mm_and_si128(_mm_cmpeq_epi8(bytes, r),
-                                        _mm_and_si128(_mm_cmpeq_epi8(load(at + 1), e), _mm_cmpeq_epi8(load(at + 2), m)));
-      return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)) != 0;
+    auto marks_at = [&](const char* at) {
+      const __m128i bytes = load_sixteen(at);
+      const __m128i rem =
+          _mm_and_si128(_mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load_sixteen(at + 1), e),
+                                                                _mm_cmpeq_epi8(load_sixteen(at + 2), m)));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
     };
-    for (const char* at = begin; end - at > 18; at += 16) {
-      if (mark_at(at)) return true;
+    if constexpr (readable_past_end) {
+      for (std::size_t at = 0; at < size; at += 16) {
+        const unsigned marks = marks_at(begin + at);
+        if (marks == 0) continue;
+        // The first mark decides: past the end, no later one is in the text;
+        // a "REM" that runs past the end leaves only its own letters after it.
+        const std::size_t first = at + static_cast<std::size_t>(std::countr_zero(marks));
+        return first < size && (begin[first] == '\'' || first + 3 <= size);
+      }
+      return false;
+    } else {
+      // The last load overlaps the one before and ends two bytes short of the
+      // end, where no "REM" can start but an apostrophe can stand.
+      for (const char* at = begin; end - at > 18; at += 16) {
+        if (marks_at(at) != 0) return true;
+      }
+      return marks_at(end - 18) != 0 || end[-2] == '\'' || end[-1] == '\'';
     }
-    return mark_at(end - 18) || end[-2] == '\'' || end[-1] == '\'';
   }
 #endif
   for (const char* at = begin; at != end; ++at) {
@@ -84,11 +105,9 @@ bool holds_comment_mark(const char* begin, const char* end) {
   return false;
 }
 
-#if defined(__SSE2__)
-__m128i load_sixteen(const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
-
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 // How many bytes at the line's start carry no layout meaning, sixteen at a
-// time; the last look may reach past the end, where the buffer is readable.
+// time; the last load may reach past the end, where the buffer is readable.
 std::size_t leading_without_layout(const LineBuffer& line) {
   if (line.empty() || !carries_no_layout(line[0])) return 0;
   const __m128i blanks = _mm_set1_epi8(' ');
@@ -105,39 +124,11 @@ std::size_t leading_without_layout(const LineBuffer& line) {
     }
   }
 }
-
-// True when the line may hold an apostrophe or an upper-case "REM": a quick
-// test that settles most lines, sixteen positions at a time, each with the two
-// bytes after it. A "REM" that runs past the end may make it say yes for
-// nothing, never no for a mark.
-bool may_hold_comment_mark(const LineBuffer& line) {
-  const __m128i apostrophes = _mm_set1_epi8('\'');
-  const __m128i r = _mm_set1_epi8('R');
-  const __m128i e = _mm_set1_epi8('E');
-  const __m128i m = _mm_set1_epi8('M');
-  const char* const begin = line.data();
-  for (std::size_t at = 0; at < line.size(); at += 16) {
-    const char* const from = begin + at;
-    const __m128i bytes = load_sixteen(from);
-    const __m128i rem =
-        _mm_and_si128(_mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load_sixteen(from + 1), e),
-                                                              _mm_cmpeq_epi8(load_sixteen(from + 2), m)));
-    const auto marks =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
-    // The first mark of a look decides: past the end, no later one is in the line.
-    if (marks != 0) return at + static_cast<std::size_t>(std::countr_zero(marks)) < line.size();
-  }
-  return false;
-}
 #else
 std::size_t leading_without_layout(const LineBuffer& line) {
   std::size_t at = 0;
   while (at < line.size() && carries_no_layout(line[at])) ++at;
   return at;
-}
-
-bool may_hold_comment_mark(const LineBuffer& line) {
-  return holds_comment_mark(line.data(), line.data() + line.size());
 }
 #endif
 
@@ -180,41 +171,41 @@ long find_comment_start(std::string_view line) {
 }  // namespace
 
 long comment_start(std::string_view line) {
-  if (!holds_comment_mark(line.data(), line.data() + line.size())) return 0;
+  if (!holds_comment_mark<false>(line.data(), line.data() + line.size())) return 0;
   return find_comment_start(line);
 }
 
-LineOutcome prepare_line(LineBuffer& line, int comment_action) {
+LineOutcome prepare_line(LineBuffer& line, CommentAction comment_action) {
   const std::size_t stripped = leading_without_layout(line);
   if (stripped != 0) line.drop_front(stripped);
 
   if (is_whole_line_comment(line)) {
     switch (comment_action) {
-      case -1:
+      case CommentAction::remove:
         return LineOutcome::dropped;
-      case 1:
+      case CommentAction::upper:
         upper_run(line.data(), line.data() + line.size());
         break;
-      case 2:
+      case CommentAction::lower:
         lower_run(line.data(), line.data() + line.size());
         break;
-      default:
+      case CommentAction::keep:
         break;
     }
     return LineOutcome::comment_line;
   }
 
-  if (comment_action != -1 && comment_action != 1 && comment_action != 2) {
+  if (comment_action == CommentAction::keep) {
     return LineOutcome::code_line;
   }
-  if (!may_hold_comment_mark(line)) return LineOutcome::code_line;
+  if (!holds_comment_mark<true>(line.data(), line.data() + line.size())) return LineOutcome::code_line;
   const long start = find_comment_start(line);
   if (start == 0) return LineOutcome::code_line;
   // The blanks in front of the comment mark belong to the code part.
   const auto code_length = static_cast<std::size_t>(start - 1);
-  if (comment_action == -1) {
+  if (comment_action == CommentAction::remove) {
     line.keep_front(code_length);
-  } else if (comment_action == 1) {
+  } else if (comment_action == CommentAction::upper) {
     upper_run(line.data() + code_length, line.data() + line.size());
   } else {
     lower_run(line.data() + code_length, line.data() + line.size());

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "classic/options.h"
 #include "text/line_buffer.h"
 
 namespace quillmar {
@@ -14,7 +15,7 @@ enum class LineOutcome { dropped, comment_line, code_line };
 // in any case, or "'" first) is dropped or re-cased by `comment_action` (-1
 // drop, 1 upper, 2 lower); on a code line the trailing comment is cut off
 // (the blanks before it stay) or re-cased the same way.
-LineOutcome prepare_line(LineBuffer& line, int comment_action);
+LineOutcome prepare_line(LineBuffer& line, CommentAction comment_action);
 
 // Position (from 1) where a trailing comment begins, 0 when there is none:
 // the first "'" outside double quotes, or the first upper-case "REM" outside

@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -17,10 +17,10 @@
 namespace quillmar {
 
 // The first double quote in [at, end), or `end`. The range lies in a line
-// buffer, so with SSE2 it is searched sixteen bytes at a time, the last look
+// buffer, so with SSE2 it is searched sixteen bytes at a time, the last 16-byte load
 // reaching past the end.
 inline char* find_quote(char* at, char* end) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
   const __m128i quotes = _mm_set1_epi8('"');
   for (; at < end; at += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));

@@ -89,8 +89,8 @@ void raise_span(char* first, char* last, unsigned word_starts) {
 
 }  // namespace
 
-void raise_initials(LineBuffer& line, int capitalise_initials) {
-  if (capitalise_initials != 1) return;
+void raise_initials(LineBuffer& line, bool capitalise_initials) {
+  if (!capitalise_initials) return;
   const char* const line_start = line.data();
   for_each_unquoted_span(line, [line_start](char* first, char* last) {
     // The first byte of the line starts a word; a span after a closing quote

@@ -6,6 +6,6 @@
 
 namespace quillmar {
 
-void raise_initials(LineBuffer& line, int capitalise_initials);
+void raise_initials(LineBuffer& line, bool capitalise_initials);
 
 }  // namespace quillmar

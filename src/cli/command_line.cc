@@ -72,11 +72,11 @@ Command usage_error(std::string what) {
   return command;
 }
 
-std::optional<int> comment_action_named(std::string_view name) {
-  if (name == "keep") return 0;
-  if (name == "remove") return -1;
-  if (name == "upper") return 1;
-  if (name == "lower") return 2;
+std::optional<CommentAction> comment_action_named(std::string_view name) {
+  if (name == "keep") return CommentAction::keep;
+  if (name == "remove") return CommentAction::remove;
+  if (name == "upper") return CommentAction::upper;
+  if (name == "lower") return CommentAction::lower;
   return std::nullopt;
 }
 
@@ -176,13 +176,13 @@ class CommandRun {
     } catch (const Failure& failure) {
       return refuse(job, failure_message(failure));
     } catch (const std::bad_alloc&) {
-      return refuse(job, failure_message(Failure(failure_code::out_of_memory)));
+      return refuse(job, failure_message(Failure(FailureCode::out_of_memory)));
     }
   }
 
   JobEnd lay_out_to_standard_output(const Job& job, const std::string& shown_input) {
     if (is_among(identity_of_descriptor(STDOUT_FILENO), inputs_)) {
-      return refuse(job, error_text(failure_code::output_is_input));
+      return refuse(job, error_text(FailureCode::output_is_input));
     }
     InputFile input = open_input(job);
     OutputFile output = open_standard_output();
@@ -201,7 +201,7 @@ class CommandRun {
     const std::string output_path = resolve_file_name(job.output_name);
     const std::optional<FileIdentity> existing = identity_of_path(output_path);
     const std::string shown_output = printable_name(output_path);
-    if (existing && existing == job.input) return refuse(job, error_text(failure_code::output_is_input));
+    if (existing && existing == job.input) return refuse(job, error_text(FailureCode::output_is_input));
     if (is_among(existing, inputs_)) {
       return refuse(job, shown_output + " is an input of this run; name the output with -o");
     }
@@ -287,13 +287,13 @@ Command parse_command(const std::vector<std::string>& arguments) {
     } else if (value) {
       return usage_error("option " + name + " takes no value");
     } else if (name == "--upper") {
-      command.options.code_case = 1;
+      command.options.code_case = CodeCase::upper;
     } else if (name == "--lower") {
-      command.options.code_case = 2;
+      command.options.code_case = CodeCase::lower;
     } else if (name == "--initials") {
-      command.options.capitalise_initials = 1;
+      command.options.capitalise_initials = true;
     } else if (name == "--number") {
-      command.options.number_lines = 1;
+      command.options.number_lines = true;
     } else if (name == "--quiet") {
       command.verbosity = Verbosity::quiet;
     } else if (name == "--stdout") {
@@ -306,10 +306,10 @@ Command parse_command(const std::vector<std::string>& arguments) {
       // Short options may be bundled: -uni.
       for (std::size_t at = 1; at < name.size(); ++at) {
         switch (name[at]) {
-          case 'u': command.options.code_case = 1; break;
-          case 'l': command.options.code_case = 2; break;
-          case 'i': command.options.capitalise_initials = 1; break;
-          case 'n': command.options.number_lines = 1; break;
+          case 'u': command.options.code_case = CodeCase::upper; break;
+          case 'l': command.options.code_case = CodeCase::lower; break;
+          case 'i': command.options.capitalise_initials = true; break;
+          case 'n': command.options.number_lines = true; break;
           case 'q': command.verbosity = Verbosity::quiet; break;
           case 'h': command.action = CommandAction::help; break;
           default: return usage_error("unknown option -" + std::string(1, name[at]));

@@ -1,4 +1,4 @@
-// The face for scripts, editors and many files: the same line steps over the
+// The front end for scripts, editors and many files: the same line steps over the
 // files named on the command line, with no screen at all.
 #pragma once
 

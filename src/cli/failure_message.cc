@@ -9,9 +9,9 @@ namespace {
 
 // The words for the codes that the dialogue shows as a number: the usual
 // names of these BASIC errors.
-std::string_view words_of(int error_code) {
-  using namespace failure_code;
-  switch (error_code) {
+std::string_view words_of(FailureCode code) {
+  using enum FailureCode;
+  switch (code) {
     case argument_out_of_range: return "Illegal Function Call";
     case out_of_memory: return "Out Of Memory";
     case text_too_long: return "String Too Long";
@@ -30,8 +30,8 @@ std::string_view words_of(int error_code) {
 }  // namespace
 
 std::string failure_message(const Failure& failure) {
-  std::string message(words_of(failure.error_code()));
-  if (message.empty()) message = error_text(failure.error_code());
+  std::string message(words_of(failure.code()));
+  if (message.empty()) message = error_text(failure.code());
   // A code with no words of its own still reads as a message.
   if (message.front() == ' ') message.insert(0, "Error");
   if (failure.system_error() != 0) {

@@ -236,17 +236,7 @@ bool CursesTerminal::finish(const Screen& screen) {
   if (!active_) return true;
   draw(screen);
   restore();
-  const std::string text = screen.final_text();
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t put = ::write(STDOUT_FILENO, data, left);
-    if (put < 0 && errno == EINTR && !interrupt_requested()) continue;
-    if (put <= 0) return false;
-    data += put;
-    left -= static_cast<std::size_t>(put);
-  }
-  return true;
+  return write_final_screen(STDOUT_FILENO, screen);
 }
 
 }  // namespace quillmar

@@ -1,4 +1,4 @@
-// The face on a real terminal: ncurses draws the screen model and decodes
+// The front end on a real terminal: ncurses draws the screen model and decodes
 // the keys. This is the only place that knows ncurses.
 #pragma once
 

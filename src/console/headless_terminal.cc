@@ -32,17 +32,7 @@ bool HeadlessTerminal::finish(const Screen& screen) {
     constexpr std::string_view why = "quillmar: Output File Is The Input File: the screen is not written\n";
     return ::write(STDERR_FILENO, why.data(), why.size()) == static_cast<ssize_t>(why.size());
   }
-  const std::string text = screen.final_text();
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t put = ::write(screen_fd_, data, left);
-    if (put < 0 && errno == EINTR && !interrupt_requested()) continue;
-    if (put <= 0) return false;  // nowhere left to show it
-    data += put;
-    left -= static_cast<std::size_t>(put);
-  }
-  return true;
+  return write_final_screen(screen_fd_, screen);
 }
 
 }  // namespace quillmar

@@ -1,4 +1,4 @@
-// The face for scripts and tests: keys are the bytes of an input that is not
+// The front end for scripts and tests: keys are the bytes of an input that is not
 // a terminal, and the final screen goes out as text when the run ends.
 #pragma once
 

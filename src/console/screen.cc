@@ -18,7 +18,7 @@ void Screen::clear_screen() {
 
 void Screen::move_cursor(int row, int column) {
   if (row < 1 || row > screen_rows || column < 1 || column > screen_columns) {
-    fail(failure_code::argument_out_of_range);
+    fail(FailureCode::argument_out_of_range);
   }
   row_ = row;
   column_ = column;
@@ -44,15 +44,18 @@ void Screen::put_text(std::string_view text) {
   for (char c : text) put_char(c);
 }
 
-void Screen::write_row_with_rules(int row, std::string_view lead, std::string_view tail) {
-  move_cursor(row, 1);
-  const std::string text = std::string(lead).append(tail);
-  if (text.size() >= static_cast<std::size_t>(screen_columns)) {
-    write_text(text);
-  } else {
-    std::memcpy(cells_.data() + index(row_, 1), text.data(), text.size());
-    version_ += text.size();
+void Screen::write_row(int row, std::string_view text) {
+  // A short text on a row above 24 neither wraps nor scrolls: it goes
+  // straight into the cells, and the cursor to the start of the next row.
+  if (row >= 1 && row <= screen_rows - 2 && text.size() < static_cast<std::size_t>(screen_columns)) {
+    std::memcpy(cells_.data() + index(row, 1), text.data(), text.size());
+    row_ = row + 1;
+    column_ = 1;
+    version_ += text.size() + 1;
+    return;
   }
+  move_cursor(row, 1);
+  write_text(text);
   end_row();
 }
 

@@ -4,11 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "text/decimal_count.h"
 #include "text/text.h"
 
 namespace quillmar {
@@ -30,23 +28,14 @@ class Screen {
   void put_text(std::string_view text);
   void put_char(char c);
   void end_row();
-  // move_cursor(row, 1), write_text of `label` followed by the count's
-  // number text, and end_row(), in one. On rows 1 to 23, with a label of 7 to
-  // 32 bytes, as the progress row rewritten for every line, the row goes
-  // straight into the cells in a few moves.
-  void write_count_row(int row, std::string_view label, const DecimalCount& count) {
-    if (row >= 1 && row <= screen_rows - 2 && label.size() >= 7 && label.size() <= 32) {
-      char* const cells = cells_.data() + index(row, 1);
-      count.put_number_text_at(cells + label.size());
-      // The label goes on after the count, over the blanks put in front of it.
-      copy_short_text(cells, label.data(), label.size());
-      row_ = row + 1;  // ending a row above row 24 never scrolls
-      column_ = 1;
-      version_ += label.size() + count.number_text().size() + 2;
-      return;
-    }
-    write_row_with_rules(row, label, count.number_text());
+  // A message: write_text, then end_row.
+  void write_message(std::string_view text) {
+    write_text(text);
+    end_row();
   }
+  // move_cursor(row, 1), write_text(text) and end_row() in one: the progress
+  // row is written so for every line.
+  void write_row(int row, std::string_view text);
   // Backs the cursor up one cell (to column 80 of the row above from column 1)
   // and blanks it.
   void erase_back();
@@ -64,7 +53,6 @@ class Screen {
  private:
   static int index(int row, int column) { return (row - 1) * screen_columns + (column - 1); }
   void scroll_up();
-  void write_row_with_rules(int row, std::string_view lead, std::string_view tail);
 
   std::array<char, screen_rows * screen_columns> cells_;
   int row_ = 1;

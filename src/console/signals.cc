@@ -35,6 +35,7 @@ extern "C" void on_interrupt(int) { request_interrupt(); }
 
 extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
   if (TerminalRestorer restore = terminal_restorer.exchange(nullptr)) restore();
+  remove_temporary_file();
   ::sigaction(signal_number, &previous_actions[signal_number], nullptr);
   // A fault that its instruction raised (si_code above 0) comes again when
   // the instruction runs again, with its real context. Anything else was

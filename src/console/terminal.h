@@ -1,5 +1,5 @@
 // The seam between the run and the person at the console: keys come in,
-// the screen model goes out. A real terminal and the headless face both
+// the screen model goes out. A real terminal and the headless front end both
 // implement it; tests script it.
 #pragma once
 
@@ -34,6 +34,10 @@ class Terminal {
   // The run read the screen's file after all: the screen is not written.
   virtual void withhold_screen() {}
 };
+
+// Writes the screen's final text to `fd` as far as it can: true when all of
+// it was written. Ctrl-C stops the writing; no other signal does.
+bool write_final_screen(int fd, const Screen& screen);
 
 // Turns the bytes of a non-terminal input into keys: 13 is Enter, 10 is Enter
 // unless it directly follows a 13, 8 and 127 are Backspace, 27 is Esc,

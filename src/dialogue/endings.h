@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "files/failure.h"
 #include "dialogue/run.h"
 
 namespace quillmar {
@@ -17,15 +18,8 @@ int end_abnormally(Run& run);
 // An empty row, "Program Ended At User Request.", then the normal finish.
 int quit_at_user_request(Run& run);
 
-enum class TrapOutcome { resume_line, run_ended };
-
-// Ends the screen row, then for code 15 lets the current line go on at case
-// conversion; for every other code shows the message and ends the run.
-TrapOutcome on_run_error(Run& run, int error_code);
-
-// Ends the screen row, shows "An Error Has Occurred : " with the error text
-// and ends the run abnormally, whatever the code: for a failure that has no
-// line to go on with.
-int report_failure(Run& run, int error_code);
+// The trap of the dialogue: ends the screen row, shows "An Error Has
+// Occurred : " with the error text and ends the run abnormally.
+int report_failure(Run& run, FailureCode code);
 
 }  // namespace quillmar

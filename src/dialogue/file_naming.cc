@@ -1,7 +1,6 @@
 #include "dialogue/file_naming.h"
 
 #include "console/line_entry.h"
-#include "dialogue/endings.h"
 
 namespace quillmar {
 
@@ -23,32 +22,27 @@ Text derive_output_name(std::string_view input_name) {
   return Text();
 }
 
-NamesAnswer ask_file_names(Run& run) {
+std::optional<FileNames> ask_file_names(Run& run) {
   Screen& screen = run.screen;
+  FileNames names;
   screen.move_cursor(4, 1);
-  run.typed_input_name = enter_line(screen, run.terminal, input_prompt);
-  if (run.typed_input_name.empty()) {
-    end_abnormally(run);
-    return NamesAnswer::missing;
-  }
-  run.input_name = upper_text(run.typed_input_name);
+  names.typed_input_name = enter_line(screen, run.terminal, input_prompt);
+  if (names.typed_input_name.empty()) return std::nullopt;
+  names.input_name = upper_text(names.typed_input_name);
 
   screen.move_cursor(5, 1);
-  run.output_name = enter_line(screen, run.terminal, output_prompt);
-  if (!run.output_name.empty()) return NamesAnswer::given;
+  names.output_name = enter_line(screen, run.terminal, output_prompt);
+  if (!names.output_name.empty()) return names;
 
-  run.output_name = derive_output_name(run.input_name);
+  names.output_name = derive_output_name(names.input_name);
   screen.move_cursor(5, output_echo_column);
-  if (run.output_name.empty()) {
-    screen.write_text("You Must Supply An Output Name.");
+  if (names.output_name.empty()) {
+    screen.write_message("You Must Supply An Output Name.");
     screen.end_row();
-    screen.end_row();
-    end_abnormally(run);
-    return NamesAnswer::missing;
+    return std::nullopt;
   }
-  screen.write_text(run.output_name);
-  screen.end_row();
-  return NamesAnswer::given;
+  screen.write_message(names.output_name);
+  return names;
 }
 
 }  // namespace quillmar

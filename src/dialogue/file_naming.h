@@ -1,9 +1,11 @@
 // The two file names of a pass, and the output name derived from the input's.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "text/text.h"
+#include "dialogue/file_names.h"
 #include "dialogue/run.h"
 
 namespace quillmar {
@@ -12,10 +14,8 @@ namespace quillmar {
 // "DEFAULT.STR"; empty when the input is "DEFAULT.STR" itself.
 Text derive_output_name(std::string_view input_name);
 
-enum class NamesAnswer { given, missing };
-
-// Asks both names on rows 4 and 5. When no name can be had, the run has
-// already been ended abnormally.
-NamesAnswer ask_file_names(Run& run);
+// Asks both names on rows 4 and 5; nothing when no name can be had (an
+// empty input name, or no output name to derive), and the pass ends.
+std::optional<FileNames> ask_file_names(Run& run);
 
 }  // namespace quillmar

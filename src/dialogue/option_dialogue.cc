@@ -28,17 +28,22 @@ bool ask_yes_no(Run& run, std::string_view prompt) {
   return yes;
 }
 
-// A no/upper/lower question: 1 for U, 2 for L, 0 for anything else.
-int ask_case(Run& run, std::string_view prompt) {
+// A no/upper/lower question: U and L choose a case, anything else none.
+CodeCase ask_case(Run& run, std::string_view prompt) {
   const Text answer = ask(run, prompt);
-  const int choice = answer == "U" ? 1 : answer == "L" ? 2 : 0;
-  echo(run.screen, prompt, choice == 1 ? "Upper" : choice == 2 ? "Lower" : "No");
+  const CodeCase choice = answer == "U" ? CodeCase::upper : answer == "L" ? CodeCase::lower : CodeCase::unchanged;
+  echo(run.screen, prompt,
+       choice == CodeCase::upper ? "Upper" : choice == CodeCase::lower ? "Lower" : "No");
   return choice;
 }
 
-void write_row(Screen& screen, std::string_view text) {
-  screen.write_text(text);
-  screen.end_row();
+CommentAction comment_case(CodeCase choice) {
+  switch (choice) {
+    case CodeCase::upper: return CommentAction::upper;
+    case CodeCase::lower: return CommentAction::lower;
+    case CodeCase::unchanged: return CommentAction::keep;
+  }
+  return CommentAction::keep;
 }
 
 }  // namespace
@@ -47,22 +52,23 @@ ReadyAnswer ask_options(Run& run) {
   Screen& screen = run.screen;
   Options& options = run.options;
   screen.move_cursor(7, 1);
-  write_row(screen, "[Important Note]");
-  write_row(screen, "Blank Lines Between Subroutines And Functions Will Be Protected.");
-  write_row(screen, "All Text Inside Quotes Will Be Protected.                       ");
+  screen.write_message("[Important Note]");
+  screen.write_message("Blank Lines Between Subroutines And Functions Will Be Protected.");
+  screen.write_message("All Text Inside Quotes Will Be Protected.                       ");
   screen.end_row();
 
   options = Options{};
   // Empty input lines are always dropped; the answer is only shown back.
   ask_yes_no(run, "Remove Blank Lines (Y/N) : ");
   options.code_case = ask_case(run, "Change Entire Code To Upper/Lower Case (N/U/L) : ");
-  if (options.code_case == 0) {
-    options.capitalise_initials = ask_yes_no(run, "Capitalize Initials Of All Text : (Y/N) : ") ? 1 : 0;
+  if (options.code_case == CodeCase::unchanged) {
+    options.capitalise_initials = ask_yes_no(run, "Capitalize Initials Of All Text : (Y/N) : ");
   }
-  options.number_lines = ask_yes_no(run, "Number The Lines In The Output File (Y/N) : ") ? 1 : 0;
-  options.comment_action = ask_yes_no(run, "Remove REM's Lines (Y/N) : ") ? -1 : 0;
-  if (options.comment_action != -1 && options.code_case == 0 && options.capitalise_initials != 1) {
-    options.comment_action = ask_case(run, "Change REM's to same case (N/U/L) : ");
+  options.number_lines = ask_yes_no(run, "Number The Lines In The Output File (Y/N) : ");
+  options.comment_action = ask_yes_no(run, "Remove REM's Lines (Y/N) : ") ? CommentAction::remove : CommentAction::keep;
+  if (options.comment_action != CommentAction::remove && options.code_case == CodeCase::unchanged &&
+      !options.capitalise_initials) {
+    options.comment_action = comment_case(ask_case(run, "Change REM's to same case (N/U/L) : "));
   }
   screen.end_row();
 

@@ -9,6 +9,7 @@
 #include "text/text.h"
 #include "classic/indent_line.h"
 #include "classic/options.h"
+#include "dialogue/file_names.h"
 
 namespace quillmar {
 
@@ -21,9 +22,7 @@ struct Run {
   Screen& screen;
   Terminal& terminal;
   FileTable files;
-  Text typed_input_name;  // as typed: its spelling is tried first on disk
-  Text input_name;        // in upper case
-  Text output_name;
+  FileNames names;
   Options options;
   DecimalCount line_count;
   int progress_row = 0;

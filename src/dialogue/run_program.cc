@@ -14,17 +14,21 @@ namespace quillmar {
 
 namespace {
 
-enum class PassEnd { restart, ended };
+// How a pass ends: the user asked to start over, or the run ended with a status.
+struct PassOutcome {
+  bool restart = false;
+  int status = abnormal_exit_status;
+};
 
 // Opens both files, lays out every line, closes both and shows the summary.
 int process_file(Run& run) {
-  run.files.open_for_reading(input_file, run.typed_input_name);
+  run.files.open_for_reading(input_file, run.names.typed_input_name);
   const std::optional<FileIdentity> screen_file = run.terminal.screen_file();
   if (screen_file && identity_of_descriptor(run.files.input(input_file).fd()) == screen_file) {
     run.terminal.withhold_screen();
-    fail(failure_code::output_is_input);
+    fail(FailureCode::output_is_input);
   }
-  run.files.open_for_writing(output_file, run.output_name);
+  run.files.open_for_writing(output_file, run.names.output_name);
   run.block = BlockState{};
   run.line_count.set(0);
   process_lines(run);
@@ -34,42 +38,35 @@ int process_file(Run& run) {
   return finish_run(run);
 }
 
-// One pass; `status` is set when the run ended in it.
-PassEnd run_pass(Run& run, int& status) {
+PassOutcome run_pass(Run& run) {
   Screen& screen = run.screen;
   screen.clear_screen();
   screen.move_cursor(1, 1);
-  screen.write_text(banner);
-  screen.end_row();
+  screen.write_message(banner);
   screen.move_cursor(2, 1);
-  screen.write_text(notice);
-  screen.end_row();
+  screen.write_message(notice);
 
-  if (ask_file_names(run) == NamesAnswer::missing) {
-    status = abnormal_exit_status;
-    return PassEnd::ended;
-  }
+  std::optional<FileNames> names = ask_file_names(run);
+  if (!names) return {.status = end_abnormally(run)};
+  run.names = std::move(*names);
   switch (ask_options(run)) {
     case ReadyAnswer::restart:
-      return PassEnd::restart;
+      return {.restart = true};
     case ReadyAnswer::quit:
-      status = quit_at_user_request(run);
-      return PassEnd::ended;
+      return {.status = quit_at_user_request(run)};
     case ReadyAnswer::go:
       break;
   }
   run.progress_row = screen.cursor_row() + 1;
-  status = process_file(run);
-  return PassEnd::ended;
+  return {.status = process_file(run)};
 }
 
-// The trap for a failure that reaches the top of the pass: no line is left
-// to go on with, so even code 15 ends the run with its message. A failure
-// while the message is being shown is not trapped again; the run ends with
-// what it has.
-int trap(Run& run, int error_code) {
+// The one trap of the dialogue, for every failure that reaches the top of a
+// pass. A failure while the message is being shown is not trapped again; the
+// run ends with what it has.
+int trap(Run& run, FailureCode code) {
   try {
-    report_failure(run, error_code);
+    return report_failure(run, code);
   } catch (...) {
     run.files.end_program();
   }
@@ -81,13 +78,13 @@ int trap(Run& run, int error_code) {
 int run_program(Screen& screen, Terminal& terminal) {
   for (;;) {
     Run run(screen, terminal);
-    int status = abnormal_exit_status;
     try {
-      if (run_pass(run, status) == PassEnd::ended) return status;
+      const PassOutcome outcome = run_pass(run);
+      if (!outcome.restart) return outcome.status;
     } catch (const Failure& failure) {
-      return trap(run, failure.error_code());
+      return trap(run, failure.code());
     } catch (const std::bad_alloc&) {
-      return trap(run, failure_code::out_of_memory);
+      return trap(run, FailureCode::out_of_memory);
     }
   }
 }

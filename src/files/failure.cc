@@ -6,8 +6,8 @@
 
 namespace quillmar {
 
-int code_from_errno(int error_number, OpenMode mode) {
-  using namespace failure_code;
+FailureCode code_from_errno(int error_number, OpenMode mode) {
+  using enum FailureCode;
   switch (error_number) {
     case ENOENT:
       return mode == OpenMode::reading ? file_not_found : path_not_found;
@@ -41,24 +41,24 @@ int code_from_errno(int error_number, OpenMode mode) {
   }
 }
 
-std::string error_text(int error_code) {
-  switch (error_code) {
-    case failure_code::file_not_found:
+std::string error_text(FailureCode code) {
+  switch (code) {
+    case FailureCode::file_not_found:
       return "Unable To Open File";
-    case failure_code::disk_full:
+    case FailureCode::disk_full:
       return "Disk Full";
-    case failure_code::write_protected:
+    case FailureCode::write_protected:
       return "Disk Write Protected";
-    case failure_code::drive_not_ready:
+    case FailureCode::drive_not_ready:
       return "Disk Not Found";
-    case failure_code::disk_error:
+    case FailureCode::disk_error:
       return "Disk Error";
-    case failure_code::path_not_found:
+    case FailureCode::path_not_found:
       return "Path Not Found";
-    case failure_code::output_is_input:
+    case FailureCode::output_is_input:
       return "Output File Is The Input File";
     default:
-      return number_text(error_code);
+      return number_text(static_cast<int>(code));
   }
 }
 

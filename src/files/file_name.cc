@@ -52,7 +52,7 @@ std::string find_entry(const std::string& directory, const std::string& part) {
 
 std::string resolve_file_name(std::string_view name) {
   if (name.size() >= 2 && name[1] == ':' && upper_char(name[0]) >= 'A' && upper_char(name[0]) <= 'Z') {
-    fail(failure_code::file_not_found);
+    fail(FailureCode::file_not_found);
   }
   std::string path;
   std::size_t at = 0;

@@ -16,14 +16,14 @@ namespace quillmar {
 
 
 FileTable::Slot& FileTable::slot(int file_number) {
-  if (file_number < 1 || file_number > max_file_number) fail(failure_code::argument_out_of_range);
+  if (file_number < 1 || file_number > max_file_number) fail(FailureCode::argument_out_of_range);
   return slots_[static_cast<std::size_t>(file_number - 1)];
 }
 
 FileTable::Slot& FileTable::free_slot(int file_number, std::string_view name) {
   Slot& s = slot(file_number);
-  if (s.input || s.output) fail(failure_code::file_already_open);
-  if (name.empty()) fail(failure_code::bad_file_name);
+  if (s.input || s.output) fail(FailureCode::file_already_open);
+  if (name.empty()) fail(FailureCode::bad_file_name);
   return s;
 }
 
@@ -35,7 +35,7 @@ void FileTable::open_for_reading(int file_number, std::string_view name) {
 void FileTable::refuse_if_open_for_reading(const std::optional<FileIdentity>& file) {
   for (Slot& other : slots_) {
     if (other.input && file && identity_of_descriptor(other.input->fd()) == file) {
-      fail(failure_code::output_is_input);
+      fail(FailureCode::output_is_input);
     }
   }
 }
@@ -59,13 +59,13 @@ void FileTable::open_for_writing(int file_number, std::string_view name) {
 
 InputFile& FileTable::input(int file_number) {
   Slot& s = slot(file_number);
-  if (!s.input) fail(failure_code::bad_file_mode);
+  if (!s.input) fail(FailureCode::bad_file_mode);
   return *s.input;
 }
 
 OutputFile& FileTable::output(int file_number) {
   Slot& s = slot(file_number);
-  if (!s.output) fail(failure_code::bad_file_mode);
+  if (!s.output) fail(FailureCode::bad_file_mode);
   return *s.output;
 }
 

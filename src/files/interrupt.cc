@@ -1,11 +1,15 @@
 #include "files/interrupt.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 
 namespace quillmar {
 
 namespace {
 volatile std::sig_atomic_t interrupt_flag = 0;
+std::atomic<const char*> temporary_file{nullptr};
 }  // namespace
 
 void request_interrupt() noexcept { interrupt_flag = 1; }
@@ -14,6 +18,12 @@ bool interrupt_requested() { return interrupt_flag != 0; }
 
 void throw_if_interrupted() {
   if (interrupt_flag != 0) throw Interrupted{};
+}
+
+void set_temporary_file(const char* path) noexcept { temporary_file.store(path); }
+
+void remove_temporary_file() noexcept {
+  if (const char* path = temporary_file.exchange(nullptr)) ::unlink(path);
 }
 
 }  // namespace quillmar

@@ -15,4 +15,11 @@ void request_interrupt() noexcept;
 bool interrupt_requested();
 void throw_if_interrupted();
 
+// The temporary file of an output not yet in place, for a signal that ends
+// the program to remove; nullptr when there is none. The path must live
+// until it is forgotten.
+void set_temporary_file(const char* path) noexcept;
+// From a signal handler that ends the program: removes that file.
+void remove_temporary_file() noexcept;
+
 }  // namespace quillmar

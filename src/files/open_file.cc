@@ -34,7 +34,7 @@ int open_waiting(const std::string& path, int flags) {
 
 void fail_open(int error_number, const std::string& path, OpenMode mode) {
   if (error_number == ENOENT && mode == OpenMode::reading && !is_directory(directory_of(path))) {
-    throw Failure(failure_code::path_not_found, error_number);
+    throw Failure(FailureCode::path_not_found, error_number);
   }
   fail_from_errno(error_number, mode);
 }
@@ -44,7 +44,7 @@ FileDescriptor open_for_reading(const std::string& path) {
   if (!fd.is_open()) fail_open(errno, path, OpenMode::reading);
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) fail_from_errno(errno, OpenMode::reading);
-  if (S_ISDIR(info.st_mode)) throw Failure(failure_code::access_denied, EISDIR);
+  if (S_ISDIR(info.st_mode)) throw Failure(FailureCode::access_denied, EISDIR);
   return fd;
 }
 

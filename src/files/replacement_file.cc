@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "files/failure.h"
+#include "files/interrupt.h"
 #include "files/text_file.h"
 
 namespace quillmar {
@@ -36,7 +37,7 @@ std::string link_target(std::string path) {
     target.resize(static_cast<std::size_t>(length));
     path = target.front() == '/' ? target : folder_of(path) + "/" + target;
   }
-  throw Failure(failure_code::file_system_failure, ELOOP);
+  throw Failure(FailureCode::file_system_failure, ELOOP);
 }
 
 unsigned creation_mode() {
@@ -50,7 +51,7 @@ unsigned creation_mode() {
 ReplacementFile::ReplacementFile(const std::string& path) : target_(link_target(path)) {
   struct stat info;
   if (::stat(target_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) throw Failure(failure_code::access_denied, EISDIR);
+    if (S_ISDIR(info.st_mode)) throw Failure(FailureCode::access_denied, EISDIR);
     mode_ = static_cast<unsigned>(info.st_mode) & 07777u;
   } else {
     mode_ = creation_mode();
@@ -65,11 +66,14 @@ ReplacementFile::ReplacementFile(const std::string& path) : target_(link_target(
     fail_from_errno(errno, OpenMode::writing);
   }
   fd_ = FileDescriptor(fd);
+  set_temporary_file(temporary_.c_str());
   buffer_.reserve(buffer_size);
 }
 
 ReplacementFile::~ReplacementFile() {
-  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+  if (committed_ || temporary_.empty()) return;
+  set_temporary_file(nullptr);
+  ::unlink(temporary_.c_str());
 }
 
 void ReplacementFile::flush() {
@@ -95,6 +99,7 @@ void ReplacementFile::commit() {
   const int raw = fd_.release();
   if (::close(raw) != 0 && errno != EINTR) fail_from_errno(errno, OpenMode::writing);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail_from_errno(errno, OpenMode::writing);
+  set_temporary_file(nullptr);
   committed_ = true;
 }
 

@@ -5,17 +5,92 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include "files/failure.h"
 #include "files/interrupt.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
 namespace quillmar {
+
+namespace {
+
+// Which of the sixteen bytes from `at` in the block are carriage returns,
+// line feeds or end-of-text marks, as bits. Bytes past the data may be
+// flagged too; callers keep only the bits of the data.
+unsigned line_breaks_in_sixteen(const unsigned char* at) {
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i hits = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(end_of_text))));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+  unsigned found = 0;
+  for (unsigned i = 0; i < 16; ++i) {
+    if (at[i] == '\r' || at[i] == '\n' || at[i] == end_of_text) found |= 1u << i;
+  }
+  return found;
+#endif
+}
+
+}  // namespace
+
+// Copies the block's bytes from the current position up to the next line
+// break, to at most `most` bytes (no more than the data left), onto the
+// line, and returns how many there were; the position stays. Sixteen bytes
+// at a time are copied and searched: the block and the buffer both have
+// space for the bytes past the data.
+std::size_t InputFile::take_ordinary_bytes(LineBuffer& line, std::size_t most) {
+  const unsigned char* const first = block_.data() + position_;
+  char* const to = line.end_for_writing();
+  std::size_t taken = 0;
+  for (;; taken += 16) {
+    std::memcpy(to + taken, first + taken, 16);
+    // A bit above the sixteen stands for "no break in these sixteen bytes".
+    const unsigned found = line_breaks_in_sixteen(first + taken) | 0x10000u;
+    if (found != 0x10000u || taken + 16 >= most) {
+      taken += static_cast<std::size_t>(std::countr_zero(found));
+      break;
+    }
+  }
+  const std::size_t length = std::min(taken, most);
+  line.grow_by(length);
+  return length;
+}
+
+void InputFile::read_line(LineBuffer& line) {
+  line.clear();
+  // Most lines start with no cut to go on from and end in the current block
+  // or the next, the byte after their line end included: they are taken
+  // here at once. The others go on out of line from where these stop.
+  if (!cut_line_feed_ && !cut_after_line_feed_ && position_ != length_) {
+    std::size_t stop = position_ + take_ordinary_bytes(line, length_ - position_);
+    if (stop == length_ && !data_ended_) {
+      // The line goes on in the next block, fetched here at the same point
+      // of the run as reading the byte after this block would fetch it.
+      fill_block();
+      stop = take_ordinary_bytes(line, std::min(length_, text_limit - line.size()));
+    }
+    position_ = stop;
+    // No line feed comes before `stop`, so a carriage return there ends the line.
+    if (length_ - stop >= 2) {
+      if (block_[stop] == '\r') {
+        ++position_;
+        while (peek() == '\n') ++position_;
+        return;
+      }
+      if (block_[stop] == '\n' && block_[stop + 1] != '\r') {
+        ++position_;
+        return;
+      }
+    }
+  }
+  read_rest_of_line(line);
+}
 
 InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)) { fill_block(); }
 
@@ -46,7 +121,7 @@ unsigned char InputFile::peek_next_block() {
 
 void InputFile::read_rest_of_line(LineBuffer& line) {
   // A line cut at the limit goes on in the next read as if never cut: a line
-  // feed that had no room opens it, and a carriage return at its start still
+  // feed that had no space opens it, and a carriage return at its start still
   // sees the line feed stored before the cut.
   bool after_line_feed = cut_after_line_feed_;
   cut_after_line_feed_ = false;
@@ -57,7 +132,7 @@ void InputFile::read_rest_of_line(LineBuffer& line) {
   for (;;) {
     const unsigned char next = peek();
     if (next == end_of_text) {
-      if (line.empty()) fail(failure_code::input_past_end);
+      if (line.empty()) fail(FailureCode::input_past_end);
       return;
     }
     const bool full = line.size() == text_limit;
@@ -101,7 +176,7 @@ namespace {
   if (put < 0) {
     if (errno != EINTR) fail_from_errno(errno, OpenMode::writing);
   } else if (put == 0) {
-    fail(failure_code::disk_full);
+    fail(FailureCode::disk_full);
   } else {
     data += put;
     size -= static_cast<std::size_t>(put);
@@ -122,14 +197,12 @@ void write_fully(int fd, const char* data, std::size_t size) {
       throw_if_interrupted();
       continue;
     }
-    if (put == 0) fail(failure_code::disk_full);
+    if (put == 0) fail(FailureCode::disk_full);
     data += put;
     size -= static_cast<std::size_t>(put);
     if (size > 0) throw_if_interrupted();
   }
 }
-
-void OutputFile::write_text(std::string_view text) { write_fully(fd_.get(), text.data(), text.size()); }
 
 void OutputFile::write_line(std::string_view text) {
   // The two writes of every line: one straight call each when the file takes

@@ -99,7 +99,7 @@ constexpr BlockKindInfo kind_infos[] = {
     {"#MACRO", "#ENDMACRO", false, false, true, false},
 };
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Rows by their first word's first letter (after a $ or #) and length, so a
 // statement is compared with the few rows that can match it.
@@ -127,6 +127,27 @@ struct RowBuckets {
 const RowBuckets& row_buckets() {
   static const RowBuckets buckets;
   return buckets;
+}
+
+// For each first byte (in capitals), the lengths of the rows' first words
+// and of PUBLIC, PRIVATE and STATIC that start with it, one bit a length:
+// most statements start with a word that no row can match, and this turns
+// them away before any letters are compared.
+constexpr std::array<std::uint32_t, 256> make_first_word_lengths() {
+  std::array<std::uint32_t, 256> lengths{};
+  auto add = [&](std::string_view word) {
+    lengths[static_cast<unsigned char>(word[0])] |= std::uint32_t{1} << word.size();
+  };
+  for (const BlockRow& row : rows) add(row.first);
+  for (std::string_view word : {"PUBLIC", "PRIVATE", "STATIC"}) add(word);
+  return lengths;
+}
+
+constexpr std::array<std::uint32_t, 256> first_word_lengths = make_first_word_lengths();
+
+bool may_start_row(std::string_view word) {
+  return word.size() < 32 &&
+         (first_word_lengths[static_cast<unsigned char>(upper(word[0]))] >> word.size() & 1u) != 0;
 }
 
 bool is_word(const char* base, const Token& token, std::string_view upper_word) {
@@ -197,11 +218,31 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
 
 std::span<const BlockRow> block_rows() { return rows; }
 
+bool looks_past_keyword(std::string_view word) {
+  // then_ends_line, fn_name and name_list look to the statement's end; ELSE
+  // holds a statement of its own.
+  return same_word(word, "IF") || same_word(word, "DEF") || same_word(word, "NEXT") || same_word(word, "ELSE");
+}
+
+bool may_match_row(std::string_view word) {
+  if (word.empty() || !may_start_row(word)) return false;
+  if (same_word(word, "PUBLIC") || same_word(word, "PRIVATE") || same_word(word, "STATIC")) return true;
+  const RowBuckets& buckets = row_buckets();
+  const std::size_t bucket = bucket_of(word);
+  for (std::size_t r = 0; r < buckets.counts[bucket]; ++r) {
+    if (same_word(word, rows[buckets.rows[bucket][r]].first)) return true;
+  }
+  return false;
+}
+
 const BlockKindInfo& block_kind_info(BlockKind kind) { return kind_infos[static_cast<std::size_t>(kind)]; }
 
 BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,
                            bool line_ends) {
   BlockMatch match;
+  if (begin >= end || tokens[begin].kind != TokenKind::word || !may_start_row(token_text(base, tokens[begin]))) {
+    return match;
+  }
   std::size_t first = begin;
   // PUBLIC, PRIVATE and STATIC before a SUB, FUNCTION and the like.
   while (first + 1 < end && tokens[first + 1].kind == TokenKind::word &&

@@ -85,6 +85,16 @@ struct BlockMatch {
   std::size_t rest = 0;         // where a statement nested in this one starts (after ELSE); 0 for none
 };
 
+// Whether a statement that starts with `word` needs all its tokens to be
+// matched (IF looks for THEN and what follows it, NEXT counts its names,
+// ...); the others need only their first four.
+bool looks_past_keyword(std::string_view word);
+
+// Whether a statement that starts with `word` can match a row: `word` is
+// the first word of a row, or PUBLIC, PRIVATE or STATIC. The tokens after
+// any other first word decide nothing.
+bool may_match_row(std::string_view word);
+
 // Matches the statement made of tokens[begin, end). `line_ends` tells that
 // nothing but a comment follows it on its line.
 BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,

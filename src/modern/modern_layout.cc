@@ -65,7 +65,11 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
 
 ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics,
                            const OpenBlocks& blocks)
-    : options_(options), output_(output), diagnostics_(diagnostics), blocks_(blocks) {
+    : options_(options),
+      output_(output),
+      diagnostics_(diagnostics),
+      scanner_(options.keywords != KeywordCase::keep),
+      blocks_(blocks) {
   options_.indent_size = std::clamp(options_.indent_size, 0, 16);
   options_.blank_lines = std::max(options_.blank_lines, 0);
   if (options_.line_ends == LineEnding::crlf) line_end_known_ = true;
@@ -178,7 +182,13 @@ void ModernLayout::flush() {
   out_.clear();
 }
 
-void ModernLayout::write_line_end() { out_.append(line_end_); }
+void ModernLayout::write_line_end() {
+  if (line_end_.size() == 1) {
+    out_ += line_end_[0];
+  } else {
+    out_.append(line_end_);
+  }
+}
 
 bool ModernLayout::is_region_marker(const char* base, std::string_view marker) const {
   if (lines_.size() != 1) return false;
@@ -358,8 +368,15 @@ void ModernLayout::write_statement(const char* base, int level) {
   write_text(base, first.statement_begin, first.content_end, next_token, in_data);
   write_line_end();
 
-  // Continuation lines move with the statement's first line, and stand at
-  // least one step right of it.
+  if (lines_.size() > 1) write_continuation_lines(base, column, step, next_token, in_data);
+  if (out_.size() >= flush_size) flush();
+}
+
+// Continuation lines move with the statement's first line, and stand at
+// least one step right of it.
+void ModernLayout::write_continuation_lines(const char* base, long column, long step, std::size_t& next_token,
+                                            bool& in_data) {
+  const PhysicalLine& first = lines_.front();
   const long old_column = column_after(base + first.begin, first.statement_begin - first.begin);
   for (std::size_t i = 1; i < lines_.size(); ++i) {
     const PhysicalLine& line = lines_[i];
@@ -371,7 +388,6 @@ void ModernLayout::write_statement(const char* base, int level) {
     }
     write_line_end();
   }
-  if (out_.size() >= flush_size) flush();
 }
 
 std::string lay_out_modern(std::string_view text, const ModernOptions& options, std::vector<Diagnostic>* diagnostics) {

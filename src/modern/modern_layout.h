@@ -53,6 +53,7 @@ class ModernLayout {
   void follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
                         int& standing);
   void write_statement(const char* base, int level);
+  void write_continuation_lines(const char* base, long column, long step, std::size_t& next_token, bool& in_data);
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
   void write_columns(long columns);
   void write_line_end();

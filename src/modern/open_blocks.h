@@ -21,6 +21,7 @@ struct KeywordPlace {
   long line;
   int first_column;
   int last_column;
+  bool operator==(const KeywordPlace&) const = default;
 };
 
 class OpenBlocks {

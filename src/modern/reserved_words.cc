@@ -67,50 +67,60 @@ constexpr std::string_view reserved_list[] = {
 constexpr std::size_t longest_word = 24;
 constexpr std::size_t slot_count = 2048;  // a power of two, several times the words
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::uint32_t word_hash(std::string_view word) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : word) hash = (hash ^ static_cast<unsigned char>(upper(c))) * 16777619u;
-  return hash;
+// A hash of a word's length and three of its letters, whatever their case:
+// enough to spread the table, and far cheaper than reading every letter of
+// each name in the program.
+constexpr std::uint32_t word_hash(std::string_view word) {
+  const auto letter = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(upper(word[i]))); };
+  return ((letter(0) * 31u + letter(word.size() - 1)) * 31u + letter(word.size() / 2)) * 31u +
+         static_cast<std::uint32_t>(word.size()) * 97u;
 }
 
-bool equal_ignoring_case(std::string_view word, std::string_view capitals) {
-  if (word.size() != capitals.size()) return false;
+constexpr bool equal_ignoring_case(std::string_view word, std::string_view capitals) {
   for (std::size_t i = 0; i < word.size(); ++i) {
     if (upper(word[i]) != capitals[i]) return false;
   }
   return true;
 }
 
-// Open addressing: an index into reserved_list plus one, 0 for an empty slot.
+// Open addressing: an index into reserved_list plus one (0 for an empty
+// slot), beside the word's length, so most names that are no reserved word
+// are turned away without comparing letters.
+struct Slot {
+  std::uint16_t word = 0;
+  std::uint8_t length = 0;
+};
+
 struct WordSlots {
-  std::array<std::uint16_t, slot_count> slots{};
-  WordSlots() {
+  std::array<Slot, slot_count> slots{};
+  constexpr WordSlots() {
     for (std::size_t i = 0; i < std::size(reserved_list); ++i) {
       std::size_t slot = word_hash(reserved_list[i]) & (slot_count - 1);
-      while (slots[slot] != 0) {
-        if (reserved_list[slots[slot] - 1] == reserved_list[i]) break;
+      while (slots[slot].word != 0) {
+        if (reserved_list[slots[slot].word - 1] == reserved_list[i]) break;
         slot = (slot + 1) & (slot_count - 1);
       }
-      slots[slot] = static_cast<std::uint16_t>(i + 1);
+      slots[slot] = {static_cast<std::uint16_t>(i + 1), static_cast<std::uint8_t>(reserved_list[i].size())};
     }
   }
 };
 
-const WordSlots& word_slots() {
-  static const WordSlots table;
-  return table;
-}
+// Built by the compiler, so a lookup never waits for a first-use guard.
+constexpr WordSlots word_table;
 
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
   if (word.empty() || word.size() > longest_word) return false;
-  const WordSlots& table = word_slots();
+  const WordSlots& table = word_table;
   std::size_t slot = word_hash(word) & (slot_count - 1);
-  while (table.slots[slot] != 0) {
-    if (equal_ignoring_case(word, reserved_list[table.slots[slot] - 1])) return true;
+  while (table.slots[slot].word != 0) {
+    if (table.slots[slot].length == word.size() &&
+        equal_ignoring_case(word, reserved_list[table.slots[slot].word - 1])) {
+      return true;
+    }
     slot = (slot + 1) & (slot_count - 1);
   }
   return false;

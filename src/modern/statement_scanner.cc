@@ -1,8 +1,15 @@
 #include "modern/statement_scanner.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
+#include "modern/block_table.h"
 #include "modern/reserved_words.h"
+
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+#include <emmintrin.h>
+#endif
 
 namespace quillmar {
 
@@ -66,12 +73,54 @@ constexpr bool is_type_suffix(char c) { return c == '$' || c == '%' || c == '&' 
 
 std::uint8_t class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
 
-// The first byte at or after `i` that ends the line (CR or LF), or size.
-std::size_t find_line_end(std::string_view text, std::size_t i) {
-  const std::size_t size = text.size();
-  while (i < size && text[i] != '\n' && text[i] != '\r') ++i;
-  return i;
+// A mask of the bytes among the 16 at `at` that equal one of `stops`.
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+template <char... stops>
+unsigned stops_among_16(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops)))), ...);
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
+#endif
+
+// The first byte at or after `i` that is one of `stops`, or size. Most of a
+// line is ordinary bytes that decide nothing, so they are passed over 16 at
+// a time where the processor can compare them so.
+template <char... stops>
+std::size_t find_first_stop(std::string_view text, std::size_t i) {
+  const std::size_t size = text.size();
+  const char* data = text.data();
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  for (; i + 16 <= size; i += 16) {
+    const unsigned mask = stops_among_16<stops...>(data + i);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < size; ++i) {
+    const char c = data[i];
+    if (((c == stops) || ...)) return i;
+  }
+  return size;
+}
+
+// The first byte at or after `i` that ends the line (CR or LF), or size.
+std::size_t find_line_end(std::string_view text, std::size_t i) { return find_first_stop<'\r', '\n'>(text, i); }
+
+// The bytes a skimmed statement is searched for.
+std::size_t find_skim_stop(std::string_view text, std::size_t i) {
+  return find_first_stop<'"', '\'', ':', '\r', '\n', '_'>(text, i);
+}
+
+// The bytes a statement skimmed after its first word is searched for: those
+// above, and the M of a REM, which after THEN or ELSE starts a comment that
+// the first few words of a statement would have shown.
+std::size_t find_early_skim_stop(std::string_view text, std::size_t i) {
+  return find_first_stop<'"', '\'', ':', '\r', '\n', '_', 'M', 'm'>(text, i);
+}
+
+// Tokens a statement keeps before it is skimmed: enough for PRIVATE SUB name.
+constexpr int kept_tokens = 4;
 
 // Other bytes side by side make one token.
 void add_other(std::vector<Token>& tokens, std::size_t at, std::uint32_t line) {
@@ -96,9 +145,26 @@ bool same_word(std::string_view word, std::string_view upper) {
 
 bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end,
                                  PhysicalLine& line, std::vector<Token>& tokens) {
+  Outcome outcome = scan(text, begin, line_index, at_end, !every_word_, line, tokens);
+  if (outcome == Outcome::rescan) outcome = scan(text, begin, line_index, at_end, false, line, tokens);
+  return outcome == Outcome::scanned;
+}
+
+// Skimming a statement right after its first word finds the same strings,
+// comments, separators and `_` as skimming it after its first four tokens,
+// but for a REM after THEN or ELSE among those tokens; and it leaves a
+// continued statement in another state. So a line where either could be is
+// scanned again the plain way.
+StatementScanner::Outcome StatementScanner::scan(std::string_view text, std::size_t begin, std::uint32_t line_index,
+                                                 bool at_end, bool skim_early, PhysicalLine& line,
+                                                 std::vector<Token>& tokens) {
+  const std::size_t tokens_before = tokens.size();
+  const auto incomplete = [&] {
+    tokens.resize(tokens_before);
+    return Outcome::incomplete;
+  };
   const bool first = line_index == 0;
   const std::size_t size = text.size();
-  const std::size_t tokens_before = tokens.size();
   std::size_t i = begin;
   while (i < size && class_of(text[i]) == blank) ++i;
   line.begin = begin;
@@ -126,19 +192,76 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
   std::size_t comment = std::string_view::npos;
   std::size_t line_end = size;
   bool statement_start = at_statement_start_;
+  bool skim = first ? false : skim_;
+  bool needs_all = first ? false : needs_all_;
+  bool early = false;       // the current statement is skimmed after its first word
+  bool early_used = false;  // some statement of the line was
+  // Where the current statement's tokens start: a statement that continues
+  // from the line before has its first tokens there.
+  std::size_t statement_base = first ? tokens_before : 0;
+  if (!first) {
+    statement_base = tokens_before;
+    while (statement_base > 0 && tokens[statement_base - 1].kind != TokenKind::colon) --statement_base;
+  }
   while (i < size) {
+    if (skim) {
+      i = early ? find_early_skim_stop(text, i) : find_skim_stop(text, i);
+      if (i == size) break;
+      if (text[i] == 'M' || text[i] == 'm') {
+        if (i >= 2 && same_word(text.substr(i - 2, 3), "REM")) {
+          tokens.resize(tokens_before);
+          return Outcome::rescan;
+        }
+        ++i;
+        continue;
+      }
+    } else if (!every_word_ && !needs_all && tokens.size() >= statement_base + kept_tokens) {
+      skim = true;
+      continue;
+    }
     const char c = text[i];
-    switch (class_of(c)) {
+    const std::uint8_t kind = class_of(c);
+    // Words and the blanks between them first: most of a line.
+    if (kind == letter) {
+      const std::size_t start = i++;
+      while (i < size && word_bytes[static_cast<unsigned char>(text[i])]) ++i;
+      if (i < size && is_type_suffix(text[i])) ++i;
+      const bool inside_name = start > 0 && word_bytes[static_cast<unsigned char>(text[start - 1])];
+      if (i - start > 1 || c != '_' || inside_name) {
+        tokens.push_back({start, i, line_index, TokenKind::word});
+        const std::size_t length = i - start;
+        if (tokens.size() == statement_base + 1 && !every_word_) {
+          const std::string_view word = text.substr(start, length);
+          needs_all = looks_past_keyword(word);
+          if (skim_early && !may_match_row(word)) skim = early = early_used = true;
+        }
+        if (length == 3 && statement_start && same_word(text.substr(start, 3), "REM")) {
+          comment = start;
+          line_end = find_line_end(text, i);
+          goto line_done;
+        }
+        statement_start = length == 4 && (same_word(text.substr(start, 4), "THEN") || same_word(text.substr(start, 4), "ELSE"));
+        while (i < size && text[i] == ' ') ++i;
+        continue;
+      }
+      i = start;  // a lone _: below
+    } else if (kind == blank) {
+      ++i;
+      while (i < size && class_of(text[i]) == blank) ++i;
+      continue;
+    }
+    switch (kind) {
       case cr:
       case lf:
         line_end = i;
         goto line_done;
       case blank:
         ++i;
+        while (i < size && class_of(text[i]) == blank) ++i;
         break;
       case quote: {
         const std::size_t start = i++;
-        while (i < size && text[i] != '"' && text[i] != '\n' && text[i] != '\r') ++i;
+        i = find_first_stop<'"', '\r', '\n'>(text, i);
         if (i < size && text[i] == '"') ++i;
         tokens.push_back({start, i, line_index, TokenKind::string});
         statement_start = false;
@@ -152,6 +275,10 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
         tokens.push_back({i, i + 1, line_index, TokenKind::colon});
         ++i;
         statement_start = true;
+        statement_base = tokens.size();
+        skim = false;
+        early = false;
+        needs_all = false;
         break;
       case equals:
         tokens.push_back({i, i + 1, line_index, TokenKind::equals});
@@ -208,7 +335,7 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
           std::size_t j = i;
           while (j < size && class_of(text[j]) == blank) ++j;
           if ((j == size || text[j] == '\r' || text[j] == '\n' || text[j] == '\'')) {
-            if (j == size && !at_end) return (tokens.resize(tokens_before), false);
+            if (j == size && !at_end) return incomplete();
             line.continues = true;
             if (j < size && text[j] == '\'') {
               comment = j;
@@ -237,7 +364,7 @@ bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::
   }
 line_done:
   // The line end, which a CR at the end of the text cannot tell yet.
-  if (line_end == size && !at_end) return (tokens.resize(tokens_before), false);
+  if (line_end == size && !at_end) return incomplete();
   std::size_t end = line_end;
   if (end == size) {
     line.line_end = LineEnd::none;
@@ -248,17 +375,25 @@ line_done:
     line.line_end = text[end + 1] == '\n' ? LineEnd::crlf : LineEnd::cr;
     end += line.line_end == LineEnd::crlf ? 2 : 1;
   } else {
-    if (!at_end) return (tokens.resize(tokens_before), false);
+    if (!at_end) return incomplete();
     line.line_end = LineEnd::cr;
     ++end;
+  }
+  if (early_used && line.continues) {
+    tokens.resize(tokens_before);
+    return Outcome::rescan;
   }
   line.end = end;
   std::size_t content_end = line_end;
   while (content_end > line.content_begin && class_of(text[content_end - 1]) == blank) --content_end;
   line.content_end = content_end;
+  // A number or label with nothing after it but blanks.
+  line.statement_begin = std::min(line.statement_begin, content_end);
   line.comment_begin = comment == std::string_view::npos ? content_end : comment;
   at_statement_start_ = statement_start;
-  return true;
+  skim_ = skim;
+  needs_all_ = needs_all;
+  return Outcome::scanned;
 }
 
 }  // namespace quillmar

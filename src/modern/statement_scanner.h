@@ -52,6 +52,14 @@ struct PhysicalLine {
 
 class StatementScanner {
  public:
+  // With `every_word`, every word of a line is a token (to re-case reserved
+  // words); without it, a statement's tokens stop after its first few
+  // words unless its first word asks for more (see block_table.h), and the
+  // rest is only searched for strings, comments, separators and `_`. A
+  // statement whose first word can match no block row keeps only that word:
+  // the strings, separators, comments and `_` found are the same.
+  explicit StatementScanner(bool every_word = true) : every_word_(every_word) {}
+
   // Scans the physical line that starts at `begin` in `text` (text.data() is
   // the start of the statement); `line_index` counts the statement's physical
   // lines before this one, 0 for the line that starts it. Returns false, leaving `tokens` as
@@ -61,7 +69,16 @@ class StatementScanner {
                  PhysicalLine& line, std::vector<Token>& tokens);
 
  private:
+  enum class Outcome : std::uint8_t { scanned, incomplete, rescan };
+  // `skim_early` allows skimming after a first word that matches no block
+  // row; rescan tells that the line must be scanned again without it.
+  Outcome scan(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end, bool skim_early,
+               PhysicalLine& line, std::vector<Token>& tokens);
+
+  bool every_word_;
   bool at_statement_start_ = true;
+  bool needs_all_ = false;  // the current statement's first word asks for every token
+  bool skim_ = false;       // the rest of the current statement is only searched
 };
 
 // Whether `word` spells `upper` (given in capitals) ignoring letter case.

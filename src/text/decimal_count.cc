@@ -1,5 +1,7 @@
 #include "text/decimal_count.h"
 
+#include <cstring>
+
 #include "text/text.h"
 
 namespace quillmar {
@@ -7,8 +9,9 @@ namespace quillmar {
 void DecimalCount::set(long value) {
   value_ = value < 0 ? 0 : value;
   text_.fill(' ');
-  char* const end = text_.data() + text_room;
-  first_ = static_cast<std::size_t>(quillmar::put_number_text_before(end, value_) - text_.data());
+  const Text text = quillmar::number_text(value_);
+  first_ = text_room - text.size();
+  std::memcpy(text_.data() + first_, text.data(), text.size());
 }
 
 }  // namespace quillmar

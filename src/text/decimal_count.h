@@ -14,7 +14,7 @@ namespace quillmar {
 
 class DecimalCount {
  public:
-  // Room for the number text of any count: a blank and up to 19 digits.
+  // Space for the number text of any count: a blank and up to 19 digits.
   static constexpr std::size_t text_room = 24;
 
   DecimalCount() { set(0); }
@@ -25,28 +25,6 @@ class DecimalCount {
   std::string_view number_text() const {
     return {text_.data() + first_, text_room - first_};
   }
-  // Copies the number text so that it ends just before `end` and returns
-  // where it begins, as put_number_text_at does: the `text_room` bytes before
-  // `end` must be writable.
-  char* put_number_text_before(char* end) const {
-    char* const start = end - (text_room - first_);
-    put_number_text_at(start);
-    return start;
-  }
-
-  // Writes the number text at `to` in whole words of the count's own text,
-  // which a copy can take straight from the stores of count_up; up to 7
-  // bytes before `to` receive blanks, and nothing after the text is written.
-  void put_number_text_at(char* to) const {
-    const std::size_t from = first_ & ~std::size_t{7};
-    char* const out = to - (first_ - from);
-    for (std::size_t at = from; at < text_room; at += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text_.data() + at, 8);
-      std::memcpy(out + (at - from), &word, 8);
-    }
-  }
-
   void count_up() {
     ++value_;
     if constexpr (std::endian::native == std::endian::little) {

@@ -8,7 +8,7 @@
 
 #include "text/text.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -37,7 +37,7 @@ constexpr std::uint64_t case_bits_in_range(std::uint64_t x, unsigned first, unsi
 constexpr std::uint64_t upper_word(std::uint64_t x) { return x & ~case_bits_in_range(x, 'a', 'z'); }
 constexpr std::uint64_t lower_word(std::uint64_t x) { return x | case_bits_in_range(x, 'A', 'Z'); }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 // The case bit (0x20) of every byte of `x` in [first, first + 25]: moved to
 // the bottom of the signed range, those bytes are the only ones below
 // -128 + 26 (bytes from 128 up land above it).
@@ -55,7 +55,7 @@ inline __m128i first_bytes(std::ptrdiff_t count) {
 }
 
 // Flips the case bit of the letters from `first` (a or A) in the run, sixteen
-// bytes at a time. The run lies in a line buffer, so the last look may read
+// bytes at a time. The run lies in a line buffer, so the last 16-byte load may read
 // past its end; the bytes there are written back as they were.
 inline void flip_case_in_line(char* begin, char* end, char first) {
   for (char* at = begin; at < end; at += 16) {
@@ -72,7 +72,7 @@ inline void flip_case_in_line(char* begin, char* end, char first) {
 // with one word that overlaps the one before.
 template <std::uint64_t (*convert)(std::uint64_t), char (*convert_char)(char)>
 void convert_run(char* begin, char* end) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
   flip_case_in_line(begin, end, convert == upper_word ? 'a' : 'A');
 #else
   if (end - begin < 8) {

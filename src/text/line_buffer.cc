@@ -21,7 +21,7 @@ LineBuffer& LineBuffer::operator=(const LineBuffer& other) {
 LineBuffer& LineBuffer::operator=(std::string_view text) {
   // The text may lie in this buffer itself, so it is moved, not copied.
   const std::size_t length = text.size();
-  if (length > capacity) fail(failure_code::text_too_long);
+  if (length > capacity) fail(FailureCode::text_too_long);
   char* const start = storage_.get() + (length <= capacity - front_room ? front_room : 0);
   std::memmove(start, text.data(), length);
   begin_ = start;
@@ -31,7 +31,7 @@ LineBuffer& LineBuffer::operator=(std::string_view text) {
 
 void LineBuffer::make_room_in_front(std::size_t count) {
   const std::size_t length = size();
-  if (count > capacity - length) fail(failure_code::text_too_long);
+  if (count > capacity - length) fail(FailureCode::text_too_long);
   char* const start = storage_.get() + capacity - length;
   std::memmove(start, begin_, length);
   begin_ = start;
@@ -40,7 +40,7 @@ void LineBuffer::make_room_in_front(std::size_t count) {
 
 void LineBuffer::make_room_behind(std::size_t count) {
   const std::size_t length = size();
-  if (count > capacity - length) fail(failure_code::text_too_long);
+  if (count > capacity - length) fail(FailureCode::text_too_long);
   char* const start = storage_.get();
   std::memmove(start, begin_, length);
   begin_ = start;

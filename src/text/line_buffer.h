@@ -1,5 +1,5 @@
 // The current line's storage: one text of up to the text limit, held with
-// room on both sides, so that taking the start off, cutting the end and
+// space on both sides, so that taking the start off, cutting the end and
 // putting a prefix in front never move the text. Every line of a run passes
 // through these operations, most of them several times.
 #pragma once
@@ -50,7 +50,7 @@ class LineBuffer {
   void drop_front(std::size_t count) { begin_ += count; }
   // Cuts the text to its first `count` bytes.
   void keep_front(std::size_t count) { end_ = begin_ + count; }
-  // Opens room for a prefix of `count` bytes in front of the text and returns
+  // Opens space for a prefix of `count` bytes in front of the text and returns
   // where it begins, for the caller to write. The `scratch` bytes before it
   // may be written as well: copies of a fixed size are cheaper than exact ones.
   char* open_front(std::size_t count) {
@@ -80,6 +80,10 @@ class LineBuffer {
   // has to move it in a run. Other uses are served by moving the text once.
   static constexpr std::size_t front_room = text_limit + scratch;
   static constexpr std::size_t capacity = 2 * text_limit + 2 * scratch;
+  // The widest prefix of a run (indentation and line number together are
+  // held to the text limit) fits in front with the scratch bytes beside it.
+  static constexpr std::size_t widest_prefix = text_limit;
+  static_assert(front_room >= widest_prefix + scratch, "a run's prefixes never move the text");
   static constexpr std::array<char, scratch> scratch_blanks = [] {
     std::array<char, scratch> blanks{};
     blanks.fill(' ');

@@ -9,13 +9,13 @@ namespace quillmar {
 namespace {
 
 struct CaseCase {
-  int code_case;
+  CodeCase code_case;
   std::string before;
   std::string after;
 };
 
 void PrintTo(const CaseCase& c, std::ostream* os) {
-  *os << "code_case " << c.code_case << ": \"" << c.before << '"';
+  *os << "code_case " << static_cast<int>(c.code_case) << ": \"" << c.before << '"';
 }
 
 class ConvertCaseTest : public ::testing::TestWithParam<CaseCase> {};
@@ -30,31 +30,29 @@ TEST_P(ConvertCaseTest, ConvertsOutsideQuotesOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConvertCaseTest,
     ::testing::Values(
-        CaseCase{1, "print \"Hello, World\": rem show it", "PRINT \"Hello, World\": REM SHOW IT"},
-        CaseCase{2, "PRINT \"ABC\" + X$", "print \"ABC\" + x$"},
-        CaseCase{1, "a$ = \"x\" + b$ + \"y\"", "A$ = \"x\" + B$ + \"y\""},
-        CaseCase{1, "print \"abc", "PRINT \"abc"},
-        CaseCase{1, "x = 1 ' it is \"nice", "X = 1 ' IT IS \"nice"},
-        CaseCase{1, "a$ = \"\" + b$", "A$ = \"\" + B$"},
-        CaseCase{2, "\"\"\"Ab\"Cd", "\"\"\"Ab\"cd"},
-        CaseCase{1, "rem note", "REM NOTE"},
-        CaseCase{1, "    for i = 1 to n", "    FOR I = 1 TO N"},
-        CaseCase{0, "Print x", "Print x"},
-        CaseCase{3, "Print \"x\" y", "Print \"x\" y"},
-        CaseCase{-1, "Print x", "Print x"},
-        CaseCase{1, "", ""},
-        CaseCase{2, "\"", "\""}));
+        CaseCase{CodeCase::upper, "print \"Hello, World\": rem show it", "PRINT \"Hello, World\": REM SHOW IT"},
+        CaseCase{CodeCase::lower, "PRINT \"ABC\" + X$", "print \"ABC\" + x$"},
+        CaseCase{CodeCase::upper, "a$ = \"x\" + b$ + \"y\"", "A$ = \"x\" + B$ + \"y\""},
+        CaseCase{CodeCase::upper, "print \"abc", "PRINT \"abc"},
+        CaseCase{CodeCase::upper, "x = 1 ' it is \"nice", "X = 1 ' IT IS \"nice"},
+        CaseCase{CodeCase::upper, "a$ = \"\" + b$", "A$ = \"\" + B$"},
+        CaseCase{CodeCase::lower, "\"\"\"Ab\"Cd", "\"\"\"Ab\"cd"},
+        CaseCase{CodeCase::upper, "rem note", "REM NOTE"},
+        CaseCase{CodeCase::upper, "    for i = 1 to n", "    FOR I = 1 TO N"},
+        CaseCase{CodeCase::unchanged, "Print x", "Print x"},
+        CaseCase{CodeCase::upper, "", ""},
+        CaseCase{CodeCase::lower, "\"", "\""}));
 
 // The rule byte by byte, to hold the converted lines against.
-std::string converted_by_rule(const std::string& line, int code_case) {
+std::string converted_by_rule(const std::string& line, CodeCase code_case) {
   std::string result = line;
   bool inside_quotes = false;
   for (char& c : result) {
     if (c == '"') {
       inside_quotes = !inside_quotes;
-    } else if (!inside_quotes && code_case == 1 && c >= 'a' && c <= 'z') {
+    } else if (!inside_quotes && code_case == CodeCase::upper && c >= 'a' && c <= 'z') {
       c = static_cast<char>(c - 32);
-    } else if (!inside_quotes && code_case == 2 && c >= 'A' && c <= 'Z') {
+    } else if (!inside_quotes && code_case == CodeCase::lower && c >= 'A' && c <= 'Z') {
       c = static_cast<char>(c + 32);
     }
   }
@@ -77,13 +75,13 @@ TEST(ConvertCaseBytes, OnlyLettersOutsideQuotesChange) {
     lines.push_back(run);
     lines.push_back(run + "\"" + run + "\"" + run);
   }
-  for (int code_case : {1, 2}) {
+  for (CodeCase code_case : {CodeCase::upper, CodeCase::lower}) {
     for (const std::string& line : lines) {
       LineBuffer converted(line);
       convert_code_case(converted, code_case);
       ASSERT_EQ(converted.size(), line.size());
       ASSERT_EQ(converted, converted_by_rule(line, code_case))
-          << "code_case " << code_case << ", length " << line.size();
+          << "code_case " << static_cast<int>(code_case) << ", length " << line.size();
     }
   }
 }
@@ -91,8 +89,8 @@ TEST(ConvertCaseBytes, OnlyLettersOutsideQuotesChange) {
 TEST(ConvertCaseBytes, OpenStringDoesNotCarryToNextLine) {
   LineBuffer first("print \"abc");
   LineBuffer second("print x");
-  convert_code_case(first, 1);
-  convert_code_case(second, 1);
+  convert_code_case(first, CodeCase::upper);
+  convert_code_case(second, CodeCase::upper);
   EXPECT_EQ(first, "PRINT \"abc");
   EXPECT_EQ(second, "PRINT X");
 }

@@ -29,7 +29,7 @@ Result indent(LineBuffer& line, BlockState& state, StringSink& sink) {
     indent_line(line, state, sink);
     return Result::indented;
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_code(), failure_code::text_too_long);
+    EXPECT_EQ(failure.code(), FailureCode::text_too_long);
     return Result::text_too_long;
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "line_chain.h"
+#include "support/temp_folder.h"
 
 namespace quillmar::testing {
 namespace {
@@ -22,16 +23,10 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string layout_folder = std::string(QUILLMAR_TEST_DATA) + "/layout/";
 
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot read " << path;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class LayoutFixtureTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutFixtureTest, MatchesKeptAnswer) {
-  const std::string program = read_bytes(layout_folder + "program.bas");
+  const std::string program = read_file(layout_folder + "program.bas");
   ASSERT_FALSE(program.empty());
   const std::string written = run_chain(split_crlf_lines(program), GetParam().options);
   const std::string answer_path = layout_folder + GetParam().name + ".str";
@@ -44,12 +39,12 @@ TEST_P(LayoutFixtureTest, MatchesKeptAnswer) {
   }
   // Line by line, so a difference shows where it is.
   const std::vector<std::string> got = split_crlf_lines(written);
-  const std::vector<std::string> want = split_crlf_lines(read_bytes(answer_path));
+  const std::vector<std::string> want = split_crlf_lines(read_file(answer_path));
   for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
     ASSERT_EQ(got[i], want[i]) << "output line " << i + 1;
   }
   EXPECT_EQ(got.size(), want.size());
-  EXPECT_TRUE(written == read_bytes(answer_path)) << "line ends differ";
+  EXPECT_TRUE(written == read_file(answer_path)) << "line ends differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"plain", Options{}},
         LayoutCase{"upper_numbered_no_comments",
-                   Options{.code_case = 1, .number_lines = 1, .comment_action = -1}},
-        LayoutCase{"lower", Options{.code_case = 2}},
-        LayoutCase{"comments_upper_numbered", Options{.number_lines = 1, .comment_action = 1}},
-        LayoutCase{"comments_lower", Options{.comment_action = 2}},
+                   Options{.code_case = CodeCase::upper, .number_lines = true, .comment_action = CommentAction::remove}},
+        LayoutCase{"lower", Options{.code_case = CodeCase::lower}},
+        LayoutCase{"comments_upper_numbered", Options{.number_lines = true, .comment_action = CommentAction::upper}},
+        LayoutCase{"comments_lower", Options{.comment_action = CommentAction::lower}},
         LayoutCase{"initials_no_comments",
-                   Options{.capitalise_initials = 1, .comment_action = -1}}),
+                   Options{.capitalise_initials = true, .comment_action = CommentAction::remove}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 }  // namespace

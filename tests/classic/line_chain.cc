@@ -1,22 +1,19 @@
 #include "classic/line_chain.h"
 
 #include "classic/line_loop.h"
+#include "support/line_list.h"
 #include "support/string_sink.h"
 
 namespace quillmar::testing {
 
-void LineChain::take(std::string_view text) {
-  if (text.empty()) return;
-  line_count_.count_up();
-  line_ = text;
-  SilentWatcher watcher;
-  lay_out_line(line_, options_, state_, line_count_, output_, watcher);
-}
-
 std::string run_chain(const std::vector<std::string>& lines, const Options& options) {
   StringSink sink;
-  LineChain chain(options, sink);
-  for (const std::string& line : lines) chain.take(line);
+  LineList source(lines);
+  BlockState block;
+  DecimalCount line_count;
+  LineBuffer line;
+  SilentWatcher watcher;
+  lay_out_lines(source, sink, options, block, line_count, line, watcher);
   return sink.written;
 }
 

@@ -23,9 +23,9 @@ TEST_P(TransformChainTest, WritesTheLinesInOrder) {
   EXPECT_EQ(run_chain(GetParam().lines, GetParam().options), GetParam().written);
 }
 
-constexpr Options upper_numbered{.code_case = 1, .number_lines = 1};
-constexpr Options numbered{.number_lines = 1};
-constexpr Options numbered_no_comments{.number_lines = 1, .comment_action = -1};
+constexpr Options upper_numbered{.code_case = CodeCase::upper, .number_lines = true};
+constexpr Options numbered{.number_lines = true};
+constexpr Options numbered_no_comments{.number_lines = true, .comment_action = CommentAction::remove};
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TransformChainTest,
@@ -55,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                   " \r\n[ 1]   SUB SHOW\r\n[ 2]    PRINT X\r\n[ 3]   END SUB\r\n"
                   " \r\n[ 4]   DEF FNA (X) = X * 2\r\n"},
         ChainCase{"CommentLineFollowsCodeIndentAndOpensNothing",
-                  Options{.comment_action = 1},
+                  Options{.comment_action = CommentAction::upper},
                   {"FOR I = 1 TO 2", "  ' for each", "NEXT I", "rem done"},
                   "    FOR I = 1 TO 2\r\n        ' FOR EACH\r\n    NEXT I\r\nREM DONE\r\n"},
         ChainCase{"CutCommentLeavesBlankAfterThen",
-                  Options{.comment_action = -1},
+                  Options{.comment_action = CommentAction::remove},
                   {"IF X THEN ' check", "Y = 1", "END IF", "Z = 2"},
                   "IF X THEN \r\nY = 1\r\nEND IF\r\nZ = 2\r\n"},
         ChainCase{"ContinuedStringKeepsItsQuoteAndLetters",
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"print _", "  \"hello world\""},
                   "[ 1]   PRINT _\r\n[ 2]   \"hello world\"\r\n"},
         ChainCase{"LowerThenInitials",
-                  Options{.code_case = 2, .capitalise_initials = 1},
+                  Options{.code_case = CodeCase::lower, .capitalise_initials = true},
                   {"IF A$ = \"Yes\" THEN", "PRINT \"OK\";X.Y"},
                   "  If A$ = \"Yes\" Then\r\n    Print \"OK\";x.Y\r\n"}));
 

@@ -21,7 +21,10 @@ void PrintTo(const PrefixCase& c, std::ostream* os) { *os << "line " << c.line_c
 class NumberPrefixTest : public ::testing::TestWithParam<PrefixCase> {};
 
 TEST_P(NumberPrefixTest, PutsTextInItsColumn) {
-  EXPECT_EQ(number_prefix(GetParam().line_count), GetParam().prefix);
+  StringSink sink;
+  LineBuffer line("X");
+  number_and_write_line(line, true, number_text(GetParam().line_count), sink);
+  EXPECT_EQ(sink.written, GetParam().prefix + "X\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, NumberPrefixTest,
@@ -35,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, NumberPrefixTest,
 
 struct WriteCase {
   std::string line;
-  int number_lines;
+  bool number_lines;
   long line_count;
   std::string written;
 };
@@ -50,27 +53,27 @@ TEST_P(NumberWriteTest, WritesOneLineWithItsNumber) {
   const WriteCase& c = GetParam();
   StringSink sink;
   LineBuffer line(c.line);
-  number_and_write_line(line, c.number_lines, DecimalCount(c.line_count), sink);
+  number_and_write_line(line, c.number_lines, number_text(c.line_count), sink);
   EXPECT_EQ(sink.written, c.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, NumberWriteTest,
-    ::testing::Values(WriteCase{"PRINT X", 1, 7, "[ 7]   PRINT X\r\n"},
-                      WriteCase{"    NEXT I", 1, 12, "[ 12]      NEXT I\r\n"},
-                      WriteCase{"END", 1, 12345, "[ 12345] END\r\n"},
-                      WriteCase{"X", 1, 999, "[ 999] X\r\n"},
-                      WriteCase{"X", 1, 1000, "[ 1000] X\r\n"},
-                      WriteCase{"", 1, 5, "\r\n"},
-                      WriteCase{"  ", 1, 5, "[ 5]     \r\n"},
-                      WriteCase{"PRINT X  ", 0, 7, "PRINT X  \r\n"},
-                      WriteCase{"PRINT X", 2, 7, "PRINT X\r\n"}));
+    ::testing::Values(WriteCase{"PRINT X", true, 7, "[ 7]   PRINT X\r\n"},
+                      WriteCase{"    NEXT I", true, 12, "[ 12]      NEXT I\r\n"},
+                      WriteCase{"END", true, 12345, "[ 12345] END\r\n"},
+                      WriteCase{"X", true, 999, "[ 999] X\r\n"},
+                      WriteCase{"X", true, 1000, "[ 1000] X\r\n"},
+                      WriteCase{"", true, 5, "\r\n"},
+                      WriteCase{"  ", true, 5, "[ 5]     \r\n"},
+                      WriteCase{"PRINT X  ", false, 7, "PRINT X  \r\n"}));
+
 
 TEST(NumberWriteLimit, LineThatNumberWouldPushPastLimitGoesOutBare) {
   for (std::size_t length : {32760u, 32761u}) {
     StringSink sink;
     LineBuffer line(std::string(length, 'X'));
-    number_and_write_line(line, 1, DecimalCount(7), sink);
+    number_and_write_line(line, true, number_text(7), sink);
     const std::string expected = length == 32760 ? "[ 7]   " + std::string(length, 'X')
                                                  : std::string(length, 'X');
     EXPECT_EQ(sink.written, expected + "\r\n") << length;

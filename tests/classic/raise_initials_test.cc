@@ -20,7 +20,7 @@ class RaiseInitialsTest : public ::testing::TestWithParam<InitialsCase> {};
 TEST_P(RaiseInitialsTest, RaisesWordStartsOutsideQuotes) {
   const InitialsCase& c = GetParam();
   LineBuffer line(c.before);
-  raise_initials(line, 1);
+  raise_initials(line, true);
   EXPECT_EQ(line, c.after);
 }
 
@@ -48,12 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                       InitialsCase{"a\tb'c=d:e;f)g]h\"", "A\tb'c=d:e;f)g]h\""},
                       InitialsCase{"x1a 2b", "X1a 2b"}));
 
-TEST(RaiseInitialsOption, OnlyOneSwitchesItOn) {
-  for (int option : {0, 2, -1}) {
-    LineBuffer line("print myVar");
-    raise_initials(line, option);
-    EXPECT_EQ(line, "print myVar") << "option " << option;
-  }
+TEST(RaiseInitialsOption, OffLeavesTheLine) {
+  LineBuffer line("print myVar");
+  raise_initials(line, false);
+  EXPECT_EQ(line, "print myVar");
 }
 
 // The rule byte by byte, to hold the raised lines against.
@@ -93,7 +91,7 @@ TEST(RaiseInitialsBytes, EveryByteBeforeALetter) {
   }
   for (const std::string& line : lines) {
     LineBuffer raised(line);
-    raise_initials(raised, 1);
+    raise_initials(raised, true);
     ASSERT_EQ(raised.size(), line.size());
     ASSERT_EQ(raised, raised_by_rule(line)) << "length " << line.size();
   }
@@ -101,7 +99,7 @@ TEST(RaiseInitialsBytes, EveryByteBeforeALetter) {
 
 TEST(RaiseInitialsBytes, HighBytesAndLengthKept) {
   LineBuffer line("\x84\xe9 \xe9" "a \"\xe9 b\" c");
-  raise_initials(line, 1);
+  raise_initials(line, true);
   EXPECT_EQ(line, "\x84\xe9 \xe9" "a \"\xe9 b\" C");
 }
 

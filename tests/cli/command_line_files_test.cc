@@ -166,25 +166,41 @@ TEST_F(CommandLineFiles, AnOutputIsReplacedWholeKeepingItsModeAndLinks) {
   EXPECT_EQ(contents(), expected);
 }
 
+// Ctrl-C, and a signal that ends the program, while the output is half
+// written: the earlier output stays whole and no temporary file is left.
 TEST_F(CommandLineFiles, AnInterruptedRunKeepsTheEarlierOutput) {
   const std::string fifo = (folder_.path() / "slow.bas").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   put("SLOW.STR", "earlier good output\r\n");
-  const auto before = contents();
-  // A writer that gives some lines and stalls; Ctrl-C comes while the program waits.
-  const ProgramResult result = shell(
-      // A shell starts a background program with Ctrl-C ignored; perl gives it back.
-      "perl -e '$SIG{INT} = \"DEFAULT\"; exec @ARGV' \"$Q\" slow.bas 2> err & pid=$!; "
-      "exec 3> slow.bas; printf 'print 1\\r\\nprint 2\\r\\n' >&3; sleep 0.3; "
-      "kill -INT $pid; wait $pid; status=$?; exec 3>&-; "
-      "cat err >&2; rm err; exit $status");
-  EXPECT_EQ(result.exit_status, 130) << result.err;
-  EXPECT_EQ(result.err, "quillmar: slow.bas: interrupted; SLOW.STR left as it was\n");
-  auto after = contents();
-  after.erase("slow.bas");
-  auto expected = before;
-  expected.erase("slow.bas");
-  EXPECT_EQ(after, expected) << "no temporary file is left behind";
+  auto before = contents();
+  before.erase("slow.bas");
+  struct Case {
+    const char* signal;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"INT", 130, "quillmar: slow.bas: interrupted; SLOW.STR left as it was\n"},
+      {"TERM", 128 + SIGTERM, ""},
+      {"HUP", 128 + SIGHUP, ""},
+  };
+  for (const Case& c : cases) {
+    // A writer that gives more than a block of lines and stalls; the signal
+    // comes while the program waits for the rest. A shell starts a
+    // background program with Ctrl-C ignored; perl gives it back.
+    const ProgramResult result = shell(
+        std::string("perl -e '$SIG{INT} = \"DEFAULT\"; exec @ARGV' \"$Q\" slow.bas 2> err & pid=$!; "
+                    "exec 3> slow.bas; i=0; while [ $i -lt 40 ]; do printf 'print %d\\r\\n' $i >&3; i=$((i+1)); done; "
+                    "sleep 0.3; kill -") +
+        c.signal + " $pid; wait $pid; status=$?; exec 3>&-; cat err; rm err; exit $status");
+    // The program's messages come on standard output here; the shell's own
+    // report of a job ended by a signal goes to its standard error.
+    EXPECT_EQ(result.exit_status, c.status) << c.signal << ": " << result.out;
+    EXPECT_EQ(result.out, c.message) << c.signal;
+    auto after = contents();
+    after.erase("slow.bas");
+    EXPECT_EQ(after, before) << c.signal << ": no temporary file is left behind";
+  }
 }
 
 TEST_F(CommandLineFiles, FailuresAreNamedInWordsAndNamesPrintedSafely) {

@@ -1,4 +1,4 @@
-// The command-line face: the same bytes as the dialogue for the same answers,
+// The command line: the same bytes as the dialogue for the same answers,
 // messages only on standard error, and its usage errors.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "dialogue/fixture_keys.h"
 #include "dialogue/run_fixture.h"
+#include "support/corpus.h"
 #include "support/run_binary.h"
 
 namespace quillmar::testing {
@@ -45,52 +46,53 @@ std::vector<AnswerSet> every_answer_set() {
   return sets;
 }
 
-std::vector<fs::path> corpus_files() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(QUILLMAR_CORPUS)) {
-    if (entry.path().extension() == ".bas") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 using CommandLineFace = WholeRun;
 
-TEST_F(CommandLineFace, WritesWhatTheDialogueWritesForTheSameAnswers) {
-  const std::vector<fs::path> corpus = corpus_files();
-  ASSERT_GT(corpus.size(), 90u);
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < corpus.size(); ++i) {
-    names.push_back("f" + std::to_string(i) + ".bas");
-    fs::copy_file(corpus[i], folder_.path() / names.back());
-  }
-  const std::vector<AnswerSet> sets = every_answer_set();
-  ASSERT_EQ(sets.size(), 20u);
-  for (const AnswerSet& set : sets) {
-    std::vector<std::string> arguments = {QUILLMAR_BINARY, "-q"};
-    arguments.insert(arguments.end(), set.flags.begin(), set.flags.end());
-    arguments.insert(arguments.end(), names.begin(), names.end());
-    const ProgramResult cli = run_binary(arguments, "", folder_.path().string());
-    ASSERT_EQ(cli.exit_status, 0) << cli.err;
-    EXPECT_EQ(cli.out, "");
-    EXPECT_EQ(cli.err, "");
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const std::string derived = "F" + std::to_string(i) + ".STR";
-      const std::string from_cli = file(derived);
-      ASSERT_EQ(run(keys_for(names[i], "dialogue.out", set.answers)).status, 0);
-      ASSERT_EQ(from_cli, file("dialogue.out")) << corpus[i].filename() << " with " << ::testing::PrintToString(set.flags);
+class SameBytesAsTheDialogue : public WholeRun {
+ protected:
+  // Every program under every answer set: once through the command line, all
+  // files in one run, then each through the dialogue.
+  void expect_same_bytes(const std::vector<fs::path>& programs) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      names.push_back("f" + std::to_string(i) + ".bas");
+      fs::copy_file(programs[i], folder_.path() / names.back());
+    }
+    const std::vector<AnswerSet> sets = every_answer_set();
+    ASSERT_EQ(sets.size(), 20u);
+    for (const AnswerSet& set : sets) {
+      std::vector<std::string> arguments = {QUILLMAR_BINARY, "-q"};
+      arguments.insert(arguments.end(), set.flags.begin(), set.flags.end());
+      arguments.insert(arguments.end(), names.begin(), names.end());
+      const ProgramResult cli = run_binary(arguments, "", folder_.path().string());
+      ASSERT_EQ(cli.exit_status, 0) << cli.err;
+      EXPECT_EQ(cli.out, "");
+      EXPECT_EQ(cli.err, "");
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string derived = "F" + std::to_string(i) + ".STR";
+        const std::string from_cli = file(derived);
+        ASSERT_EQ(run(keys_for(names[i], "dialogue.out", set.answers)).status, 0);
+        ASSERT_EQ(from_cli, file("dialogue.out"))
+            << programs[i].filename() << " with " << ::testing::PrintToString(set.flags);
+      }
     }
   }
+};
+
+TEST_F(SameBytesAsTheDialogue, ForTheLayoutFixture) { expect_same_bytes({fixture_program()}); }
+
+TEST_F(SameBytesAsTheDialogue, ForEveryCorpusProgram) {
+  QUILLMAR_SKIP_WITHOUT_CORPUS();
+  expect_same_bytes(corpus_programs());
 }
 
 TEST_F(CommandLineFace, StandardInputGivesTheSameBytesAsTheFile) {
-  const fs::path program = corpus_files().front();
-  fs::copy_file(program, folder_.path() / "prog.bas");
+  fs::copy_file(fixture_program(), folder_.path() / "prog.bas");
   const ProgramResult from_file = run_binary({QUILLMAR_BINARY, "-u", "-n", "prog.bas"}, "", folder_.path().string());
   ASSERT_EQ(from_file.exit_status, 0);
   EXPECT_EQ(from_file.out, "");
   const std::string laid_out = file("PROG.STR");
-  EXPECT_EQ(from_file.err, "prog.bas -> PROG.STR: Lines Processed : 71\n");
+  EXPECT_EQ(from_file.err, "prog.bas -> PROG.STR: Lines Processed : 288\n");
 
   const ProgramResult piped = run_binary({QUILLMAR_BINARY, "-u", "-n", "-"}, file("prog.bas"), folder_.path().string());
   ASSERT_EQ(piped.exit_status, 0);
@@ -161,10 +163,10 @@ TEST_F(CommandLineFace, NeverEmptiesAnInput) {
 TEST(ParseCommand, SetsEachOptionOnItsOwn) {
   const Command command = parse_command({"-uin", "--comments", "lower", "--quiet", "a.bas"});
   EXPECT_EQ(command.action, CommandAction::lay_out);
-  EXPECT_EQ(command.options.code_case, 1);
-  EXPECT_EQ(command.options.capitalise_initials, 1);
-  EXPECT_EQ(command.options.number_lines, 1);
-  EXPECT_EQ(command.options.comment_action, 2);
+  EXPECT_EQ(command.options.code_case, CodeCase::upper);
+  EXPECT_TRUE(command.options.capitalise_initials);
+  EXPECT_TRUE(command.options.number_lines);
+  EXPECT_EQ(command.options.comment_action, CommentAction::lower);
   EXPECT_EQ(command.verbosity, Verbosity::quiet);
   EXPECT_EQ(command.files, std::vector<std::string>{"a.bas"});
   EXPECT_EQ(parse_command({"--", "-u"}).files, std::vector<std::string>{"-u"});

@@ -5,14 +5,10 @@
 #include <string>
 
 #include "support/scripted_terminal.h"
+#include "support/screen_rows.h"
 
 namespace quillmar::testing {
 namespace {
-
-std::string trimmed_row(const Screen& screen, int row) {
-  std::string text(screen.row_text(row));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 Text enter(Screen& screen, std::string_view keys, std::string_view prompt = "") {
   ScriptedTerminal terminal(keys);

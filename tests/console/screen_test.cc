@@ -5,14 +5,10 @@
 #include <string>
 
 #include "support/failure_code_of.h"
+#include "support/screen_rows.h"
 
 namespace quillmar::testing {
 namespace {
-
-std::string trimmed_row(const Screen& screen, int row) {
-  std::string text(screen.row_text(row));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 // Every row labelled with its own number, so a scroll shows where each went.
 Screen labelled_screen() {
@@ -138,11 +134,10 @@ TEST(Screen, FinalTextStopsAtTheLastNonBlankRow) {
   EXPECT_EQ(screen.final_text(), "\n  one\n\ntwo\n");
 }
 
-// The count row, written straight into the cells where it can be, leaves
-// the screen exactly as the plain writing of the same text does: the cells
-// around it kept, the cursor at the start of the next row, rows 24 and 25
-// scrolling.
-TEST(Screen, CountRowEqualsThePlainRowOfItsText) {
+// A row written straight into the cells where it can be leaves the screen
+// exactly as the plain writing of the same text does: the cells around it
+// kept, the cursor at the start of the next row, rows 24 and 25 scrolling.
+TEST(Screen, WrittenRowEqualsThePlainRowOfItsText) {
   const std::string long_row(80, '#');
   for (const char* label :
        {"Line : ", "Lines Processed : ", "L: ", "Line count so far, the long label : "}) {
@@ -158,11 +153,11 @@ TEST(Screen, CountRowEqualsThePlainRowOfItsText) {
             screen->put_text(long_row.substr(0, 79));
           }
         }
-        const DecimalCount count(value);
+        const std::string text = label + number_text(value);
         plain.move_cursor(row, 1);
-        plain.write_text(label + std::string(count.number_text()));
+        plain.write_text(text);
         plain.end_row();
-        counted.write_count_row(row, label, count);
+        counted.write_row(row, text);
         SCOPED_TRACE(std::string(label) + std::to_string(value) + " on row " + std::to_string(row));
         EXPECT_EQ(counted.final_text(), plain.final_text());
         expect_cursor(counted, plain.cursor_row(), plain.cursor_column());

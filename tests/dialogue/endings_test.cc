@@ -135,14 +135,14 @@ TEST_F(Endings, EmptyInputFileGivesAnEmptyOutputAndZero) {
 }
 
 TEST(ErrorText, NamedCodesHaveWordsAndOthersTheirNumber) {
-  EXPECT_EQ(error_text(53), "Unable To Open File");
-  EXPECT_EQ(error_text(61), "Disk Full");
-  EXPECT_EQ(error_text(70), "Disk Write Protected");
-  EXPECT_EQ(error_text(71), "Disk Not Found");
-  EXPECT_EQ(error_text(72), "Disk Error");
-  EXPECT_EQ(error_text(76), "Path Not Found");
-  EXPECT_EQ(error_text(75), " 75");
-  EXPECT_EQ(error_text(14), " 14");
+  EXPECT_EQ(error_text(FailureCode{53}), "Unable To Open File");
+  EXPECT_EQ(error_text(FailureCode{61}), "Disk Full");
+  EXPECT_EQ(error_text(FailureCode{70}), "Disk Write Protected");
+  EXPECT_EQ(error_text(FailureCode{71}), "Disk Not Found");
+  EXPECT_EQ(error_text(FailureCode{72}), "Disk Error");
+  EXPECT_EQ(error_text(FailureCode{76}), "Path Not Found");
+  EXPECT_EQ(error_text(FailureCode{75}), " 75");
+  EXPECT_EQ(error_text(FailureCode{14}), " 14");
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ TEST(ErrorText, NamedCodesHaveWordsAndOthersTheirNumber) {
 namespace quillmar::testing {
 namespace {
 
-// The headless face of the real program: the final screen on standard
+// The headless front end of the real program: the final screen on standard
 // output, nothing else, and the exit status of the ending.
 TEST(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
   TempFolder folder;

@@ -40,15 +40,6 @@ std::string crlf_lines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-// A file's bytes in one read: outputs here run to a hundred megabytes.
-std::string whole_file(const std::filesystem::path& path) {
-  std::string bytes(std::filesystem::file_size(path), '\0');
-  std::ifstream in(path, std::ios::binary);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  EXPECT_EQ(in.gcount(), static_cast<std::streamsize>(bytes.size())) << path;
-  return bytes;
-}
-
 // The count on the summary row, -1 when there is none.
 long lines_processed(const std::string& screen) {
   constexpr std::string_view label = "Lines Processed : ";
@@ -76,7 +67,7 @@ class Extremes : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const { return folder_ / name; }
   void put(const std::string& name, std::string_view bytes) const { write_file(path(name), bytes); }
-  std::string output() const { return whole_file(path("out.txt")); }
+  std::string output() const { return read_file(path("out.txt")); }
 
   // Lays out in.bas into `output_name` with these answers to the option
   // questions, and checks that the run ended normally in flat memory.

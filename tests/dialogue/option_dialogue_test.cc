@@ -4,6 +4,7 @@
 #include "dialogue/fixture_keys.h"
 #include "dialogue/option_dialogue.h"
 #include "dialogue/run_fixture.h"
+#include "support/screen_rows.h"
 
 namespace quillmar::testing {
 namespace {
@@ -31,9 +32,7 @@ Options run_dialogue(const std::string& keys, std::vector<std::string>& rows, Re
   screen.move_cursor(6, 1);
   answer = ask_options(run);
   for (int row = 7; row <= screen_rows; ++row) {
-    std::string text(screen.row_text(row));
-    text.erase(text.find_last_not_of(' ') + 1);
-    rows.push_back(text);
+    rows.push_back(trimmed_row(screen, row));
   }
   return run.options;
 }
@@ -44,27 +43,27 @@ TEST(OptionDialogue, AsksOnlyTheQuestionsThatStillMeanSomething) {
       {{"", "", "", "", "", ""},
        {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n, rem_case + n, "",
         ready + y},
-       {0, 0, 0, 0}},
+       {CodeCase::unchanged, false, false, CommentAction::keep}},
       {{"y", "u", "y", "n"},
        {blank_lines + y, code_case + std::string("Upper"), numbering + y, remove_rems + n, "", ready + y},
-       {1, 0, 1, 0}},
+       {CodeCase::upper, false, true, CommentAction::keep}},
       {{"", "l", "", "y"},
        {blank_lines + n, code_case + std::string("Lower"), numbering + n, remove_rems + y, "", ready + y},
-       {2, 0, 0, -1}},
+       {CodeCase::lower, false, false, CommentAction::remove}},
       {{"", "n", "Y", "", ""},
        {blank_lines + n, code_case + n, initials + y, numbering + n, remove_rems + n, "", ready + y},
-       {0, 1, 0, 0}},
+       {CodeCase::unchanged, true, false, CommentAction::keep}},
       {{"", "x", "", "", "y"},
        {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + y, "", ready + y},
-       {0, 0, 0, -1}},
+       {CodeCase::unchanged, false, false, CommentAction::remove}},
       {{"", "", "", "", "", "u"},
        {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n,
         rem_case + std::string("Upper"), "", ready + y},
-       {0, 0, 0, 1}},
+       {CodeCase::unchanged, false, false, CommentAction::upper}},
       {{"", "", "", "", "", "L"},
        {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n,
         rem_case + std::string("Lower"), "", ready + y},
-       {0, 0, 0, 2}},
+       {CodeCase::unchanged, false, false, CommentAction::lower}},
   };
   for (const Asked& c : cases) {
     std::string keys;
@@ -103,8 +102,8 @@ TEST(OptionDialogue, OnlyTheExactLetterCountsAndTheEchoCoversWhatItCan) {
   EXPECT_EQ(rows[5], code_case + std::string("No"));
   EXPECT_EQ(rows[6], initials + std::string("No"));
   EXPECT_EQ(rows[7], numbering + std::string("Yes"));  // leading blanks are skipped
-  EXPECT_EQ(options.code_case, 0);
-  EXPECT_EQ(options.number_lines, 1);
+  EXPECT_EQ(options.code_case, CodeCase::unchanged);
+  EXPECT_TRUE(options.number_lines);
 }
 
 TEST(OptionDialogue, ReadyAnswers) {

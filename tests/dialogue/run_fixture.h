@@ -14,6 +14,7 @@
 #include "dialogue/run_program.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
+#include "support/screen_rows.h"
 
 namespace quillmar::testing {
 
@@ -34,9 +35,7 @@ class WholeRun : public ::testing::Test {
     RunResult result;
     result.status = run_program(screen, terminal);
     for (int row = 1; row <= screen_rows; ++row) {
-      std::string text(screen.row_text(row));
-      text.erase(text.find_last_not_of(' ') + 1);
-      result.rows.push_back(text);
+      result.rows.push_back(trimmed_row(screen, row));
     }
     return result;
   }

@@ -1,5 +1,5 @@
 // Helpers of the disk-fault tests: the screen a run leaves on standard output,
-// the calls the fault library traced, and inputs cut from the corpus.
+// the calls the fault library traced, and inputs cut from the layout fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/corpus.h"
 #include "support/run_binary.h"
 #include "support/temp_folder.h"
 
@@ -88,9 +89,7 @@ inline std::size_t bytes_of_first_writes(const std::vector<TracedCall>& writes, 
   return total;
 }
 
-inline std::string corpus_file(const std::string& name) {
-  return read_file(std::filesystem::path(QUILLMAR_CORPUS) / name);
-}
+inline std::string fixture_text() { return read_file(fixture_program()); }
 
 // Physical lines first..last (counted from 1) of a text, line ends included.
 inline std::string lines_of(const std::string& text, int first, int last) {

@@ -65,13 +65,17 @@ class InjectedFault : public ::testing::Test {
   std::vector<TracedCall> reads;
 };
 
-// A few lines of a real program: a loop, comment lines, an empty line and a
+// A few lines of the fixture: a loop, a comment line, an empty line and a
 // SUB, so the writes include a separator line and every kind of line end.
 std::string small_program() {
-  const std::string excerpt = lines_of(corpus_file("qbsamp__QBasic_TRIFRACT.bas"), 12, 21);
-  EXPECT_NE(excerpt.find("SUB Serpinski"), std::string::npos) << "the excerpt must hold the SUB line";
+  const std::string excerpt = lines_of(fixture_text(), 114, 125);
+  EXPECT_NE(excerpt.find("SUB DrawBox"), std::string::npos) << "the excerpt must hold the SUB line";
   return excerpt;
 }
+
+// Some thirty lines, so that reads of 128 bytes fail both while the input is
+// opened and in the middle of the run.
+std::string program_of_several_blocks() { return lines_of(fixture_text(), 96, 125); }
 
 TEST_F(InjectedFault, TheCleanRunWritesEachTextAndLineEndOnItsOwn) {
   prepare(small_program());
@@ -84,7 +88,7 @@ TEST_F(InjectedFault, TheCleanRunWritesEachTextAndLineEndOnItsOwn) {
     else EXPECT_EQ(reference.substr(at + size, 2), "\r\n") << "write " << i + 1 << " is one line's text";
     at += size;
   }
-  EXPECT_NE(reference.find("\r\n \r\nSUB Serpinski\r\n"), std::string::npos) << "separator line before the SUB";
+  EXPECT_NE(reference.find("\r\n \r\nSUB DrawBox (row%, col%, wide%, high%)\r\n"), std::string::npos) << "separator line before the SUB";
 }
 
 TEST_F(InjectedFault, EveryWriteOfASmallRunFailingKeepsWhatWentBefore) {
@@ -130,10 +134,8 @@ TEST_F(InjectedFault, InterruptedAndPartialWritesAreCarriedThrough) {
   }
 }
 
-// The whole program spans several blocks of 128 bytes, so reads fail both
-// while the input is opened and in the middle of the run.
 TEST_F(InjectedFault, EveryReadFailingIsADiskErrorAfterWholeLines) {
-  prepare(corpus_file("qbsamp__QBasic_TRIFRACT.bas"));
+  prepare(program_of_several_blocks());
   ASSERT_GE(reads.size(), 5u);
   for (std::size_t n = 1; n <= reads.size(); ++n) {
     SCOPED_TRACE("EIO on read " + std::to_string(n));
@@ -153,7 +155,7 @@ TEST_F(InjectedFault, EveryReadFailingIsADiskErrorAfterWholeLines) {
 }
 
 TEST_F(InjectedFault, InterruptedAndShortReadsLoseNothing) {
-  prepare(corpus_file("qbsamp__QBasic_TRIFRACT.bas"));
+  prepare(program_of_several_blocks());
   for (const char* what : {"EINTR", "short"}) {
     for (std::size_t n = 1; n <= reads.size(); ++n) {
       SCOPED_TRACE(std::string(what) + " on read " + std::to_string(n));

@@ -64,17 +64,19 @@ MountedRun run_on_tmpfs(const fs::path& folder, const std::string& keys, const s
   return run;
 }
 
-// Whole corpus programs, one after another, until there are `size` bytes.
+// Whole corpus programs, one after another, until there are `size` bytes;
+// without a corpus, the layout fixture as many times over.
 std::string corpus_of_at_least(std::size_t size) {
-  std::vector<fs::path> programs;
-  for (const auto& entry : fs::directory_iterator(QUILLMAR_CORPUS)) {
-    if (entry.path().extension() == ".bas") programs.push_back(entry.path());
-  }
-  std::sort(programs.begin(), programs.end());
+  std::vector<fs::path> programs = corpus_programs();
+  if (programs.empty()) programs.push_back(fixture_program());
   std::string text;
-  for (const fs::path& program : programs) {
-    if (text.size() >= size) break;
-    text += read_file(program);
+  while (text.size() < size) {
+    const std::size_t before = text.size();
+    for (const fs::path& program : programs) {
+      if (text.size() >= size) break;
+      text += read_file(program);
+    }
+    if (text.size() == before) break;
   }
   return text;
 }
@@ -162,7 +164,7 @@ TEST_F(RealDisk, AFileSizeLimitIsAFullDisk) {
 // The medium is mounted, given a file, and remounted read-only (the whole
 // file system where the machine allows it, else just this mount of it).
 TEST_F(RealDisk, AReadOnlyMediumIsWriteProtected) {
-  put_input(lines_of(corpus_file("qbsamp__QBasic_TRIFRACT.bas"), 1, 20));
+  put_input(lines_of(fixture_text(), 1, 20));
   const std::string setup = R"(
 printf precious > "$1/old.txt" || exit 202
 mount -o remount,ro "$1" 2>/dev/null || mount -o remount,bind,ro "$1" || exit 202
@@ -186,7 +188,7 @@ TEST_F(RealDisk, TooManyOpenFilesForTheOutput) {
   GTEST_SKIP() << "the sanitizer runtime needs free descriptors of its own (its memory checks use a pipe); "
                   "the injected EMFILE covers this build";
 #endif
-  put_input(lines_of(corpus_file("qbsamp__QBasic_TRIFRACT.bas"), 1, 20));
+  put_input(lines_of(fixture_text(), 1, 20));
   write_file(folder_.path() / "out.txt", "precious");
   const char* const script = "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec \"$0\"";
   const ProgramResult result =
@@ -199,7 +201,7 @@ TEST_F(RealDisk, TooManyOpenFilesForTheOutput) {
 // Root may write anything, so the program runs as nobody, from a copy that
 // nobody may run whatever the build folder's permissions.
 TEST_F(RealDisk, AccessDeniedToAUserWhoIsNotRoot) {
-  put_input(lines_of(corpus_file("qbsamp__QBasic_TRIFRACT.bas"), 1, 20));
+  put_input(lines_of(fixture_text(), 1, 20));
   const fs::path folder = folder_.path();
   fs::copy_file(QUILLMAR_BINARY, folder / "quillmar");
   write_file(folder / "out.txt", "precious");

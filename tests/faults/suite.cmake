@@ -17,12 +17,14 @@ target_link_libraries(quillmar_fault_injection PRIVATE ${CMAKE_DL_LIBS})
 file(GLOB quillmar_fault_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/faults/*_test.cc)
 add_executable(quillmar_fault_tests ${quillmar_fault_test_sources}
   ${CMAKE_CURRENT_SOURCE_DIR}/support/run_binary.cc
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cc)
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/corpus.cc)
 target_include_directories(quillmar_fault_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quillmar_fault_tests PRIVATE GTest::gtest GTest::gtest_main)
 target_compile_definitions(quillmar_fault_tests PRIVATE
   QUILLMAR_BINARY="$<TARGET_FILE:quillmar>"
   QUILLMAR_FAULT_LIBRARY="$<TARGET_FILE:quillmar_fault_injection>"
-  QUILLMAR_CORPUS="${QUILLMAR_CORPUS}")
+  QUILLMAR_CORPUS="${QUILLMAR_CORPUS}"
+  QUILLMAR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 add_dependencies(quillmar_fault_tests quillmar quillmar_fault_injection)
 gtest_discover_tests(quillmar_fault_tests DISCOVERY_TIMEOUT 60)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/file_table.h"
+#include "support/corpus.h"
 #include "support/failure_code_of.h"
 
 namespace quillmar::testing {
@@ -116,7 +117,7 @@ TEST_F(TextFileTest, LongLines) {
   EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "\nx\n"), {full, "x"}));
   EXPECT_TRUE(same_lines(read_bytes_as_lines(full), {full}));
   EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "y"), {full, "y"}));
-  // There a line feed before a carriage return is a byte with no room left:
+  // There a line feed before a carriage return is a byte with no space left:
   // it opens the next piece.
   EXPECT_TRUE(same_lines(read_bytes_as_lines(full + "\n\ry\r\n"), {full, "\n\ry"}));
   // And a carriage return cut off from the line feed before it stays a byte.
@@ -182,26 +183,48 @@ TEST(TextFilePipe, ShortReadsDeliverTheSameLines) {
   EXPECT_EQ(lines.back(), "END");
 }
 
+// A program held to one line-end style comes back byte for byte from its
+// lines and that style. Returns false for a file that mixes styles.
+bool rebuilds_from_its_lines(const std::filesystem::path& path) {
+  const std::string bytes = read_file(path.string());
+  const std::string_view data = std::string_view(bytes).substr(0, bytes.find('\x1a'));
+  const bool crlf = data.find("\r\n") != std::string_view::npos;
+  const std::string_view end = crlf ? "\r\n" : "\n";
+  // Only files held to one style: no carriage return outside a CR LF.
+  if (std::count(data.begin(), data.end(), '\r') != (crlf ? std::count(data.begin(), data.end(), '\n') : 0)) {
+    return false;
+  }
+  std::string rebuilt;
+  for (const std::string& line : read_lines(path.string())) rebuilt.append(line).append(end);
+  if (!data.ends_with(end) && !rebuilt.empty()) rebuilt.resize(rebuilt.size() - end.size());
+  EXPECT_TRUE(rebuilt == data) << path.filename();
+  return true;
+}
+
+// The layout fixture as it is (CR LF), with LF ends, and without its last line end.
+TEST(TextFileFixture, LinesAndTheirEndsRebuildTheFile) {
+  const std::string crlf = read_file(fixture_program().string());
+  std::string lf;
+  for (char c : crlf) {
+    if (c != '\r') lf += c;
+  }
+  TempFolder folder;
+  write_file(folder / "crlf.bas", crlf);
+  write_file(folder / "lf.bas", lf);
+  write_file(folder / "open.bas", crlf.substr(0, crlf.size() - 2));
+  write_file(folder / "open_lf.bas", lf.substr(0, lf.size() - 1));
+  for (const char* name : {"crlf.bas", "lf.bas", "open.bas", "open_lf.bas"}) {
+    EXPECT_TRUE(rebuilds_from_its_lines(folder / name)) << name;
+  }
+}
+
 // Real programs in both line-end styles come back byte for byte.
 TEST(TextFileCorpus, LinesAndTheirEndsRebuildTheFile) {
-  int checked = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(QUILLMAR_CORPUS)) {
-    if (entry.path().extension() != ".bas") continue;
-    const std::string bytes = read_file(entry.path().string());
-    const std::string_view data = std::string_view(bytes).substr(0, bytes.find('\x1a'));
-    const bool crlf = data.find("\r\n") != std::string_view::npos;
-    const std::string_view end = crlf ? "\r\n" : "\n";
-    // Only files held to one style: no carriage return outside a CR LF.
-    if (std::count(data.begin(), data.end(), '\r') != (crlf ? std::count(data.begin(), data.end(), '\n') : 0)) {
-      continue;
-    }
-    std::string rebuilt;
-    for (const std::string& line : read_lines(entry.path().string())) rebuilt.append(line).append(end);
-    if (!data.ends_with(end) && !rebuilt.empty()) rebuilt.resize(rebuilt.size() - end.size());
-    EXPECT_TRUE(rebuilt == data) << entry.path().filename();
-    ++checked;
-  }
-  EXPECT_GT(checked, 50);
+  QUILLMAR_SKIP_WITHOUT_CORPUS();
+  const std::vector<std::filesystem::path> programs = corpus_programs();
+  std::size_t checked = 0;
+  for (const std::filesystem::path& program : programs) checked += rebuilds_from_its_lines(program);
+  EXPECT_GE(2 * checked, programs.size()) << "most programs keep to one line-end style";
 }
 
 // Each write(2) is one packet on a sequenced-packet socket, so the writes

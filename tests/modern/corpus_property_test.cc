@@ -12,6 +12,7 @@
 
 #include "modern/modern_layout.h"
 #include "modern/normal_form.h"
+#include "support/temp_folder.h"
 
 namespace quillmar {
 namespace {
@@ -46,8 +47,7 @@ TEST(ModernCorpus, LayoutIsIdempotentAndChangesOnlyLayout) {
   const auto programs = corpus_programs();
   ASSERT_FALSE(programs.empty()) << "no .bas files in " << QUILLMAR_CORPUS;
   for (const auto& path : programs) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = testing::read_file(path);
     for (const Setting& setting : settings) {
       ModernOptions options;
       options.indent_size = setting.indent_size;

@@ -34,6 +34,7 @@ TEST(ModernLayout, Rules) {
       {"a line number keeps column 1", "10 FOR I = 1 TO 3\n20 PRINT I\n30 NEXT I\n",
        "10 FOR I = 1 TO 3\n20   PRINT I\n30 NEXT I\n"},
       {"labels", "FOR i = 1 TO 2\n    again:\n  top: PRINT i\nNEXT\n", "FOR i = 1 TO 2\nagain:\ntop:   PRINT i\nNEXT\n"},
+      {"a number or label alone, blanks after it", "10   \nlbl:  \t\nx\n", "10\nlbl:\nx\n"},
       {"comment lines take the level where they stand", "IF a THEN\nx\n' last\nEND IF\n",
        "IF a THEN\n  x\n  ' last\nEND IF\n"},
       {"continuations move with their statement", "IF a THEN\n      PRINT 1, _\n            2\nEND IF\n",

@@ -5,6 +5,9 @@
 #
 #   terminal_test.sh BINARY CORPUS GROUP [SANITIZED]
 #
+# CORPUS is a folder of real BASIC programs; the environment variable
+# QUILLMAR_CORPUS, when set, names it instead. Without one, the program of the
+# layout fixture (tests/data/layout) stands in for the corpus.
 # GROUP is one of: dialogue keys big_run interrupt_dialogue
 # interrupt_processing fatal_signal small_terminal hang_up ending_signals
 # interrupt_blocked (see each group_ function).
@@ -16,7 +19,8 @@
 set -euo pipefail
 
 binary=$(readlink -f "$1")
-corpus=$(readlink -f "$2")
+corpus=$(readlink -f "${QUILLMAR_CORPUS:-$2}" || true)
+fixture=$(readlink -f "$(dirname "$0")/../data/layout/program.bas")
 group=$3
 sanitized=${4:-0}
 case "$sanitized" in
@@ -270,24 +274,38 @@ ready="Ready To Continue [Q/Y/N] : "
 head_rows="1|$banner
 2|$notice"
 
-# A real program of the corpus.
+# The corpus programs in name order, one a line; none without a corpus.
+corpus_programs() {
+  [ -n "$corpus" ] && [ -d "$corpus" ] || return 0
+  find "$corpus" -maxdepth 1 -name '*.bas' | sort
+}
+if [ -z "$(corpus_programs)" ]; then
+  echo "note: no corpus at ${corpus:-${QUILLMAR_CORPUS:-$2}}; the layout fixture stands in for it" \
+    "(set QUILLMAR_CORPUS, with cmake -DQUILLMAR_CORPUS=DIR or the environment variable, to a folder of BASIC programs)" >&2
+fi
+
+# A real program: the first of the corpus, or the layout fixture.
 small_program() {
   local first
-  first=$(find "$corpus" -maxdepth 1 -name '*.bas' | sort | head -n 1)
-  [ -n "$first" ] || fail "no .bas file in $corpus"
-  echo "$first"
+  first=$(corpus_programs | head -n 1)
+  echo "${first:-$fixture}"
 }
 
-# make_big_file PATH LINES: corpus files one after another until PATH holds
-# at least LINES lines. Files with the end-of-text byte 26 are left out, as
-# the reading would stop there.
+# make_big_file PATH LINES: corpus files (or the fixture) one after another
+# until PATH holds at least LINES lines. Files with the end-of-text byte 26
+# are left out, as the reading would stop there.
 make_big_file() {
   local path=$1 lines=$2 files=() f
-  for f in "$corpus"/*.bas; do
+  while IFS= read -r f; do
     LC_ALL=C grep -q $'\x1a' "$f" || files+=("$f")
-  done
-  [ ${#files[@]} -gt 0 ] || fail "no usable .bas file in $corpus"
+  done < <(corpus_programs)
+  [ ${#files[@]} -gt 0 ] || files=("$fixture")
   cat "${files[@]}" >"$work/one-round.bas"
+  # A round of some thousands of lines at least, so that few rounds are counted.
+  while [ "$(wc -l <"$work/one-round.bas")" -lt 10000 ]; do
+    cat "$work/one-round.bas" "$work/one-round.bas" >"$work/two-rounds.bas"
+    mv "$work/two-rounds.bas" "$work/one-round.bas"
+  done
   : >"$path"
   while [ "$(wc -l <"$path")" -lt "$lines" ]; do
     cat "$work/one-round.bas" >>"$path"
@@ -315,7 +333,7 @@ type_default_answers() {
 
 # The dialogue screens, row by row, after each answer; an answer that wraps
 # past column 80, editing across the row, a restart and a whole run. The end
-# must match the headless face given the same keys.
+# must match the headless front end given the same keys.
 group_dialogue() {
   local headless_keys lines
   start_scenario dialogue 80 25
@@ -496,7 +514,7 @@ $asked
 EOF
 )" "17,29"
 
-  # The same keys on the headless face: the screens must agree.
+  # The same keys in the headless front end: the screens must agree.
   headless_keys=$(printf 'prog.bas\r\r%s\x7f\x7f\x7fyz\ru\rY\ryes\rn\rprog.bas\rout.txt\r\rN\ry\r\r\ry\r' "$answer")
   mkdir "$work/headless"
   cp "$folder/prog.bas" "$work/headless/prog.bas"
@@ -516,7 +534,7 @@ EOF
 )"
   [ "$(pane_text)" = "$(cat "$work/headless/screen.txt")" ] ||
     fail "dialogue: the pane's final screen differs from the headless one"
-  pass "dialogue: the final screen is the headless face's"
+  pass "dialogue: the final screen is the headless front end's"
   cmp -s "$folder/out.txt" "$work/headless/out.txt" || fail "dialogue: the output differs from the headless run's"
   pass "dialogue: the output file is the headless run's"
   end_scenario
@@ -683,7 +701,7 @@ group_big_run() {
   if pane_text | grep -q '^Line : '; then fail "big_run: a progress text is left over"; fi
   [ "$(pane_text)" = "$(cat "$work/headless/screen.txt")" ] ||
     fail "big_run: the pane's final screen differs from the headless one"
-  pass "big_run: the final screen is the headless face's"
+  pass "big_run: the final screen is the headless front end's"
   cmp -s "$folder/out.str" "$work/headless/out.str" || fail "big_run: the output differs from the headless run's"
   pass "big_run: the output file is the headless run's"
   end_scenario

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "text/text.h"
 
 namespace quillmar {
@@ -29,16 +27,6 @@ TEST(DecimalCount, CarriesFromSetValues) {
     count.count_up();
     EXPECT_EQ(count.number_text(), " 4") << "set after " << start;
   }
-}
-
-TEST(DecimalCount, PutsItsTextJustBeforeAnEnd) {
-  DecimalCount count(1234);
-  std::array<char, DecimalCount::text_room + 2> room;
-  room.fill('#');
-  char* const end = room.data() + DecimalCount::text_room;
-  const char* start = count.put_number_text_before(end);
-  EXPECT_EQ(std::string_view(start, static_cast<std::size_t>(end - start)), " 1234");
-  EXPECT_EQ(room[DecimalCount::text_room], '#');  // nothing past the end
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(LineBuffer, StepsOfALineInTheirOrder) {
   EXPECT_EQ(line, "x");
 }
 
-// Lines of a run never outgrow the room on either side; any other use moves
+// Lines of a run never outgrow the space on either side; any other use moves
 // the text once and keeps every byte.
 TEST(LineBuffer, TextMovesWhenItsRoomRunsOut) {
   const std::string limit_line(text_limit, 'a');
@@ -38,7 +38,7 @@ TEST(LineBuffer, TextMovesWhenItsRoomRunsOut) {
   EXPECT_EQ(behind, "aa" + tail);
 
   LineBuffer in_front("abc");
-  in_front.put_blanks_in_front(text_limit);  // all the room there is in front
+  in_front.put_blanks_in_front(text_limit);  // all the space there is in front
   std::memcpy(in_front.open_front(5), "[ 1] ", 5);
   EXPECT_EQ(in_front, "[ 1] " + std::string(text_limit, ' ') + "abc");
 
@@ -49,7 +49,7 @@ TEST(LineBuffer, TextMovesWhenItsRoomRunsOut) {
     std::size_t grown = 0;
     int code = 0;
     while ((code = failure_code_of([&] { grow(); })) == 0 && grown < 1000) ++grown;
-    EXPECT_EQ(code, failure_code::text_too_long);
+    EXPECT_EQ(code, static_cast<int>(FailureCode::text_too_long));
     return grown;
   };
   const std::size_t blanks = grown_until_refused([&] { full.put_blanks_in_front(1); });
