@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (all at
-<<<<<<< HEAD
-# once), seeded from the corpus of real programs and fuzz/seeds. Fails when a
-# target finds a fault, printing the input that shows it. Seeds, grown corpora
-# and findings live in a temporary folder that is removed at the end.
-=======
 # once), seeded from the corpus of real programs when there is one, the
 # programs of tests/data and fuzz/seeds. Fails when a target finds a fault,
 # printing the input that shows it. Seeds, grown corpora and findings live in
 # a temporary folder that is removed at the end.
->>>>>>> modern
 #   fuzz/run.sh [SECONDS]          (default 60)
 # QUILLMAR_CORPUS names the corpus folder (default ../shared/corpus beside the
 # repository), QUILLMAR_FUZZ_BUILD the build folder (default build-fuzz);
@@ -19,11 +13,7 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${QUILLMAR_CORPUS:-$root/../shared/corpus}
 build=${QUILLMAR_FUZZ_BUILD:-$root/build-fuzz}
-<<<<<<< HEAD
-targets=(read_lines line_steps line_entry lsp_message_reader)
-=======
-targets=(read_lines line_steps line_entry modern_layout)
->>>>>>> modern
+targets=(read_lines line_steps line_entry modern_layout lsp_message_reader)
 
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DQUILLMAR_WERROR=ON >/dev/null
 cmake --build "$build"
@@ -66,12 +56,7 @@ for piece in "$work"/pieces/*; do
 done
 rm -r "$work/pieces"
 cp "$root"/fuzz/seeds/line_entry/* "$work/line_entry/"
-<<<<<<< HEAD
 cp "$root"/fuzz/seeds/lsp_message_reader/* "$work/lsp_message_reader/"
-
-# Small inputs keep the line steps fast; the reader keeps the size of whole files.
-declare -A max_len=([read_lines]=0 [line_steps]=8192 [line_entry]=4096 [lsp_message_reader]=8192)
-=======
 # The modern layout gets the first 8 KB of each program behind two bytes
 # that choose its options and the size of its pieces.
 i=0
@@ -82,8 +67,7 @@ for program in "${programs[@]}"; do
 done
 
 # Small inputs keep the line steps fast; the reader keeps the size of whole files.
-declare -A max_len=([read_lines]=0 [line_steps]=8192 [line_entry]=4096 [modern_layout]=8192)
->>>>>>> modern
+declare -A max_len=([read_lines]=0 [line_steps]=8192 [line_entry]=4096 [modern_layout]=8192 [lsp_message_reader]=8192)
 pids=()
 for target in "${targets[@]}"; do
   "$build/${target}_fuzzer" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \

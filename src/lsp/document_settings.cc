@@ -124,8 +124,8 @@ ModernOptions modern_options(const DocumentSettings& settings, const FormattingO
 
 Options classic_options(const DocumentSettings& settings) {
   Options options;
-  if (settings.keywords == KeywordCase::upper) options.code_case = 1;
-  if (settings.keywords == KeywordCase::lower) options.code_case = 2;
+  if (settings.keywords == KeywordCase::upper) options.code_case = CodeCase::upper;
+  if (settings.keywords == KeywordCase::lower) options.code_case = CodeCase::lower;
   return options;
 }
 

@@ -97,7 +97,7 @@ void LanguageServer::handle(json& message) {
     } catch (const json::exception& error) {
       return Reply::error(ErrorCode::invalid_params, error.what());
     } catch (const Failure& failure) {
-      return Reply::error(ErrorCode::request_failed, "failure " + error_text(failure.error_code()));
+      return Reply::error(ErrorCode::request_failed, error_text(failure.code()));
     }
   }();
   client_.send_text(response_text(incoming.id, std::move(reply)));
