@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "classic/line_loop.h"
@@ -41,6 +42,10 @@ FileDescriptor memory_file_holding(std::string_view text) {
 }  // namespace
 
 std::string lay_out_classic(std::string_view text, const Options& options, std::string_view line_end) {
+  // The classic reading ends at a byte 26; what an editor's buffer holds
+  // after one is kept as it is, not dropped.
+  const std::string_view rest = text.substr(std::min(text.size(), text.find('\x1a')));
+  text.remove_suffix(rest.size());
   InputFile input(memory_file_holding(text));
   std::string result;
   result.reserve(text.size() + text.size() / 4);
@@ -50,6 +55,7 @@ std::string lay_out_classic(std::string_view text, const Options& options, std::
   LineBuffer line;
   SilentWatcher watcher;
   lay_out_lines(input, output, options, block, line_count, line, watcher);
+  result += rest;
   return result;
 }
 

@@ -10,8 +10,9 @@
 namespace quillmar::lsp {
 
 // The classic layout of `text`, every line ended by `line_end`. The classic
-// steps drop empty lines and end the text at a byte 26, as they do for
-// files. Raises a Failure when the memory file cannot be made.
+// steps drop empty lines, as they do for files; the text from a byte 26 on,
+// where their reading ends, follows unchanged. Raises a Failure when the
+// memory file cannot be made.
 std::string lay_out_classic(std::string_view text, const Options& options, std::string_view line_end);
 
 }  // namespace quillmar::lsp
