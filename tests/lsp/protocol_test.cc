@@ -21,6 +21,12 @@ constexpr int method_not_found = -32601;
 constexpr int invalid_params = -32602;
 constexpr int not_initialized = -32002;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 const std::string uri = "file:///project/prog.bas";
 
 ProgramResult run_server(const std::string& input) {
@@ -320,7 +326,10 @@ TEST(LanguageServerProtocol, TenMegabyteDocumentInASmallMultipleOfItsSize) {
   const json edits = response_to(messages_in(measured.program.out), 2)["result"];
   EXPECT_EQ(apply_text_edits(text, edits, false), lay_out_modern(text, indent_of(4)));
   const long document_kib = static_cast<long>(text.size() / 1024);
-  EXPECT_LT(measured.peak_rss_kib, 16 * document_kib) << "peak " << measured.peak_rss_kib << " KiB";
+  // The sanitizers' shadow memory and quarantine say nothing of the server's own.
+  if (!sanitized) {
+    EXPECT_LT(measured.peak_rss_kib, 16 * document_kib) << "peak " << measured.peak_rss_kib << " KiB";
+  }
 }
 
 }  // namespace
