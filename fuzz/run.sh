@@ -13,7 +13,7 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${QUILLMAR_CORPUS:-$root/../shared/corpus}
 build=${QUILLMAR_FUZZ_BUILD:-$root/build-fuzz}
-targets=(read_lines line_steps line_entry modern_layout)
+targets=(read_lines line_steps line_entry modern_layout lsp_message_reader)
 
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DQUILLMAR_WERROR=ON >/dev/null
 cmake --build "$build"
@@ -56,6 +56,7 @@ for piece in "$work"/pieces/*; do
 done
 rm -r "$work/pieces"
 cp "$root"/fuzz/seeds/line_entry/* "$work/line_entry/"
+cp "$root"/fuzz/seeds/lsp_message_reader/* "$work/lsp_message_reader/"
 # The modern layout gets the first 8 KB of each program behind two bytes
 # that choose its options and the size of its pieces.
 i=0
@@ -66,7 +67,7 @@ for program in "${programs[@]}"; do
 done
 
 # Small inputs keep the line steps fast; the reader keeps the size of whole files.
-declare -A max_len=([read_lines]=0 [line_steps]=8192 [line_entry]=4096 [modern_layout]=8192)
+declare -A max_len=([read_lines]=0 [line_steps]=8192 [line_entry]=4096 [modern_layout]=8192 [lsp_message_reader]=8192)
 pids=()
 for target in "${targets[@]}"; do
   "$build/${target}_fuzzer" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/curses_terminal.h"
@@ -12,6 +13,7 @@
 #include "console/signals.h"
 #include "cli/command_line.h"
 #include "dialogue/run_program.h"
+#include "lsp/language_server.h"
 
 namespace quillmar {
 
@@ -25,6 +27,9 @@ std::unique_ptr<Terminal> open_terminal() {
 }  // namespace
 
 int main_program(int argc, char** argv) {
+  // The language server has no terminal to put back: signals keep their
+  // default actions.
+  if (argc == 2 && std::string_view(argv[1]) == "--lsp") return lsp::serve_language_client(STDIN_FILENO, STDOUT_FILENO);
   install_signal_handlers();
   if (argc > 1) {
     try {

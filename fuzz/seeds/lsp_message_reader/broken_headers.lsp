@@ -1,0 +1,10 @@
+Content-Length: x
+
+Content-Type: a
+
+rubbish
+content-length: 2
+
+{}Content-Length: 5
+
+[1,

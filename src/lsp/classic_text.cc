@@ -1,0 +1,62 @@
+#include "lsp/classic_text.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "classic/line_loop.h"
+#include "files/failure.h"
+#include "files/file_descriptor.h"
+#include "files/line_sink.h"
+#include "files/text_file.h"
+#include "text/decimal_count.h"
+#include "text/line_buffer.h"
+
+namespace quillmar::lsp {
+
+namespace {
+
+class StringLineSink : public LineSink {
+ public:
+  StringLineSink(std::string& text, std::string_view line_end) : text_(text), line_end_(line_end) {}
+  void write_line(std::string_view line) override {
+    text_ += line;
+    text_ += line_end_;
+  }
+
+ private:
+  std::string& text_;
+  std::string_view line_end_;
+};
+
+FileDescriptor memory_file_holding(std::string_view text) {
+  FileDescriptor fd(::memfd_create("quillmar-document", MFD_CLOEXEC));
+  if (!fd.is_open()) fail_from_errno(errno, OpenMode::writing);
+  write_fully(fd.get(), text.data(), text.size());
+  if (::lseek(fd.get(), 0, SEEK_SET) != 0) fail_from_errno(errno, OpenMode::reading);
+  return fd;
+}
+
+}  // namespace
+
+std::string lay_out_classic(std::string_view text, const Options& options, std::string_view line_end) {
+  // The classic reading ends at a byte 26; what an editor's buffer holds
+  // after one is kept as it is, not dropped.
+  const std::string_view rest = text.substr(std::min(text.size(), text.find('\x1a')));
+  text.remove_suffix(rest.size());
+  InputFile input(memory_file_holding(text));
+  std::string result;
+  result.reserve(text.size() + text.size() / 4);
+  StringLineSink output(result, line_end);
+  BlockState block;
+  DecimalCount line_count;
+  LineBuffer line;
+  SilentWatcher watcher;
+  lay_out_lines(input, output, options, block, line_count, line, watcher);
+  result += rest;
+  return result;
+}
+
+}  // namespace quillmar::lsp

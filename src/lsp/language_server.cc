@@ -1,0 +1,293 @@
+#include "lsp/language_server.h"
+
+#include <signal.h>
+
+#include <algorithm>
+
+#include "files/failure.h"
+#include "lsp/document_formatting.h"
+#include "lsp/line_edits.h"
+
+namespace quillmar::lsp {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int text_document_sync_incremental = 2;
+constexpr int severity_warning = 2;
+
+// Params that do not have the members a method needs. The library's own
+// errors of access (json::exception) are read the same way.
+json& member(json& object, const char* name) { return object.at(name); }
+const json& member(const json& object, const char* name) { return object.at(name); }
+
+const std::string& uri_of(const json& params) {
+  return member(member(params, "textDocument"), "uri").get_ref<const std::string&>();
+}
+
+Position position_of(const json& position) {
+  const long line = member(position, "line").get<long>();
+  const long character = member(position, "character").get<long>();
+  if (line < 0 || character < 0) throw json::other_error::create(501, "negative position", &position);
+  return Position{line, character};
+}
+
+std::vector<std::string_view> names_in(const json& list) {
+  std::vector<std::string_view> names;
+  if (!list.is_array()) return names;
+  for (const json& name : list) {
+    if (name.is_string()) names.push_back(name.get_ref<const std::string&>());
+  }
+  return names;
+}
+
+const json* find_path(const json& object, std::initializer_list<const char*> names) {
+  const json* at = &object;
+  for (const char* name : names) {
+    if (!at->is_object()) return nullptr;
+    const auto found = at->find(name);
+    if (found == at->end()) return nullptr;
+    at = &*found;
+  }
+  return at;
+}
+
+json position_json(long line, long character) { return json{{"line", line}, {"character", character}}; }
+
+}  // namespace
+
+void LanguageServer::take(ReadMessage message) {
+  switch (message.outcome) {
+    case ReadOutcome::message:
+      handle(message.body);
+      return;
+    case ReadOutcome::malformed:
+      client_.send(error_message(nullptr, ErrorCode::parse_error, message.problem));
+      return;
+    case ReadOutcome::end:
+      return;
+  }
+}
+
+void LanguageServer::handle(json& message) {
+  const Incoming incoming = classify(message);
+  switch (incoming.kind) {
+    case MessageKind::invalid:
+      client_.send(error_message(incoming.id, ErrorCode::invalid_request, "not a JSON-RPC 2.0 request"));
+      return;
+    case MessageKind::response:
+      return;
+    case MessageKind::notification:
+      if (lifecycle_.accepts_notification(incoming.method)) notice(incoming.method, incoming.params);
+      return;
+    case MessageKind::request:
+      break;
+  }
+  if (const std::optional<ErrorCode> refused = lifecycle_.refuse_request(incoming.method)) {
+    const char* why = *refused == ErrorCode::server_not_initialized ? "the server is not initialized yet"
+                      : lifecycle_.state() == ServerState::running ? "the server is initialized already"
+                                                                   : "the server is shut down";
+    client_.send(error_message(incoming.id, *refused, why));
+    return;
+  }
+  Reply reply = [&] {
+    try {
+      return answer(incoming.method, incoming.params);
+    } catch (const json::exception& error) {
+      return Reply::error(ErrorCode::invalid_params, error.what());
+    } catch (const Failure& failure) {
+      return Reply::error(ErrorCode::request_failed, error_text(failure.code()));
+    }
+  }();
+  client_.send_text(response_text(incoming.id, std::move(reply)));
+}
+
+Reply LanguageServer::answer(const std::string& method, json* params) {
+  static const json no_params = json::object();
+  const json& given = params != nullptr ? *params : no_params;
+  if (method == "initialize") return initialize(given);
+  if (method == "shutdown") {
+    lifecycle_.shut_down();
+    return Reply::success(nullptr);
+  }
+  if (method == "textDocument/formatting") return formatting(given);
+  if (method == "textDocument/rangeFormatting") return range_formatting(given);
+  return Reply::error(ErrorCode::method_not_found, "no method " + method);
+}
+
+void LanguageServer::notice(const std::string& method, json* params) {
+  if (method == "exit") {
+    lifecycle_.exited();
+    return;
+  }
+  if (params == nullptr) return;
+  // A notification has no answer: one whose params are broken is dropped.
+  try {
+    if (method == "textDocument/didOpen") did_open(*params);
+    if (method == "textDocument/didChange") did_change(*params);
+    if (method == "textDocument/didClose") did_close(*params);
+    if (method == "workspace/didChangeConfiguration") {
+      if (const json* settings = find_path(*params, {"settings"})) client_settings_ = settings_from_json(*settings);
+    }
+  } catch (const json::exception&) {
+  }
+}
+
+Reply LanguageServer::initialize(const json& params) {
+  std::vector<std::string_view> offered;
+  if (const json* encodings = find_path(params, {"capabilities", "general", "positionEncodings"})) {
+    offered = names_in(*encodings);
+  }
+  // Clients from before the protocol named encodings offer them under
+  // offsetEncoding, and read the choice from the result's offsetEncoding.
+  const json* legacy = find_path(params, {"capabilities", "offsetEncoding"});
+  if (legacy != nullptr && offered.empty()) offered = names_in(*legacy);
+  encoding_ = choose_encoding(offered);
+  documents_.set_encoding(encoding_);
+  if (const json* options = find_path(params, {"initializationOptions"})) {
+    client_settings_ = settings_from_json(*options);
+  }
+  lifecycle_.initialized();
+
+  json result = {
+      {"capabilities",
+       {{"positionEncoding", encoding_name(encoding_)},
+        {"textDocumentSync", {{"openClose", true}, {"change", text_document_sync_incremental}}},
+        {"documentFormattingProvider", true},
+        {"documentRangeFormattingProvider", true}}},
+      {"serverInfo", {{"name", "quillmar"}, {"version", "2.1"}}},
+  };
+  if (legacy != nullptr) result["offsetEncoding"] = encoding_name(encoding_);
+  return Reply::success(std::move(result));
+}
+
+DocumentSettings LanguageServer::settings_of(const std::string& uri) const {
+  return over(client_settings_, settings_source_.settings_for(path_of_uri(uri)));
+}
+
+std::string LanguageServer::text_edits(std::string_view text, const std::vector<LineEdit>& edits) const {
+  const std::vector<std::size_t> starts = line_starts(text);
+  // The lines of the text, a last empty one after a final line end aside.
+  const long count = static_cast<long>(starts.size()) - (starts.back() == text.size() ? 1 : 0);
+  // The end of a last line without a line end is its last character.
+  const auto position = [&](long line) {
+    if (line < count || starts.back() == text.size()) return position_json(line, 0);
+    return position_json(count - 1, code_units(line_text(text, starts, static_cast<std::size_t>(count - 1)), encoding_));
+  };
+  // Written as text, edit by edit: a large document can have very many.
+  std::string result = "[";
+  for (const LineEdit& edit : edits) {
+    if (result.size() > 1) result += ',';
+    const json range = {{"start", position(edit.first_line)}, {"end", position(edit.end_line)}};
+    result += R"({"range":)" + MessageSink::message_text(range) + R"(,"newText":)" +
+              MessageSink::message_text(edit.text) + "}";
+  }
+  result += ']';
+  return result;
+}
+
+Reply LanguageServer::formatting(const json& params) {
+  const std::string& uri = uri_of(params);
+  const Document* document = documents_.find(uri);
+  if (document == nullptr) return Reply::error(ErrorCode::invalid_params, "the document is not open: " + uri);
+  const FormattingOptions options = formatting_options_from_json(find_path(params, {"options"}));
+  return Reply::success_text(text_edits(document->text, formatting_edits(document->text, settings_of(uri), options)));
+}
+
+Reply LanguageServer::range_formatting(const json& params) {
+  const std::string& uri = uri_of(params);
+  const Document* document = documents_.find(uri);
+  if (document == nullptr) return Reply::error(ErrorCode::invalid_params, "the document is not open: " + uri);
+  const json& range = member(params, "range");
+  const Position start = position_of(member(range, "start"));
+  const Position end = position_of(member(range, "end"));
+  // A range that ends at the start of a line does not take that line in.
+  const long last_line = end.character == 0 && end.line > start.line ? end.line - 1 : end.line;
+  const FormattingOptions options = formatting_options_from_json(find_path(params, {"options"}));
+  std::vector<LineEdit> edits;
+  if (!range_formatting_edits(document->text, start.line, last_line, settings_of(uri), options, edits)) {
+    return Reply::error(ErrorCode::request_failed, "ranges are laid out in the modern style only");
+  }
+  return Reply::success_text(text_edits(document->text, edits));
+}
+
+void LanguageServer::did_open(json& params) {
+  json& item = member(params, "textDocument");
+  const std::string uri = member(item, "uri").get<std::string>();
+  const long version = item.value("version", 0L);
+  // The text is moved, never copied: a document may be large.
+  documents_.open(uri, std::move(member(item, "text").get_ref<std::string&>()), version);
+  publish_diagnostics(uri);
+}
+
+void LanguageServer::did_change(json& params) {
+  const json& item = member(params, "textDocument");
+  const std::string uri = member(item, "uri").get<std::string>();
+  const long version = item.value("version", 0L);
+  for (json& change : member(params, "contentChanges")) {
+    TextChange text_change;
+    if (const auto range = change.find("range"); range != change.end()) {
+      text_change.start = position_of(member(*range, "start"));
+      text_change.end = position_of(member(*range, "end"));
+    }
+    text_change.text = std::move(member(change, "text").get_ref<std::string&>());
+    if (!documents_.change(uri, std::move(text_change), version)) return;
+  }
+  publish_diagnostics(uri);
+}
+
+void LanguageServer::did_close(const json& params) {
+  const std::string& uri = uri_of(params);
+  documents_.close(uri);
+  // The client drops what was published for a closed document only when told.
+  client_.send(notification_message("textDocument/publishDiagnostics",
+                                    {{"uri", uri}, {"diagnostics", json::array()}}));
+}
+
+void LanguageServer::publish_diagnostics(const std::string& uri) {
+  const Document* document = documents_.find(uri);
+  if (document == nullptr) return;
+  const std::string_view text = document->text;
+  const std::vector<std::size_t> starts = line_starts(text);
+  json diagnostics = json::array();
+  for (const Diagnostic& found : structure_diagnostics(text)) {
+    const long line = std::clamp(found.line - 1, 0L, static_cast<long>(starts.size()) - 1);
+    const std::string_view line_bytes = line_text(text, starts, static_cast<std::size_t>(line));
+    const auto column = [&](int byte_column) {
+      const std::size_t bytes = std::min(line_bytes.size(), static_cast<std::size_t>(std::max(0, byte_column)));
+      return code_units(line_bytes.substr(0, bytes), encoding_);
+    };
+    diagnostics.push_back({{"range",
+                            {{"start", position_json(line, column(found.first_column - 1))},
+                             {"end", position_json(line, column(found.last_column))}}},
+                           {"severity", severity_warning},
+                           {"source", "quillmar"},
+                           {"message", found.message}});
+  }
+  json params = {{"uri", uri}, {"diagnostics", std::move(diagnostics)}};
+  if (document->version != 0) params["version"] = document->version;
+  client_.send(notification_message("textDocument/publishDiagnostics", std::move(params)));
+}
+
+int serve_language_client(int input_fd, int output_fd) {
+  // A client that goes away shows as a failed write, not a signal.
+  ::signal(SIGPIPE, SIG_IGN);
+  FileByteSource input(input_fd);
+  MessageReader reader(input);
+  MessageWriter writer(output_fd);
+  const NoSettingsSource no_settings;
+  LanguageServer server(writer, no_settings);
+  try {
+    while (!server.exited()) {
+      ReadMessage message = reader.next();
+      if (message.outcome == ReadOutcome::end) break;
+      server.take(std::move(message));
+    }
+  } catch (const Failure&) {
+    return 1;
+  }
+  return server.exit_status();
+}
+
+}  // namespace quillmar::lsp

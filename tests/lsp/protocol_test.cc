@@ -1,0 +1,336 @@
+// The server run as a child process, talked to through its standard input
+// and output: framing, the errors, the lifecycle and its exit statuses,
+// formatting, range formatting and the position encodings.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lsp/lsp_client.h"
+#include "modern/modern_layout.h"
+#include "support/run_binary.h"
+#include "support/temp_folder.h"
+
+namespace quillmar::testing {
+namespace {
+
+constexpr int parse_error = -32700;
+constexpr int invalid_request = -32600;
+constexpr int method_not_found = -32601;
+constexpr int invalid_params = -32602;
+constexpr int not_initialized = -32002;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+const std::string uri = "file:///project/prog.bas";
+
+ProgramResult run_server(const std::string& input) {
+  TempFolder folder;
+  return run_binary({QUILLMAR_BINARY, "--lsp"}, input, folder.path().string());
+}
+
+// One answer the client should get: its id (null for a message the server
+// could not read) and its error code, 0 for a result.
+struct Answer {
+  json id;
+  int error = 0;
+};
+
+struct ProtocolCase {
+  const char* name;
+  std::string input;
+  int exit_status;
+  std::vector<Answer> answers;  // every response, in order
+};
+
+TEST(LanguageServerProtocol, FramingErrorsAndLifecycle) {
+  const std::string body = R"({"jsonrpc":"2.0","id":5,"method":"shutdown"})";
+  const ProtocolCase cases[] = {
+      {"shutdown then exit", start_session() + end_session(), 0, {{1}, {999}}},
+      {"exit without shutdown", start_session() + notification("exit"), 1, {{1}}},
+      {"input ends without exit", start_session(), 1, {{1}}},
+      {"input ends after shutdown", start_session() + request(2, "shutdown"), 1, {{1}, {2}}},
+      {"exit before initialize", notification("exit"), 1, {}},
+      {"requests before initialize", request(3, "textDocument/formatting") + request(4, "shutdown") +
+           start_session() + end_session(), 0, {{3, not_initialized}, {4, not_initialized}, {1}, {999}}},
+      {"notifications before initialize are dropped",
+       open_document(uri, "NEXT\n") + start_session() + end_session(), 0, {{1}, {999}}},
+      {"requests after shutdown", start_session() + request(2, "shutdown") + request(3, "shutdown") +
+           request(4, "textDocument/formatting") + notification("exit"), 0,
+       {{1}, {2}, {3, invalid_request}, {4, invalid_request}}},
+      {"a second initialize", start_session() + request(2, "initialize") + end_session(), 0,
+       {{1}, {2, invalid_request}, {999}}},
+      {"unknown request and notification", start_session() + request(2, "textDocument/hover") +
+           notification("$/unknownThing") + notification("workspace/didChangeWatchedFiles") + end_session(), 0,
+       {{1}, {2, method_not_found}, {999}}},
+      {"a string id", start_session() + framed({{"jsonrpc", "2.0"}, {"id", "seven"}, {"method", "nothing"}}) +
+           end_session(), 0, {{1}, {"seven", method_not_found}, {999}}},
+      {"header without Content-Length", start_session() + "Content-Type: x\r\n\r\n" + end_session(), 0,
+       {{1}, {nullptr, parse_error}, {999}}},
+      {"Content-Length not a number", start_session() + "Content-Length: 1x\r\n\r\n" + end_session(), 0,
+       {{1}, {nullptr, parse_error}, {999}}},
+      {"a header line without a colon", start_session() + "Content-Length: 2\r\nrubbish\r\n\r\n{}" + end_session(),
+       0, {{1}, {nullptr, parse_error}, {999}}},
+      {"a body that is not JSON", start_session() + "Content-Length: 8\r\n\r\n{\"jsonrp" + end_session(), 0,
+       {{1}, {nullptr, parse_error}, {999}}},
+      {"lower-case header name and a Content-Type",
+       start_session() + "content-length: " + std::to_string(body.size()) +
+           "\r\nContent-Type: application/vscode-jsonrpc; charset=utf-8\r\n\r\n" + body + notification("exit"),
+       0, {{1}, {5}}},
+      {"JSON that is no request", start_session() + framed(json::array({1, 2})) + framed({{"id", 3}}) +
+           framed({{"jsonrpc", "2.0"}, {"id", 4}, {"method", 12}}) + end_session(), 0,
+       {{1}, {nullptr, invalid_request}, {3, invalid_request}, {4, invalid_request}, {999}}},
+      {"params of the wrong shape", start_session() + request(2, "textDocument/formatting", {{"textDocument", 7}}) +
+           request(3, "textDocument/formatting", {{"textDocument", {{"uri", "file:///not-open.bas"}}}}) +
+           end_session(), 0, {{1}, {2, invalid_params}, {3, invalid_params}, {999}}},
+      {"a body cut short by the end of the input", start_session() + "Content-Length: 100\r\n\r\n{}", 1, {{1}}},
+  };
+  for (const ProtocolCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult result = run_server(c.input);
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    std::vector<json> responses;
+    for (const json& message : messages_in(result.out)) {
+      if (!message.contains("method")) responses.push_back(message);
+    }
+    ASSERT_EQ(responses.size(), c.answers.size()) << result.out;
+    for (std::size_t i = 0; i < responses.size(); ++i) {
+      EXPECT_EQ(responses[i]["id"], c.answers[i].id) << responses[i];
+      if (c.answers[i].error == 0) {
+        EXPECT_TRUE(responses[i].contains("result")) << responses[i];
+      } else {
+        EXPECT_EQ(responses[i]["error"]["code"], c.answers[i].error) << responses[i];
+      }
+    }
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST(LanguageServerProtocol, InitializeNegotiatesTheEncodingAndTellsTheCapabilities) {
+  const struct {
+    std::vector<std::string> offered;
+    const char* chosen;
+  } cases[] = {{{}, "utf-16"}, {{"utf-16"}, "utf-16"}, {{"utf-32", "utf-16", "utf-8"}, "utf-8"}, {{"utf-32"}, "utf-16"}};
+  for (const auto& c : cases) {
+    const ProgramResult result = run_server(start_session(c.offered) + end_session());
+    const json capabilities = response_to(messages_in(result.out), 1)["result"]["capabilities"];
+    EXPECT_EQ(capabilities["positionEncoding"], c.chosen);
+    EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);
+    EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
+    EXPECT_EQ(capabilities["documentFormattingProvider"], true);
+    EXPECT_EQ(capabilities["documentRangeFormattingProvider"], true);
+  }
+}
+
+json formatting_params(int tab_size = 4, bool insert_spaces = true) {
+  return {{"textDocument", {{"uri", uri}}}, {"options", {{"tabSize", tab_size}, {"insertSpaces", insert_spaces}}}};
+}
+
+ModernOptions indent_of(int size, bool tabs = false) {
+  ModernOptions options;
+  options.indent_size = size;
+  options.indent_with_tabs = tabs;
+  return options;
+}
+
+TEST(LanguageServerProtocol, FormattingEditsAppliedGiveTheLayout) {
+  const std::string mixed = "SUB a\r\nFOR i = 1 TO 2\r\n\r\n\r\n\r\n  PRINT \"é\"   \r\nNEXT\r\nEND SUB";
+  ModernOptions upper = indent_of(3);
+  upper.keywords = KeywordCase::upper;
+  upper.blank_lines = 0;
+  const struct {
+    const char* name;
+    std::string text;
+    json settings;  // initializationOptions
+    int tab_size;
+    bool insert_spaces;
+    ModernOptions expected_options;
+  } cases[] = {
+      {"LF lines, the client's indent", "IF a THEN\nx\n  END IF\n", nullptr, 2, true, indent_of(2)},
+      {"CR LF lines kept, no line end at the end", mixed, nullptr, 4, true, indent_of(4)},
+      {"tabs from the client", mixed, nullptr, 8, false, indent_of(8, true)},
+      {"settings over the client's options", mixed, {{"indent", 3}, {"keywords", "upper"}, {"blankLines", 0}}, 8,
+       false, upper},
+      {"settings inside a quillmar member", mixed, {{"quillmar", {{"indent", "tab"}}}}, 2, true, indent_of(4, true)},
+      {"already laid out", "DO\n    x\nLOOP\n", nullptr, 4, true, indent_of(4)},
+      {"empty", "", nullptr, 4, true, indent_of(4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult result = run_server(start_session({}, c.settings) + open_document(uri, c.text) +
+                                            request(2, "textDocument/formatting",
+                                                    formatting_params(c.tab_size, c.insert_spaces)) +
+                                            end_session());
+    ASSERT_EQ(result.exit_status, 0);
+    const json edits = response_to(messages_in(result.out), 2)["result"];
+    ASSERT_TRUE(edits.is_array()) << result.out;
+    EXPECT_EQ(apply_text_edits(c.text, edits, false), lay_out_modern(c.text, c.expected_options));
+    // Whole lines only: every edit starts at a line's start.
+    for (const json& edit : edits) EXPECT_EQ(edit["range"]["start"]["character"], 0) << edit;
+  }
+}
+
+TEST(LanguageServerProtocol, FormattingChangesOnlyTheLinesThatDiffer) {
+  const std::string text = "DO\n    x\ny\n    z\nLOOP\nDO\n    w\nLOOP\n";
+  const ProgramResult result = run_server(start_session() + open_document(uri, text) +
+                                          request(2, "textDocument/formatting", formatting_params()) + end_session());
+  const json edits = response_to(messages_in(result.out), 2)["result"];
+  ASSERT_EQ(edits.size(), 1u) << edits;
+  EXPECT_EQ(edits[0]["range"]["start"]["line"], 2);
+  EXPECT_EQ(edits[0]["range"]["end"]["line"], 3);
+  EXPECT_EQ(edits[0]["newText"], "    y\n");
+}
+
+TEST(LanguageServerProtocol, ClassicStyleFromTheSettings) {
+  const std::string text = "FOR i = 1 TO 2\nPRINT i\nNEXT i\n";
+  const ProgramResult result = run_server(
+      start_session({}, {{"style", "classic"}}) + open_document(uri, text) +
+      request(2, "textDocument/formatting", formatting_params()) +
+      request(3, "textDocument/rangeFormatting",
+              {{"textDocument", {{"uri", uri}}}, {"range", {{"start", {{"line", 1}, {"character", 0}}},
+                                                            {"end", {{"line", 2}, {"character", 0}}}}}}) +
+      end_session());
+  const std::vector<json> messages = messages_in(result.out);
+  const std::string formatted = apply_text_edits(text, response_to(messages, 2)["result"], false);
+  // What the command line writes for the same program, with the buffer's line ends.
+  TempFolder folder;
+  const ProgramResult classic = run_binary({QUILLMAR_BINARY, "-q", "-"}, text, folder.path().string());
+  std::string expected = classic.out;
+  for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.replace(at, 2, "\n");
+  EXPECT_EQ(formatted, expected);
+  EXPECT_NE(formatted, text);
+  EXPECT_EQ(response_to(messages, 3)["error"]["code"], -32803);
+}
+
+TEST(LanguageServerProtocol, RangeFormattingLaysOutOnlyTheRangeAtItsLevel) {
+  const std::string text =
+      "x=1\n"
+      "SUB a\n"           // 1
+      "FOR i = 1 TO 2\n"  // 2
+      "PRINT i\n"         // 3
+      "NEXT\n"            // 4
+      "END SUB\n"         // 5
+      "  y=2\n";          // 6
+  const auto range = [](long first, long first_character, long end, long end_character) {
+    return json{{"textDocument", {{"uri", uri}}},
+                {"range", {{"start", {{"line", first}, {"character", first_character}}},
+                           {"end", {{"line", end}, {"character", end_character}}}}},
+                {"options", {{"tabSize", 2}, {"insertSpaces", true}}}};
+  };
+  const struct {
+    const char* name;
+    json params;
+    std::string expected;
+  } cases[] = {
+      {"the FOR body inside the SUB gets two steps", range(3, 0, 3, 7),
+       "x=1\nSUB a\nFOR i = 1 TO 2\n    PRINT i\nNEXT\nEND SUB\n  y=2\n"},
+      {"a range ending at a line's start leaves that line", range(2, 3, 4, 0),
+       "x=1\nSUB a\n  FOR i = 1 TO 2\n    PRINT i\nNEXT\nEND SUB\n  y=2\n"},
+      {"the whole SUB", range(1, 0, 5, 7), "x=1\nSUB a\n  FOR i = 1 TO 2\n    PRINT i\n  NEXT\nEND SUB\n  y=2\n"},
+      {"the last line", range(6, 0, 6, 5), "x=1\nSUB a\nFOR i = 1 TO 2\nPRINT i\nNEXT\nEND SUB\ny=2\n"},
+      {"a range past the end", range(6, 0, 40, 0), "x=1\nSUB a\nFOR i = 1 TO 2\nPRINT i\nNEXT\nEND SUB\ny=2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult result = run_server(start_session() + open_document(uri, text) +
+                                            request(2, "textDocument/rangeFormatting", c.params) + end_session());
+    const json edits = response_to(messages_in(result.out), 2)["result"];
+    ASSERT_TRUE(edits.is_array()) << result.out;
+    EXPECT_EQ(apply_text_edits(text, edits, false), c.expected);
+  }
+}
+
+TEST(LanguageServerProtocol, PositionEncodingsCountBytesOverOneTwentySeven) {
+  // "é" is two bytes and one UTF-16 unit, "€" three bytes and one unit,
+  // "𝄞" four bytes and two units.
+  const std::string text = "PRINT \"é€𝄞\": NEXT\n";
+  const struct {
+    std::vector<std::string> offered;
+    bool utf8;
+    long next_column;  // where NEXT starts
+  } cases[] = {{{}, false, 14}, {{"utf-8"}, true, 19}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8 ? "utf-8" : "utf-16");
+    // An incremental change inside the string, placed after the "𝄞": the
+    // stored text must be the one the client holds.
+    const long after_clef = c.utf8 ? 17 : 12;
+    const std::string changed = "PRINT \"é€𝄞ü\": NEXT\n";
+    const json change = {
+        {"textDocument", {{"uri", uri}, {"version", 2}}},
+        {"contentChanges",
+         {{{"range", {{"start", {{"line", 0}, {"character", after_clef}}}, {"end", {{"line", 0}, {"character", after_clef}}}}},
+           {"text", "ü"}}}}};
+    const ProgramResult result =
+        run_server(start_session(c.offered) + open_document(uri, text) + notification("textDocument/didChange", change) +
+                   request(2, "textDocument/formatting", formatting_params()) + end_session());
+    const std::vector<json> messages = messages_in(result.out);
+    const std::vector<json> published = published_diagnostics(messages);
+    ASSERT_EQ(published.size(), 2u) << result.out;
+    for (std::size_t i = 0; i < 2; ++i) {
+      const json& diagnostics = published[i]["diagnostics"];
+      ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
+      const long shift = i == 0 ? 0 : (c.utf8 ? 2 : 1);
+      EXPECT_EQ(diagnostics[0]["range"]["start"], json({{"line", 0}, {"character", c.next_column + shift}}));
+      EXPECT_EQ(diagnostics[0]["range"]["end"], json({{"line", 0}, {"character", c.next_column + shift + 4}}));
+      EXPECT_EQ(diagnostics[0]["severity"], 2);
+      EXPECT_EQ(diagnostics[0]["source"], "quillmar");
+      EXPECT_EQ(diagnostics[0]["message"], "NEXT without FOR");
+    }
+    EXPECT_EQ(published[1]["version"], 2);
+    // The formatting sees the changed text: nothing to change in it.
+    EXPECT_EQ(apply_text_edits(changed, response_to(messages, 2)["result"], c.utf8), changed);
+  }
+}
+
+TEST(LanguageServerProtocol, DiagnosticsFollowChangesAndClose) {
+  const json full_change = {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                            {"contentChanges", {{{"text", "FOR i = 1 TO 2\nNEXT\n"}}}}};
+  const ProgramResult result = run_server(start_session() + open_document(uri, "x\nWEND\n") +
+                                          notification("textDocument/didChange", full_change) +
+                                          notification("textDocument/didClose", {{"textDocument", {{"uri", uri}}}}) +
+                                          end_session());
+  const std::vector<json> published = published_diagnostics(messages_in(result.out));
+  ASSERT_EQ(published.size(), 3u);
+  ASSERT_EQ(published[0]["diagnostics"].size(), 1u);
+  EXPECT_EQ(published[0]["diagnostics"][0]["range"]["start"]["line"], 1);
+  EXPECT_EQ(published[1]["diagnostics"], json::array());
+  EXPECT_EQ(published[2]["diagnostics"], json::array());
+}
+
+TEST(LanguageServerProtocol, ConfigurationChangesTheStyleOfLaterRequests) {
+  const std::string text = "DO\nx\nLOOP\n";
+  const ProgramResult result = run_server(
+      start_session() + open_document(uri, text) +
+      notification("workspace/didChangeConfiguration", {{"settings", {{"quillmar", {{"indent", 1}}}}}}) +
+      request(2, "textDocument/formatting", formatting_params()) + end_session());
+  EXPECT_EQ(apply_text_edits(text, response_to(messages_in(result.out), 2)["result"], false), "DO\n x\nLOOP\n");
+}
+
+TEST(LanguageServerProtocol, TenMegabyteDocumentInASmallMultipleOfItsSize) {
+  std::string text;
+  while (text.size() < 10'000'000) {
+    text += "SUB s\nFOR i = 1 TO 10\nIF i > 5 THEN\nPRINT \"value \"; i\nEND IF\nNEXT\nEND SUB\n\n";
+  }
+  TempFolder folder;
+  const MeasuredResult measured = run_binary_measured(
+      {QUILLMAR_BINARY, "--lsp"},
+      start_session() + open_document(uri, text) + request(2, "textDocument/formatting", formatting_params()) +
+          end_session(),
+      folder.path().string());
+  ASSERT_EQ(measured.program.exit_status, 0);
+  const json edits = response_to(messages_in(measured.program.out), 2)["result"];
+  EXPECT_EQ(apply_text_edits(text, edits, false), lay_out_modern(text, indent_of(4)));
+  const long document_kib = static_cast<long>(text.size() / 1024);
+  // The sanitizers' shadow memory and quarantine say nothing of the server's own.
+  if (!sanitized) {
+    EXPECT_LT(measured.peak_rss_kib, 16 * document_kib) << "peak " << measured.peak_rss_kib << " KiB";
+  }
+}
+
+}  // namespace
+}  // namespace quillmar::testing
