@@ -41,6 +41,22 @@ DocumentSettings over(const DocumentSettings& upper, const DocumentSettings& low
   }
   result.keywords = either(upper.keywords, lower.keywords);
   result.blank_lines = either(upper.blank_lines, lower.blank_lines);
+  result.indent_case = either(upper.indent_case, lower.indent_case);
+  return result;
+}
+
+DocumentSettings EditorConfigSource::settings_for(std::string_view path) const {
+  if (path.empty()) return {};
+  const FileSettings found = quillmar::settings_for(std::string(path));
+  if (found.problem) return {};
+  const StyleChoices& choices = found.choices;
+  DocumentSettings result;
+  result.style = choices.style;
+  result.indent_size = choices.indent_size;
+  result.indent_with_tabs = choices.indent_with_tabs;
+  result.keywords = choices.keywords;
+  result.blank_lines = choices.blank_lines;
+  result.indent_case = choices.indent_case;
   return result;
 }
 
@@ -119,6 +135,7 @@ ModernOptions modern_options(const DocumentSettings& settings, const FormattingO
   }
   if (settings.keywords) options.keywords = *settings.keywords;
   if (settings.blank_lines) options.blank_lines = *settings.blank_lines;
+  if (settings.indent_case) options.indent_case = *settings.indent_case;
   return options;
 }
 

@@ -12,10 +12,9 @@
 
 #include "classic/options.h"
 #include "modern/modern_options.h"
+#include "settings/settings.h"
 
 namespace quillmar::lsp {
-
-enum class Style { modern, classic };
 
 struct DocumentSettings {
   std::optional<Style> style;
@@ -23,6 +22,7 @@ struct DocumentSettings {
   std::optional<bool> indent_with_tabs;
   std::optional<KeywordCase> keywords;
   std::optional<int> blank_lines;
+  std::optional<bool> indent_case;
 };
 
 // `upper`'s settings over `lower`'s, where `upper` has them.
@@ -46,6 +46,14 @@ class SettingsSource {
 class NoSettingsSource : public SettingsSource {
  public:
   DocumentSettings settings_for(std::string_view) const override { return {}; }
+};
+
+// The .editorconfig files that apply to the path, as the command line reads
+// them. A file whose settings hold a value that means nothing gives nothing:
+// the document keeps the other layers' settings.
+class EditorConfigSource : public SettingsSource {
+ public:
+  DocumentSettings settings_for(std::string_view path) const override;
 };
 
 // The file system path of a file: URI, or empty for any other URI.

@@ -276,8 +276,8 @@ int serve_language_client(int input_fd, int output_fd) {
   FileByteSource input(input_fd);
   MessageReader reader(input);
   MessageWriter writer(output_fd);
-  const NoSettingsSource no_settings;
-  LanguageServer server(writer, no_settings);
+  const EditorConfigSource editorconfig;
+  LanguageServer server(writer, editorconfig);
   try {
     while (!server.exited()) {
       ReadMessage message = reader.next();

@@ -207,6 +207,33 @@ TEST(LanguageServerProtocol, ClassicStyleFromTheSettings) {
   EXPECT_EQ(response_to(messages, 3)["error"]["code"], -32803);
 }
 
+// The document's .editorconfig gives its settings; the client's settings go
+// over them, and a document elsewhere keeps the defaults.
+TEST(LanguageServerProtocol, SettingsFromTheDocumentsEditorConfig) {
+  TempFolder project;
+  write_file(project.path() / ".editorconfig",
+             "root = true\n[*.bas]\nindent_size = 2\nquillmar_keywords = upper\nquillmar_indent_case = no\n");
+  const std::string text = "select case x\ncase 1\nprint x\nend select\n";
+  const std::string inside = "file://" + (project.path() / "prog.bas").string();
+  const std::string elsewhere = "file://" + (project.path() / "prog.txt").string();
+  const auto format = [&](const std::string& document, const json& settings) {
+    const ProgramResult result =
+        run_server(start_session({}, settings) + open_document(document, text) +
+                   request(2, "textDocument/formatting",
+                           {{"textDocument", {{"uri", document}}}, {"options", {{"tabSize", 8}, {"insertSpaces", true}}}}) +
+                   end_session());
+    return apply_text_edits(text, response_to(messages_in(result.out), 2)["result"], false);
+  };
+  ModernOptions from_file = indent_of(2);
+  from_file.keywords = KeywordCase::upper;
+  from_file.indent_case = false;
+  EXPECT_EQ(format(inside, nullptr), lay_out_modern(text, from_file));
+  ModernOptions client_over_file = from_file;
+  client_over_file.keywords = KeywordCase::lower;
+  EXPECT_EQ(format(inside, {{"keywords", "lower"}}), lay_out_modern(text, client_over_file));
+  EXPECT_EQ(format(elsewhere, nullptr), lay_out_modern(text, indent_of(8)));
+}
+
 TEST(LanguageServerProtocol, RangeFormattingLaysOutOnlyTheRangeAtItsLevel) {
   const std::string text =
       "x=1\n"
