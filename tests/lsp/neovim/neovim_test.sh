@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # Headless neovim formats BASIC files through `quillmar --lsp`; each written
 # file must equal the modern layout of the original (line ends aside), and
-# the fixture's NEXT without FOR must show as a diagnostic on its line.
-#   neovim_test.sh QUILLMAR LAYOUT_FILTER FIXTURE_FOLDER CORPUS_FOLDER
-# LAYOUT_FILTER writes the modern layout of its standard input. Exit 77
-# (skipped) when nvim is missing.
+# the fixture's NEXT without FOR must show as a diagnostic on its line. The
+# modern layout to compare with is what `quillmar --style modern` writes.
+#   neovim_test.sh QUILLMAR FIXTURE_FOLDER CORPUS_FOLDER
+# Exit 77 (skipped) when nvim is missing.
 set -euo pipefail
 quillmar=$1
-layout_filter=$2
-fixtures=$3
-corpus=$4
+fixtures=$2
+corpus=$3
 command -v nvim >/dev/null || { echo "nvim not found"; exit 77; }
 
 work=$(mktemp -d)
@@ -24,7 +23,7 @@ check() {  # FILE DIAGNOSTIC
   name=$(basename "$file")
   cp "$file" "$work/$name"
   chmod u+w "$work/$name"
-  "$layout_filter" <"$file" | tr -d '\r' >"$work/$name.expected"
+  "$quillmar" --style modern -q --stdout "$work/$name" 2>/dev/null | tr -d '\r' >"$work/$name.expected"
   if ! QUILLMAR=$quillmar LSP_FILE=$work/$name LSP_DIAGNOSTIC=$diagnostic \
     timeout 300 nvim --headless -u NONE -i NONE -n -c "luafile $fixtures/neovim/format_buffer.lua" \
     </dev/null >"$work/$name.nvim.log" 2>&1; then
