@@ -29,7 +29,10 @@ std::unique_ptr<Terminal> open_terminal() {
 int main_program(int argc, char** argv) {
   // The language server has no terminal to put back: signals keep their
   // default actions.
-  if (argc == 2 && std::string_view(argv[1]) == "--lsp") return lsp::serve_language_client(STDIN_FILENO, STDOUT_FILENO);
+  // Some clients add --stdio, the only channel the server has.
+  const bool language_server = (argc == 2 || (argc == 3 && std::string_view(argv[2]) == "--stdio")) &&
+                               std::string_view(argv[1]) == "--lsp";
+  if (language_server) return lsp::serve_language_client(STDIN_FILENO, STDOUT_FILENO);
   install_signal_handlers();
   if (argc > 1) {
     try {

@@ -65,7 +65,7 @@ Value named_or_refused(const std::string& name, const std::string& given, std::o
 struct Given {
   bool upper = false, lower = false, initials = false, number = false, quiet = false;
   bool to_stdout = false, write = false, check = false, diff = false, no_config = false;
-  bool help = false, version = false;
+  bool help = false, version = false, language_server = false;
   std::vector<std::string> comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
       stdin_filename;
   std::vector<std::string> files;
@@ -128,6 +128,9 @@ void add_options(CLI::App& app, Given& given) {
   many(app.add_option("--line-ends", given.line_ends, "crlf or lf (as the first line of the input)"))
       ->type_name("END")
       ->group(modern_group);
+
+  app.add_flag("--lsp", given.language_server, "the language server, on standard input and output")
+      ->group("Editors");
 
   app.add_option("FILE", given.files, "a file, a folder (with -w, --check or --diff) or - for standard input")
       ->group("");
@@ -269,6 +272,8 @@ Command parse_command(const std::vector<std::string>& arguments) {
       command.action = CommandAction::version;
       return command;
     }
+    // Started alone (or with the --stdio of some clients), it never comes here.
+    if (given.language_server) throw UsageError{"--lsp takes no other argument but --stdio"};
     read_style_values(given, command);
     read_files(given, command);
   } catch (const CLI::ParseError& error) {

@@ -117,6 +117,7 @@ TEST_F(CommandLineFace, UsageErrorsSayWhatIsWrongInOneLine) {
       {"--comments", "sideways", "a.bas"},
       {"--stdout", "a.bas", "b.bas"},
       {"a.bas", "-o"},
+      {"--lsp", "a.bas"},
   };
   for (const auto& case_arguments : cases) {
     std::vector<std::string> arguments = {QUILLMAR_BINARY};

@@ -111,6 +111,15 @@ TEST(LanguageServerProtocol, FramingErrorsAndLifecycle) {
   }
 }
 
+// Some clients start the server with --stdio, the only channel it has.
+TEST(LanguageServerProtocol, TakesTheStdioArgumentOfClients) {
+  TempFolder folder;
+  const ProgramResult result =
+      run_binary({QUILLMAR_BINARY, "--lsp", "--stdio"}, start_session() + end_session(), folder.path().string());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(response_to(messages_in(result.out), 999).contains("result")) << result.out;
+}
+
 TEST(LanguageServerProtocol, InitializeNegotiatesTheEncodingAndTellsTheCapabilities) {
   const struct {
     std::vector<std::string> offered;
