@@ -1,6 +1,8 @@
 #include "modern/ordinary_line.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "modern/block_table.h"
 #include "modern/byte_search.h"
@@ -10,29 +12,50 @@ namespace quillmar {
 
 namespace {
 
-// The bytes below are classed as the statement scanner classes them, so an
-// ordinary line has the same words, strings and comments for both.
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-// Letters, digits, _ and . continue a word (QBasic names may hold dots).
-constexpr bool is_word_byte(char c) { return is_letter(c) || is_digit(c) || c == '.'; }
-constexpr bool is_type_suffix(char c) { return c == '$' || c == '%' || c == '&' || c == '!' || c == '#'; }
-// $ or # starts a word at a statement's start ($INCLUDE, #IFDEF).
-constexpr bool is_sigil(char c) { return c == '$' || c == '#'; }
+// Bytes are classed as the statement scanner classes them, so an ordinary
+// line has the same words, strings and comments for both. One table lookup
+// a byte keeps the loops over a line short.
+enum ByteClass : std::uint8_t {
+  blank = 1,        // blank or tab
+  digit = 2,
+  letter = 4,       // A-Z, a-z, _: starts a word
+  word_byte = 8,    // letters, digits, _ and . continue a word (QBasic names may hold dots)
+  type_suffix = 16,
+  sigil = 32,       // $ or #: starts a word at a statement's start ($INCLUDE, #IFDEF)
+};
+
+constexpr std::array<std::uint8_t, 256> make_byte_classes() {
+  std::array<std::uint8_t, 256> classes{};
+  classes[' '] = classes['\t'] = blank;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = digit | word_byte;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = letter | word_byte;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = letter | word_byte;
+  classes['_'] = letter | word_byte;
+  classes['.'] = word_byte;
+  for (char c : {'$', '%', '&', '!', '#'}) classes[static_cast<unsigned char>(c)] |= type_suffix;
+  classes['$'] |= sigil;
+  classes['#'] |= sigil;
+  return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> byte_classes = make_byte_classes();
+
+bool is(char c, ByteClass wanted) { return (byte_classes[static_cast<unsigned char>(c)] & wanted) != 0; }
+bool is_blank(char c) { return is(c, blank); }
+bool is_digit(char c) { return is(c, digit); }
 
 // The end of the word that starts at `begin` (a letter, or a sigil before
 // one), with its type suffix.
 std::size_t word_end(std::string_view text, std::size_t begin) {
   std::size_t i = begin + 1;
-  while (i < text.size() && is_word_byte(text[i])) ++i;
-  if (i < text.size() && is_type_suffix(text[i])) ++i;
+  while (i < text.size() && is(text[i], word_byte)) ++i;
+  if (i < text.size() && is(text[i], type_suffix)) ++i;
   return i;
 }
 
 bool starts_word(std::string_view text, std::size_t i, bool statement_start) {
-  if (is_letter(text[i])) return true;
-  return statement_start && is_sigil(text[i]) && i + 1 < text.size() && is_letter(text[i + 1]);
+  if (is(text[i], letter)) return true;
+  return statement_start && is(text[i], sigil) && i + 1 < text.size() && is(text[i + 1], letter);
 }
 
 bool same_text_ignoring_case(std::string_view text, std::string_view lower) {
@@ -59,13 +82,16 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line) {
   line.prefix_end = i;
   line.continues = false;
 
-  // A line number. A label is a name before a `:`, which the search below
-  // leaves to the scanner.
+  // A line number, or a label (a name that is no reserved word, then a colon).
   if (is_digit(text[i])) {
     std::size_t j = i;
     while (j < size && is_digit(text[j])) ++j;
     if (j == size) return false;
     if (text[j] != '.') line.prefix_end = j;
+  } else if (is(text[i], letter)) {
+    std::size_t j = i;
+    while (j < size && is(text[j], word_byte)) ++j;
+    if (j < size && text[j] == ':' && !is_reserved_word(text.substr(i, j - i))) line.prefix_end = j + 1;
   }
   std::size_t statement = line.prefix_end;
   if (statement != line.content_begin) {
@@ -73,37 +99,40 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line) {
   }
   line.statement_begin = statement;
 
-  // The first word decides whether the line can open or close a block; REM
-  // makes the rest of the line a comment.
-  std::size_t search_from = statement;
   std::size_t comment = std::string_view::npos;
   std::size_t line_end = size;
-  if (statement < size && starts_word(text, statement, true)) {
-    const std::size_t end = word_end(text, statement);
-    if (end == size) return false;
-    const std::string_view word = text.substr(statement, end - statement);
-    if (is_rem(word)) {
-      comment = statement;
-      line_end = find_line_end(text, end);
-    } else if (may_match_row(word)) {
-      return false;
+  std::size_t at = statement;
+  for (bool statement_follows = true; statement_follows;) {
+    statement_follows = false;
+    // A statement's first word decides whether it can open or close a
+    // block; REM makes the rest of the line a comment.
+    while (at < size && is_blank(text[at])) ++at;
+    if (at < size && starts_word(text, at, true)) {
+      const std::size_t end = word_end(text, at);
+      if (end == size) return false;
+      const std::string_view word = text.substr(at, end - at);
+      if (is_rem(word)) {
+        comment = at;
+        line_end = find_line_end(text, end);
+        break;
+      }
+      if (may_match_row(word)) return false;
+      at = end;
     }
-    search_from = end;
-  }
-
-  // The rest needs looking at only for strings (whose bytes are never looked
-  // into), a comment, a `:` and the line end.
-  if (comment == std::string_view::npos) {
-    std::size_t at = search_from;
+    // The rest of the statement needs looking at only for strings (whose
+    // bytes are never looked into), a comment, a `:` and the line end.
     for (;;) {
       at = find_first_stop<'"', '\'', ':', '\r', '\n'>(text, at);
-      if (at == size || text[at] == ':') return false;
+      if (at == size) return false;
       if (text[at] == '"') {
         at = find_first_stop<'"', '\r', '\n'>(text, at + 1);
         if (at < size && text[at] == '"') ++at;
         continue;
       }
-      if (text[at] == '\'') {
+      if (text[at] == ':') {
+        ++at;
+        statement_follows = true;
+      } else if (text[at] == '\'') {
         comment = at;
         line_end = find_line_end(text, at + 1);
       } else {
@@ -145,13 +174,12 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line) {
 
 void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
   const std::size_t begin = line.statement_begin;
-  const std::size_t end = line.comment_begin;
-  if (end == begin && line.has_comment() && text[begin] != '\'') {
-    set_word_case(copy, 3, letter_case);  // the REM of a comment line
-    return;
-  }
+  // The REM that starts a comment is a reserved word itself.
+  const bool rem_comment = line.has_comment() && text[line.comment_begin] != '\'';
+  const std::size_t end = line.comment_begin + (rem_comment ? 3 : 0);
   bool statement_start = true;  // where a sigil starts a word and REM a comment
-  bool first_token = true;
+  bool first_token = true;      // of a statement: where DATA starts its items
+  bool in_data = false;         // DATA items keep their letters
   std::size_t i = begin;
   while (i < end) {
     const char c = text[i];
@@ -162,14 +190,21 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
     if (starts_word(text, i, statement_start)) {
       const std::size_t start = i;
       i = word_end(text, start);
+      if (in_data) continue;
       const std::string_view word = text.substr(start, i - start);
       // A name after a dot is a member (`.print`; `screen.width` is one word).
       const bool member = start > begin && text[start - 1] == '.';
       if (!member && is_reserved_word(word)) set_word_case(copy + (start - begin), word.size(), letter_case);
-      if (first_token && same_word(word, "DATA")) return;  // DATA items keep their letters
-      if (statement_start && is_rem(word)) return;         // a comment after THEN or ELSE
+      if (statement_start && is_rem(word)) return;  // a comment after THEN, ELSE or `:`
+      in_data = first_token && same_word(word, "DATA");
       statement_start = word.size() == 4 && (same_word(word, "THEN") || same_word(word, "ELSE"));
       first_token = false;
+      continue;
+    }
+    if (c == ':') {
+      ++i;
+      statement_start = first_token = true;
+      in_data = false;
       continue;
     }
     if (c == '"') {

@@ -1,11 +1,11 @@
 #pragma once
 
-// Most physical lines of a program decide nothing about its blocks: their
-// first word opens and closes nothing, they hold no `:`, and no `_` continues
-// them. Such a line is laid out by copying it with new indentation, so the
-// layout reads it in one pass instead of splitting it into tokens. Every
-// other line (block keywords, several statements, continuations, the start
-// of a region left alone) is left to the statement scanner.
+// Most physical lines of a program decide nothing about its blocks: the
+// first word of each of their statements opens and closes nothing, and no
+// `_` continues them. Such a line is laid out by copying it with new
+// indentation, so the layout reads it in one pass instead of splitting it
+// into tokens. Every other line (block keywords, continuations, the start of
+// a region left alone) is left to the statement scanner.
 
 #include <cstddef>
 #include <string_view>
