@@ -1,7 +1,6 @@
 #include "modern/block_table.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace quillmar {
 
@@ -105,7 +104,7 @@ constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>
 // statement is compared with the few rows that can match it.
 constexpr std::size_t bucket_count = 64;
 
-std::size_t bucket_of(std::string_view word) {
+constexpr std::size_t bucket_of(std::string_view word) {
   const char lead = word.size() > 1 && (word[0] == '$' || word[0] == '#') ? word[1] : word[0];
   return (static_cast<std::size_t>(upper(lead)) * 7 + word.size() * 3 + (word[0] == '#' ? 1 : 0)) %
          bucket_count;
@@ -115,19 +114,19 @@ struct RowBuckets {
   static constexpr std::size_t per_bucket = 24;  // the END rows share one bucket
   std::array<std::array<std::uint8_t, per_bucket>, bucket_count> rows{};
   std::array<std::uint8_t, bucket_count> counts{};
-  RowBuckets() {
+  constexpr RowBuckets() {
     for (std::size_t i = 0; i < std::size(quillmar::rows); ++i) {
       const std::size_t bucket = bucket_of(quillmar::rows[i].first);
-      if (counts[bucket] == per_bucket) std::abort();  // a bucket too small for the table
+      if (counts[bucket] == per_bucket) throw "a bucket too small for the table";  // stops the build
       rows[bucket][counts[bucket]++] = static_cast<std::uint8_t>(i);
     }
   }
 };
 
-const RowBuckets& row_buckets() {
-  static const RowBuckets buckets;
-  return buckets;
-}
+// Built by the compiler, so a lookup never waits for a first-use guard.
+constexpr RowBuckets row_buckets_table;
+
+const RowBuckets& row_buckets() { return row_buckets_table; }
 
 // For each first byte (in capitals), the lengths of the rows' first words
 // and of PUBLIC, PRIVATE and STATIC that start with it, one bit a length:
@@ -226,13 +225,12 @@ bool looks_past_keyword(std::string_view word) {
 
 bool may_match_row(std::string_view word) {
   if (word.empty() || !may_start_row(word)) return false;
-  if (same_word(word, "PUBLIC") || same_word(word, "PRIVATE") || same_word(word, "STATIC")) return true;
   const RowBuckets& buckets = row_buckets();
   const std::size_t bucket = bucket_of(word);
   for (std::size_t r = 0; r < buckets.counts[bucket]; ++r) {
     if (same_word(word, rows[buckets.rows[bucket][r]].first)) return true;
   }
-  return false;
+  return same_word(word, "PUBLIC") || same_word(word, "PRIVATE") || same_word(word, "STATIC");
 }
 
 const BlockKindInfo& block_kind_info(BlockKind kind) { return kind_infos[static_cast<std::size_t>(kind)]; }

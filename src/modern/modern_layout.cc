@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "modern/block_table.h"
+#include "modern/ordinary_line.h"
 #include "modern/reserved_words.h"
 
 namespace quillmar {
@@ -141,6 +142,11 @@ void ModernLayout::feed(std::string_view bytes) {
   // Statements that lie whole in `bytes` are laid out where they lie.
   while (position < bytes.size()) {
     const std::string_view rest = bytes.substr(position);
+    if (const std::size_t used = lay_out_ordinary_line(rest); used != 0) {
+      position += used;
+      if (out_.size() >= flush_size) flush();
+      continue;
+    }
     std::size_t offset = 0;
     bool whole = false;
     while (scan_line(rest, offset, false)) {
@@ -199,16 +205,58 @@ bool ModernLayout::is_region_marker(const char* base, std::string_view marker) c
   return same_text_ignoring_case({base + begin, line.content_end - begin}, marker);
 }
 
+void ModernLayout::note_line_end(LineEnd line_end) {
+  if (line_end_known_) return;
+  // The input's first line end sets every line's; CR LF when it has none.
+  if (line_end == LineEnd::lf) line_end_ = "\n";
+  if (line_end == LineEnd::cr) line_end_ = "\r";
+  line_end_known_ = true;
+}
+
+void ModernLayout::count_empty_line() {
+  if (options_.keep_every_line) {
+    write_line_end();
+  } else {
+    ++empty_lines_;
+  }
+}
+
+void ModernLayout::start_line_with_text() {
+  if (wrote_text_) {
+    for (long n = std::min<long>(empty_lines_, options_.blank_lines); n > 0; --n) write_line_end();
+  }
+  empty_lines_ = 0;
+  wrote_text_ = true;
+}
+
+// An ordinary line (see ordinary_line.h) stands at the level in force and
+// changes nothing about the blocks, so it is written at once; 0 when the
+// line needs the statement scanner.
+std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
+  if (in_region_) return 0;
+  PhysicalLine line;
+  if (!read_ordinary_line(text, line)) return 0;
+  statement_line_ = next_line_++;
+  note_line_end(line.line_end);
+  in_one_line_if_ = false;
+  if (line.blank()) {
+    count_empty_line();
+    return line.end;
+  }
+  start_line_with_text();
+  write_line_start(text.data(), line, blocks_.level());
+  const std::size_t at = out_.size();
+  out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
+  if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);
+  write_line_end();
+  return line.end;
+}
+
 void ModernLayout::lay_out_statement(const char* base) {
   statement_line_ = next_line_;
   next_line_ += static_cast<long>(lines_.size());
   const PhysicalLine& first = lines_.front();
-  if (!line_end_known_) {
-    // The input's first line end sets every line's; CR LF when it has none.
-    if (first.line_end == LineEnd::lf) line_end_ = "\n";
-    if (first.line_end == LineEnd::cr) line_end_ = "\r";
-    line_end_known_ = true;
-  }
+  note_line_end(first.line_end);
 
   if (in_region_) {
     // Byte for byte, through the line that ends the region.
@@ -217,17 +265,9 @@ void ModernLayout::lay_out_statement(const char* base) {
     int standing = 0;
     follow_blocks(base, standing);
   } else if (lines_.size() == 1 && first.blank()) {
-    if (options_.keep_every_line) {
-      write_line_end();
-    } else {
-      ++empty_lines_;
-    }
+    count_empty_line();
   } else {
-    if (wrote_text_) {
-      for (long n = std::min<long>(empty_lines_, options_.blank_lines); n > 0; --n) write_line_end();
-    }
-    empty_lines_ = 0;
-    wrote_text_ = true;
+    start_line_with_text();
     int standing = blocks_.level();
     if (is_region_marker(base, "quillmar: off")) {
       out_.append(base, lines_.back().end);
@@ -339,12 +379,10 @@ void ModernLayout::write_text(const char* base, std::size_t begin, std::size_t e
   }
 }
 
-void ModernLayout::write_statement(const char* base, int level) {
-  const PhysicalLine& first = lines_.front();
+// Writes the line number or label of `first` and the indentation of `level`
+// before its statement; returns the column where the statement starts.
+long ModernLayout::write_line_start(const char* base, const PhysicalLine& first, int level) {
   const long step = options_.indent_with_tabs ? tab_width : options_.indent_size;
-  std::size_t next_token = 0;
-  bool in_data = false;
-
   const bool has_prefix = first.prefix_end != first.content_begin;
   const bool has_text = first.statement_begin < first.content_end;
   long column = 0;
@@ -365,6 +403,15 @@ void ModernLayout::write_statement(const char* base, int level) {
       column += level * step;
     }
   }
+  return column;
+}
+
+void ModernLayout::write_statement(const char* base, int level) {
+  const PhysicalLine& first = lines_.front();
+  const long step = options_.indent_with_tabs ? tab_width : options_.indent_size;
+  std::size_t next_token = 0;
+  bool in_data = false;
+  const long column = write_line_start(base, first, level);
   write_text(base, first.statement_begin, first.content_end, next_token, in_data);
   write_line_end();
 

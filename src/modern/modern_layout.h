@@ -48,10 +48,15 @@ class ModernLayout {
   // Feeds `pending_` from `bytes` until its statement is whole; returns how
   // many bytes it took, and sets `whole`.
   std::size_t fill_pending(std::string_view bytes, bool& whole);
+  std::size_t lay_out_ordinary_line(std::string_view text);
   void lay_out_statement(const char* base);
+  void note_line_end(LineEnd line_end);
+  void count_empty_line();
+  void start_line_with_text();
   void follow_blocks(const char* base, int& standing);
   void follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
                         int& standing);
+  long write_line_start(const char* base, const PhysicalLine& first, int level);
   void write_statement(const char* base, int level);
   void write_continuation_lines(const char* base, long column, long step, std::size_t& next_token, bool& in_data);
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);

@@ -5,11 +5,9 @@
 #include <cstring>
 
 #include "modern/block_table.h"
+#include "modern/byte_search.h"
 #include "modern/reserved_words.h"
 
-#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
-#include <emmintrin.h>
-#endif
 
 namespace quillmar {
 
@@ -72,40 +70,6 @@ constexpr std::array<bool, 256> word_bytes = make_word_bytes();
 constexpr bool is_type_suffix(char c) { return c == '$' || c == '%' || c == '&' || c == '!' || c == '#'; }
 
 std::uint8_t class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
-
-// A mask of the bytes among the 16 at `at` that equal one of `stops`.
-#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
-template <char... stops>
-unsigned stops_among_16(const char* at) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  __m128i hits = _mm_setzero_si128();
-  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops)))), ...);
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-#endif
-
-// The first byte at or after `i` that is one of `stops`, or size. Most of a
-// line is ordinary bytes that decide nothing, so they are passed over 16 at
-// a time where the processor can compare them so.
-template <char... stops>
-std::size_t find_first_stop(std::string_view text, std::size_t i) {
-  const std::size_t size = text.size();
-  const char* data = text.data();
-#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
-  for (; i + 16 <= size; i += 16) {
-    const unsigned mask = stops_among_16<stops...>(data + i);
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-  }
-#endif
-  for (; i < size; ++i) {
-    const char c = data[i];
-    if (((c == stops) || ...)) return i;
-  }
-  return size;
-}
-
-// The first byte at or after `i` that ends the line (CR or LF), or size.
-std::size_t find_line_end(std::string_view text, std::size_t i) { return find_first_stop<'\r', '\n'>(text, i); }
 
 // The bytes a skimmed statement is searched for.
 std::size_t find_skim_stop(std::string_view text, std::size_t i) {

@@ -104,6 +104,30 @@ TEST(ModernLayout, KeywordCase) {
   EXPECT_EQ(lay_out_modern("$IF WIN THEN\nREM Note\nCHR$(65)\n", options), "$if WIN then\n  rem Note\n  chr$(65)\n");
 }
 
+// Lines whose statements open and close nothing are laid out apart from the
+// others; their words take the same case: statements after `:`, DATA items,
+// a REM after `:` or THEN, strings, members and numbers before names.
+TEST(ModernLayout, KeywordCaseOnLinesThatOpenNoBlock) {
+  ModernOptions options = indent(2);
+  options.keywords = KeywordCase::upper;
+  const std::string program =
+      "sub s\n"
+      "cls: print \"print\": data print, cls: locate 1\n"
+      "lbl: rem print\n"
+      "x = 1: rem print\n"
+      "10 print x then rem print\n"
+      "#x = .print + 3.print + 2print ' print\n"
+      "end sub\n";
+  EXPECT_EQ(lay_out_modern(program, options),
+            "SUB s\n"
+            "  CLS: PRINT \"print\": DATA print, cls: LOCATE 1\n"
+            "lbl:   REM print\n"
+            "  x = 1: REM print\n"
+            "10   PRINT x THEN REM print\n"
+            "  #x = .print + 3.print + 2PRINT ' print\n"
+            "END SUB\n");
+}
+
 TEST(ModernLayout, RegionsLeftAlone) {
   const std::string program =
       "IF a THEN\n' quillmar: off\n      x   \n\n\n\n  FOR i = 1 TO 3\n' QUILLMAR: ON\nNEXT\ny\nEND IF\n";

@@ -1,0 +1,50 @@
+#pragma once
+
+// Finding the next byte of a few kinds in a line. Most of a line is ordinary
+// bytes that decide nothing, so they are passed over 16 at a time where the
+// processor can compare them so; a plain loop does the same elsewhere.
+
+#include <cstddef>
+#include <string_view>
+
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+#include <emmintrin.h>
+#endif
+
+namespace quillmar {
+
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+// A mask of the bytes among the 16 at `at` that equal one of `stops`.
+template <char... stops>
+inline unsigned stops_among_16(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops)))), ...);
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
+// The first byte at or after `i` that is one of `stops`, or text.size().
+template <char... stops>
+inline std::size_t find_first_stop(std::string_view text, std::size_t i) {
+  const std::size_t size = text.size();
+  const char* data = text.data();
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  for (; i + 16 <= size; i += 16) {
+    const unsigned mask = stops_among_16<stops...>(data + i);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < size; ++i) {
+    const char c = data[i];
+    if (((c == stops) || ...)) return i;
+  }
+  return size;
+}
+
+// The first byte at or after `i` that ends a line (CR or LF), or text.size().
+inline std::size_t find_line_end(std::string_view text, std::size_t i) {
+  return find_first_stop<'\r', '\n'>(text, i);
+}
+
+}  // namespace quillmar

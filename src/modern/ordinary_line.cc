@@ -1,0 +1,226 @@
+#include "modern/ordinary_line.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "modern/block_table.h"
+#include "modern/byte_search.h"
+#include "modern/reserved_words.h"
+
+namespace quillmar {
+
+namespace {
+
+// Bytes are classed as the statement scanner classes them, so an ordinary
+// line has the same words, strings and comments for both. One table lookup
+// a byte keeps the loops over a line short.
+enum ByteClass : std::uint8_t {
+  blank = 1,        // blank or tab
+  digit = 2,
+  letter = 4,       // A-Z, a-z, _: starts a word
+  word_byte = 8,    // letters, digits, _ and . continue a word (QBasic names may hold dots)
+  type_suffix = 16,
+  sigil = 32,       // $ or #: starts a word at a statement's start ($INCLUDE, #IFDEF)
+};
+
+constexpr std::array<std::uint8_t, 256> make_byte_classes() {
+  std::array<std::uint8_t, 256> classes{};
+  classes[' '] = classes['\t'] = blank;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = digit | word_byte;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = letter | word_byte;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = letter | word_byte;
+  classes['_'] = letter | word_byte;
+  classes['.'] = word_byte;
+  for (char c : {'$', '%', '&', '!', '#'}) classes[static_cast<unsigned char>(c)] |= type_suffix;
+  classes['$'] |= sigil;
+  classes['#'] |= sigil;
+  return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> byte_classes = make_byte_classes();
+
+bool is(char c, ByteClass wanted) { return (byte_classes[static_cast<unsigned char>(c)] & wanted) != 0; }
+bool is_blank(char c) { return is(c, blank); }
+bool is_digit(char c) { return is(c, digit); }
+
+// The end of the word that starts at `begin` (a letter, or a sigil before
+// one), with its type suffix.
+std::size_t word_end(std::string_view text, std::size_t begin) {
+  std::size_t i = begin + 1;
+  while (i < text.size() && is(text[i], word_byte)) ++i;
+  if (i < text.size() && is(text[i], type_suffix)) ++i;
+  return i;
+}
+
+bool starts_word(std::string_view text, std::size_t i, bool statement_start) {
+  if (is(text[i], letter)) return true;
+  return statement_start && is(text[i], sigil) && i + 1 < text.size() && is(text[i + 1], letter);
+}
+
+bool same_text_ignoring_case(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+bool is_rem(std::string_view word) { return word.size() == 3 && same_word(word, "REM"); }
+
+}  // namespace
+
+bool read_ordinary_line(std::string_view text, PhysicalLine& line) {
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size && is_blank(text[i])) ++i;
+  if (i == size) return false;
+  line.begin = 0;
+  line.content_begin = i;
+  line.prefix_end = i;
+  line.continues = false;
+
+  // A line number, or a label (a name that is no reserved word, then a colon).
+  if (is_digit(text[i])) {
+    std::size_t j = i;
+    while (j < size && is_digit(text[j])) ++j;
+    if (j == size) return false;
+    if (text[j] != '.') line.prefix_end = j;
+  } else if (is(text[i], letter)) {
+    std::size_t j = i;
+    while (j < size && is(text[j], word_byte)) ++j;
+    if (j < size && text[j] == ':' && !is_reserved_word(text.substr(i, j - i))) line.prefix_end = j + 1;
+  }
+  std::size_t statement = line.prefix_end;
+  if (statement != line.content_begin) {
+    while (statement < size && is_blank(text[statement])) ++statement;
+  }
+  line.statement_begin = statement;
+
+  std::size_t comment = std::string_view::npos;
+  std::size_t line_end = size;
+  std::size_t at = statement;
+  for (bool statement_follows = true; statement_follows;) {
+    statement_follows = false;
+    // A statement's first word decides whether it can open or close a
+    // block; REM makes the rest of the line a comment.
+    while (at < size && is_blank(text[at])) ++at;
+    if (at < size && starts_word(text, at, true)) {
+      const std::size_t end = word_end(text, at);
+      if (end == size) return false;
+      const std::string_view word = text.substr(at, end - at);
+      if (is_rem(word)) {
+        comment = at;
+        line_end = find_line_end(text, end);
+        break;
+      }
+      if (may_match_row(word)) return false;
+      at = end;
+    }
+    // The rest of the statement needs looking at only for strings (whose
+    // bytes are never looked into), a comment, a `:` and the line end.
+    for (;;) {
+      at = find_first_stop<'"', '\'', ':', '\r', '\n'>(text, at);
+      if (at == size) return false;
+      if (text[at] == '"') {
+        at = find_first_stop<'"', '\r', '\n'>(text, at + 1);
+        if (at < size && text[at] == '"') ++at;
+        continue;
+      }
+      if (text[at] == ':') {
+        ++at;
+        statement_follows = true;
+      } else if (text[at] == '\'') {
+        comment = at;
+        line_end = find_line_end(text, at + 1);
+      } else {
+        line_end = at;
+      }
+      break;
+    }
+  }
+  if (line_end == size) return false;
+  if (text[line_end] == '\n') {
+    line.line_end = LineEnd::lf;
+    line.end = line_end + 1;
+  } else if (line_end + 1 < size) {
+    line.line_end = text[line_end + 1] == '\n' ? LineEnd::crlf : LineEnd::cr;
+    line.end = line_end + (line.line_end == LineEnd::crlf ? 2 : 1);
+  } else {
+    return false;  // a CR that may yet be followed by LF
+  }
+
+  std::size_t content_end = line_end;
+  while (content_end > line.content_begin && is_blank(text[content_end - 1])) --content_end;
+  line.content_end = content_end;
+  line.statement_begin = std::min(line.statement_begin, content_end);
+  line.comment_begin = comment == std::string_view::npos ? content_end : comment;
+
+  // A `_` last before the comment or line end may continue the statement.
+  std::size_t code_end = line.comment_begin;
+  while (code_end > line.content_begin && is_blank(text[code_end - 1])) --code_end;
+  if (code_end > line.content_begin && text[code_end - 1] == '_') return false;
+
+  // `' quillmar: off` starts a region that the layout copies as it stands.
+  if (line.has_comment() && line.comment_begin == line.statement_begin) {
+    std::size_t marker = line.comment_begin + (text[line.comment_begin] == '\'' ? 1 : 3);
+    while (marker < content_end && is_blank(text[marker])) ++marker;
+    if (same_text_ignoring_case(text.substr(marker, content_end - marker), "quillmar: off")) return false;
+  }
+  return true;
+}
+
+void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
+  const std::size_t begin = line.statement_begin;
+  // The REM that starts a comment is a reserved word itself.
+  const bool rem_comment = line.has_comment() && text[line.comment_begin] != '\'';
+  const std::size_t end = line.comment_begin + (rem_comment ? 3 : 0);
+  bool statement_start = true;  // where a sigil starts a word and REM a comment
+  bool first_token = true;      // of a statement: where DATA starts its items
+  bool in_data = false;         // DATA items keep their letters
+  std::size_t i = begin;
+  while (i < end) {
+    const char c = text[i];
+    if (is_blank(c)) {
+      ++i;
+      continue;
+    }
+    if (starts_word(text, i, statement_start)) {
+      const std::size_t start = i;
+      i = word_end(text, start);
+      if (in_data) continue;
+      const std::string_view word = text.substr(start, i - start);
+      // A name after a dot is a member (`.print`; `screen.width` is one word).
+      const bool member = start > begin && text[start - 1] == '.';
+      if (!member && is_reserved_word(word)) set_word_case(copy + (start - begin), word.size(), letter_case);
+      if (statement_start && is_rem(word)) return;  // a comment after THEN, ELSE or `:`
+      in_data = first_token && same_word(word, "DATA");
+      statement_start = word.size() == 4 && (same_word(word, "THEN") || same_word(word, "ELSE"));
+      first_token = false;
+      continue;
+    }
+    if (c == ':') {
+      ++i;
+      statement_start = first_token = true;
+      in_data = false;
+      continue;
+    }
+    if (c == '"') {
+      i = find_first_stop<'"', '\r', '\n'>(text, i + 1);
+      if (i < text.size() && text[i] == '"') ++i;
+    } else if (is_digit(c)) {
+      while (i < end && (is_digit(text[i]) || text[i] == '.')) ++i;
+    } else if (c == '.') {
+      ++i;
+      while (i < end && is_digit(text[i])) ++i;
+    } else {
+      ++i;
+    }
+    statement_start = false;
+    first_token = false;
+  }
+}
+
+}  // namespace quillmar
