@@ -238,11 +238,13 @@ formatter_figures() {
   local -A times=()
   local modern=(--style modern -q -o out.bas)
   for ((round = 0; round < rounds; round++)); do
-    local order=(modern cat check find)
-    ((round % 2)) && order=(cat modern find check)
+    local order=(modern piped cat check find)
+    ((round % 2)) && order=(cat piped modern find check)
     for v in "${order[@]}"; do
       case $v in
         modern) timed out.bas "$quillmar" "${modern[@]}" main.bas 2>/dev/null ;;
+        # The same layout to standard output: no temporary file, no fsync.
+        piped) timed out.bas sh -c '"$1" --style modern -q --stdout main.bas > out.bas 2>/dev/null' sh "$quillmar" ;;
         cat) timed out.bas sh -c 'cat main.bas > out.bas' ;;
         check) timed names.txt sh -c '"$1" --style modern --check "$2" > names.txt 2>/dev/null; [ $? -le 1 ]' \
           sh "$quillmar" "$tree" ;;
@@ -258,25 +260,28 @@ formatter_figures() {
   timed out.bas "$quillmar" "${modern[@]}" main.bas 2>/dev/null
   local rss_main_modern=$last_rss_kb
   rm -f out.bas names.txt
-  local m_modern m_cat m_check m_find
+  local m_modern m_piped m_cat m_check m_find
   m_modern=$(median <<<"${times[modern]}")
+  m_piped=$(median <<<"${times[piped]}")
   m_cat=$(median <<<"${times[cat]}")
   m_check=$(median <<<"${times[check]}")
   m_find=$(median <<<"${times[find]}")
-  local r_modern r_check growth
+  local r_modern r_piped r_check growth
   r_modern=$(awk -v a="$m_modern" -v b="$m_cat" 'BEGIN { printf "%.2f", a / b }')
+  r_piped=$(awk -v a="$m_piped" -v b="$m_cat" 'BEGIN { printf "%.2f", a / b }')
   r_check=$(awk -v a="$m_check" -v b="$m_find" 'BEGIN { printf "%.2f", a / b }')
   growth=$((rss_main_modern - rss_small_modern))
   printf '\n| formatter run | median s | x its reference |\n|---|---:|---:|\n'
   printf '| cat %s MB > file | %.3f | 1.00 |\n' "$size_mb" "$m_cat"
   printf '| quillmar --style modern -o, %s MB | %.3f | %s |\n' "$size_mb" "$m_modern" "$r_modern"
+  printf '| quillmar --style modern --stdout > file, %s MB | %.3f | %s |\n' "$size_mb" "$m_piped" "$r_piped"
   printf '| find TREE -type f -exec cat {} +, %s files | %.3f | 1.00 |\n' "$file_count" "$m_find"
   printf '| quillmar --style modern --check TREE (%s would change) | %.3f | %s |\n' "$changed" "$m_check" "$r_check"
   printf 'Peak RSS of the modern style: %s KB on %s MB, %s KB on %s MB (%s KB more)\n' \
     "$rss_small_modern" "$small_mb" "$rss_main_modern" "$size_mb" "$growth"
-  printf 'All times (s): modern %s; cat %s; check %s; find %s\n' \
-    "${times[modern]}" "${times[cat]}" "${times[check]}" "${times[find]}"
-  verdict "modern style <= 8 x cat ($r_modern)" "$(awk -v r="$r_modern" 'BEGIN { print (r <= 8) }')"
+  printf 'All times (s): modern %s; piped %s; cat %s; check %s; find %s\n' \
+    "${times[modern]}" "${times[piped]}" "${times[cat]}" "${times[check]}" "${times[find]}"
+  verdict "modern style <= 8 x cat ($r_modern; $r_piped to standard output)" "$(awk -v r="$r_modern" 'BEGIN { print (r <= 8) }')"
   verdict "peak RSS on $size_mb MB within 1024 KB of $small_mb MB (${growth} KB)" "$((growth <= 1024))"
   verdict "--check over $file_count files <= 3 x find and cat ($r_check)" "$(awk -v r="$r_check" 'BEGIN { print (r <= 3) }')"
   rm -rf "$tree"
