@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "console/headless_terminal.h"
 #include "support/line_list.h"
 #include "files/text_file.h"

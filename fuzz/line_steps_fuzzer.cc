@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "text/decimal_count.h"
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "text/line_buffer.h"
 #include "text/text.h"
 #include "support/string_sink.h"

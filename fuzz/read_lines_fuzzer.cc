@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/file_descriptor.h"
 #include "text/text.h"
 #include "files/text_file.h"

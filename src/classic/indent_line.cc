@@ -1,6 +1,6 @@
 #include "classic/indent_line.h"
 
-#include "files/failure.h"
+#include "failure/failure.h"
 
 namespace quillmar {
 

@@ -1,6 +1,6 @@
 #include "classic/line_loop.h"
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "classic/convert_case.h"
 #include "classic/number_line.h"
 #include "classic/prepare_line.h"

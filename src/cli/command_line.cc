@@ -18,7 +18,7 @@
 #include "cli/folder_walk.h"
 #include "cli/in_place_output.h"
 #include "cli/unified_diff.h"
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/file_identity.h"
 #include "files/file_name.h"
 #include "files/interrupt.h"
@@ -26,6 +26,7 @@
 #include "files/replacement_file.h"
 #include "files/text_file.h"
 #include "quillmar_version.h"
+#include "files/error_text.h"
 
 namespace quillmar {
 

@@ -1,4 +1,5 @@
 #include "cli/failure_message.h"
+#include "files/error_text.h"
 
 #include <cstring>
 

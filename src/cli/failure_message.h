@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 
 namespace quillmar {
 

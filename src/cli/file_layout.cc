@@ -8,7 +8,7 @@
 
 #include "classic/line_loop.h"
 #include "cli/byte_output.h"
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/text_file.h"
 

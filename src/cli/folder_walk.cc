@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "text/text.h"
 
 namespace quillmar {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/interrupt.h"
 
 namespace quillmar {

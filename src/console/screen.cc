@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 
 namespace quillmar {
 

@@ -1,6 +1,7 @@
 #include "dialogue/endings.h"
 
-#include "files/failure.h"
+#include "failure/failure.h"
+#include "files/error_text.h"
 
 namespace quillmar {
 

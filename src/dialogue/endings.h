@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "dialogue/run.h"
 
 namespace quillmar {

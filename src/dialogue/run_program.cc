@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/file_identity.h"
 #include "dialogue/endings.h"
 #include "dialogue/file_naming.h"

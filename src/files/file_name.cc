@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "text/text.h"
 
 namespace quillmar {

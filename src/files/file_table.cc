@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/file_identity.h"
 #include "files/file_name.h"
 #include "files/open_file.h"

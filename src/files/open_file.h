@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/file_descriptor.h"
 
 namespace quillmar {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/text_file.h"
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/interrupt.h"
 
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "classic/line_loop.h"
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "files/file_descriptor.h"
 #include "files/line_sink.h"
 #include "files/text_file.h"

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "lsp/document_formatting.h"
 #include "lsp/line_edits.h"
+#include "files/error_text.h"
 
 namespace quillmar::lsp {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 
 namespace quillmar {
 

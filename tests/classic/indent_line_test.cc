@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "support/string_sink.h"
 
 namespace quillmar {

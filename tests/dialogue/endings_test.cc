@@ -1,12 +1,13 @@
 // The screen of every ending, row by row, and what the files hold after it.
 #include <gtest/gtest.h>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 
 #include "dialogue/endings.h"
 #include "dialogue/fixture_keys.h"
 #include "dialogue/run_fixture.h"
 #include "support/run_binary.h"
+#include "files/error_text.h"
 
 namespace quillmar::testing {
 namespace {

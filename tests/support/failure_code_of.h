@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/failure.h"
+#include "failure/failure.h"
 #include "support/temp_folder.h"
 
 namespace quillmar::testing {

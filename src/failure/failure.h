@@ -3,7 +3,6 @@
 #pragma once
 
 #include <exception>
-#include <string>
 
 namespace quillmar {
 
@@ -52,10 +51,6 @@ class Failure : public std::exception {
 // cases where opening for reading and for writing differ.
 enum class OpenMode { reading, writing };
 FailureCode code_from_errno(int error_number, OpenMode mode);
-
-// The text of a failure in the dialogue, after "An Error Has Occurred : ":
-// words for the codes that have them, the number text for every other.
-std::string error_text(FailureCode code);
 
 // Raises the failure of a system call that set `error_number`, keeping the
 // number so that a message can give the system's own words too.
