@@ -121,9 +121,10 @@ inline void allow_preload_under_sanitizer() {
 }
 
 // A run of the program in `folder` with the fault library watching the files
-// under it; `fault` is empty for a fault-free run.
+// under it; `fault` is empty for a fault-free run. Without `arguments` the
+// program runs its dialogue on `keys`.
 inline ProgramResult run_with_fault(const std::filesystem::path& folder, const std::string& keys,
-                                    const std::string& fault) {
+                                    const std::string& fault, const std::vector<std::string>& arguments = {}) {
   allow_preload_under_sanitizer();
   std::vector<std::string> environment = {
       std::string("LD_PRELOAD=") + QUILLMAR_FAULT_LIBRARY,
@@ -131,7 +132,9 @@ inline ProgramResult run_with_fault(const std::filesystem::path& folder, const s
       "QUILLMAR_FAULT_TRACE=1",
   };
   if (!fault.empty()) environment.push_back("QUILLMAR_FAULT=" + fault);
-  return run_quillmar(keys, folder.string(), environment);
+  std::vector<std::string> command = {QUILLMAR_BINARY};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return run_binary(command, keys, folder.string(), environment);
 }
 
 // A program on the search path, or "" when there is none.

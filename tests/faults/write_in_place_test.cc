@@ -13,15 +13,7 @@ namespace quillmar::testing {
 namespace {
 
 ProgramResult write_in_place(const std::filesystem::path& folder, const std::string& fault) {
-  allow_preload_under_sanitizer();
-  std::vector<std::string> environment = {
-      std::string("LD_PRELOAD=") + QUILLMAR_FAULT_LIBRARY,
-      "QUILLMAR_FAULT_DIR=" + std::filesystem::canonical(folder).string(),
-      "QUILLMAR_FAULT_TRACE=1",
-  };
-  if (!fault.empty()) environment.push_back("QUILLMAR_FAULT=" + fault);
-  return run_binary({QUILLMAR_BINARY, "--style", "modern", "--indent", "2", "-w", "in.bas"}, "", folder.string(),
-                    environment);
+  return run_with_fault(folder, "", fault, {"--style", "modern", "--indent", "2", "-w", "in.bas"});
 }
 
 TEST(WriteInPlaceFault, EveryFailingCallOfTheNewFileLeavesTheOldOne) {
