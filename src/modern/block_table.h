@@ -100,4 +100,25 @@ bool may_match_row(std::string_view word);
 BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,
                            bool line_ends);
 
+// A statement's row found from its bytes, as match_block_row finds it from
+// its tokens.
+struct TextBlockMatch {
+  const BlockRow* row;      // null: the statement opens or closes nothing
+  int count;                // how many blocks a NEXT closes
+  std::size_t words_begin;  // the row's words in the text, for messages
+  std::size_t words_end;
+};
+
+// Whether a statement that starts with `word` is matched only from all its
+// tokens: IF and DEF, whose rows look to the statement's end.
+bool needs_whole_statement(std::string_view word);
+
+// Matches the statement text[begin, end), which starts with a word and lies
+// on one line, with no `:` and no comment in it, and no REM after a THEN or
+// ELSE. Most block statements are settled by their first word or two (and a
+// NEXT by its commas), so they need no tokens. False when the statement
+// needs them: an IF (is anything after THEN?), a DEF FN (is there an `=`?),
+// an ELSE with a statement after it, and the like.
+bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, TextBlockMatch& found);
+
 }  // namespace quillmar
