@@ -260,6 +260,15 @@ bool is_procedure_prefix(std::string_view text, const TextToken& token) {
          is_text_word(text, token, "STATIC");
 }
 
+// Whether the last word of text[begin, end) is THEN, after a blank (so that
+// no sigil or other word runs into it).
+bool ends_with_then(std::string_view text, std::size_t begin, std::size_t end) {
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  if (end < begin + 5) return false;
+  const char before = text[end - 5];
+  return (before == ' ' || before == '\t') && same_word(text.substr(end - 4, 4), "THEN");
+}
+
 // The names a NEXT closes, from its bytes after the keyword: one more than
 // the commas outside strings and parentheses, as count_names.
 int count_names_in_text(std::string_view text, std::size_t begin, std::size_t end) {
@@ -284,9 +293,10 @@ int count_names_in_text(std::string_view text, std::size_t begin, std::size_t en
 
 }  // namespace
 
-bool needs_whole_statement(std::string_view word) { return same_word(word, "IF") || same_word(word, "DEF"); }
+bool needs_whole_statement(std::string_view word) { return same_word(word, "DEF"); }
 
-bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, TextBlockMatch& found) {
+bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, bool line_ends,
+                             TextBlockMatch& found) {
   found = {nullptr, 1, 0, 0};
   TextToken first{begin, text_word_end(text, begin, end), TokenKind::word};
   if (!may_start_row(text.substr(first.begin, first.end - first.begin))) return true;
@@ -303,8 +313,8 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
   for (std::size_t r = 0; r < buckets.counts[bucket]; ++r) {
     const BlockRow& row = rows[buckets.rows[bucket][r]];
     if (!same_word(word, row.first)) continue;
-    // These look at the whole statement.
-    if (row.test == then_ends_line || row.test == fn_name) return false;
+    // DEF FN looks at the whole statement.
+    if (row.test == fn_name) return false;
     std::size_t words_end = first.end;
     TextToken after = next;
     bool has_after = has_next;
@@ -339,6 +349,9 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
       case quoted: passes = has_after && after.is(TokenKind::string); break;
       case name_list: count = count_names_in_text(text, words_end, end); break;
       case then_ends_line:
+        // An IF with anything after THEN holds statements of its own.
+        if (!line_ends || !ends_with_then(text, first.end, end)) return false;
+        break;
       case fn_name: return false;
     }
     if (!passes) continue;

@@ -110,15 +110,18 @@ struct TextBlockMatch {
 };
 
 // Whether a statement that starts with `word` is matched only from all its
-// tokens: IF and DEF, whose rows look to the statement's end.
+// tokens: DEF, whose row looks for an `=` outside parentheses.
 bool needs_whole_statement(std::string_view word);
 
 // Matches the statement text[begin, end), which starts with a word and lies
 // on one line, with no `:` and no comment in it, and no REM after a THEN or
-// ELSE. Most block statements are settled by their first word or two (and a
-// NEXT by its commas), so they need no tokens. False when the statement
-// needs them: an IF (is anything after THEN?), a DEF FN (is there an `=`?),
-// an ELSE with a statement after it, and the like.
-bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, TextBlockMatch& found);
+// ELSE. `line_ends` tells that nothing but a comment follows it on its line,
+// and that its last byte is no part of a string. Most block statements are
+// settled by their first word or two (a NEXT by its commas, an IF by a THEN
+// last on the line), so they need no tokens. False when the statement needs
+// them: an IF with statements after THEN, a DEF FN (is there an `=`?), an
+// ELSE with a statement after it, and the like.
+bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, bool line_ends,
+                             TextBlockMatch& found);
 
 }  // namespace quillmar

@@ -141,12 +141,17 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
     }
     // The rest of the statement needs looking at only for strings (whose
     // bytes are never looked into), a comment, a `:` and the line end.
+    bool ends_in_string = false;
     for (;;) {
       at = find_first_stop<'"', '\'', ':', '\r', '\n'>(text, at);
       if (at == size) return false;
       if (text[at] == '"') {
         at = find_first_stop<'"', '\r', '\n'>(text, at + 1);
-        if (at < size && text[at] == '"') ++at;
+        if (at < size && text[at] == '"') {
+          ++at;
+        } else {
+          ends_in_string = true;
+        }
         continue;
       }
       break;
@@ -156,7 +161,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       if (may_hold_rem(text, rem_free_to, at)) return false;
       rem_free_to = at;
       LineBlockRows::Entry entry{{}, after_other_statement};
-      if (!match_block_row_in_text(text, row_word, at, entry.found)) return false;
+      const bool line_ends = text[at] != ':' && !ends_in_string;
+      if (!match_block_row_in_text(text, row_word, at, line_ends, entry.found)) return false;
       if (entry.found.row != nullptr) {
         if (rows.count == LineBlockRows::capacity) return false;
         rows.entries[static_cast<std::size_t>(rows.count++)] = entry;

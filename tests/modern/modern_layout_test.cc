@@ -222,8 +222,13 @@ TEST(ModernLayout, BlockLinesAgreeWithTheirTokens) {
       "END SELECT: END: END 1\n"
       "DO WHILE a: LOOP UNTIL b: DO\n"
       "EXTERN \"C\": WITH w: END WITH\n"
+      "IF a THEN ' block\n"
       "ELSE\n"
       "ELSE x = 1\n"
+      "IF a THEN b: IF c THEN\n"
+      "IF a = \" THEN\n"
+      "IF a THEN ELSE $THEN\n"
+      "CASE 1: IF a THEN\n"
       "$IF A THEN: #IFDEF B: $END IF: #ENDIF\n"
       "END SUB\n";
   for (KeywordCase letter_case : {KeywordCase::keep, KeywordCase::upper}) {
