@@ -256,6 +256,8 @@ bool is_text_word(std::string_view text, const TextToken& token, std::string_vie
 }
 
 bool is_procedure_prefix(std::string_view text, const TextToken& token) {
+  const std::size_t length = token.end - token.begin;
+  if (length != 6 && length != 7) return false;  // most first words are turned away here
   return is_text_word(text, token, "PUBLIC") || is_text_word(text, token, "PRIVATE") ||
          is_text_word(text, token, "STATIC");
 }

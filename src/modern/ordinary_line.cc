@@ -86,8 +86,7 @@ bool may_hold_rem(std::string_view text, std::size_t begin, std::size_t end) {
 bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows& rows) {
   rows.count = 0;
   const std::size_t size = text.size();
-  std::size_t i = 0;
-  while (i < size && is_blank(text[i])) ++i;
+  std::size_t i = skip_blanks(text, 0);
   if (i == size) return false;
   line.begin = 0;
   line.content_begin = i;
