@@ -262,13 +262,52 @@ bool is_procedure_prefix(std::string_view text, const TextToken& token) {
          is_text_word(text, token, "STATIC");
 }
 
-// Whether the last word of text[begin, end) is THEN, after a blank (so that
-// no sigil or other word runs into it).
-bool ends_with_then(std::string_view text, std::size_t begin, std::size_t end) {
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-  if (end < begin + 5) return false;
-  const char before = text[end - 5];
-  return (before == ' ' || before == '\t') && same_word(text.substr(end - 4, 4), "THEN");
+// What the tokens after an IF tell: whether the last is THEN (a block IF
+// when nothing but a comment follows on the line), and whether a statement
+// after a THEN or ELSE (of a one-line IF) starts with a word that may match
+// a row. The bytes are split into tokens as the statement scanner splits
+// them: after THEN and ELSE a statement starts, where $ and # start words.
+struct IfClauses {
+  bool then_last = false;
+  bool clause_may_match_row = false;
+};
+
+IfClauses read_if_clauses(std::string_view text, std::size_t begin, std::size_t end) {
+  IfClauses found;
+  bool clause_starts = false;  // the token before was THEN or ELSE
+  std::size_t i = begin;
+  while (i < end) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t') {
+      ++i;
+      continue;
+    }
+    const bool sigil = (c == '$' || c == '#') && i + 1 < end && is_letter(text[i + 1]);
+    if (is_letter(c) || (clause_starts && sigil)) {
+      const std::size_t word_end = text_word_end(text, i, end);
+      const std::string_view word = text.substr(i, word_end - i);
+      if (clause_starts && may_match_row(word)) found.clause_may_match_row = true;
+      found.then_last = word.size() == 4 && same_word(word, "THEN");
+      clause_starts = found.then_last || (word.size() == 4 && same_word(word, "ELSE"));
+      i = word_end;
+      continue;
+    }
+    clause_starts = false;
+    found.then_last = false;
+    if (c == '"') {
+      ++i;
+      while (i < end && text[i] != '"') ++i;
+      if (i < end) ++i;
+    } else if (c >= '0' && c <= '9') {
+      while (i < end && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) ++i;
+    } else if (c == '.') {
+      ++i;
+      while (i < end && text[i] >= '0' && text[i] <= '9') ++i;
+    } else {
+      ++i;
+    }
+  }
+  return found;
 }
 
 // The names a NEXT closes, from its bytes after the keyword: one more than
@@ -299,7 +338,7 @@ bool needs_whole_statement(std::string_view word) { return same_word(word, "DEF"
 
 bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, bool line_ends,
                              TextBlockMatch& found) {
-  found = {nullptr, 1, 0, 0};
+  found = {nullptr, false, 1, 0, 0};
   TextToken first{begin, text_word_end(text, begin, end), TokenKind::word};
   if (!may_start_row(text.substr(first.begin, first.end - first.begin))) return true;
   TextToken next;
@@ -350,10 +389,15 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
         break;
       case quoted: passes = has_after && after.is(TokenKind::string); break;
       case name_list: count = count_names_in_text(text, words_end, end); break;
-      case then_ends_line:
-        // An IF with anything after THEN holds statements of its own.
-        if (!line_ends || !ends_with_then(text, first.end, end)) return false;
-        break;
+      case then_ends_line: {
+        const IfClauses clauses = read_if_clauses(text, first.end, end);
+        if (line_ends && clauses.then_last) break;
+        // A one-line IF: the statements after its THEN and ELSE may open and
+        // close blocks of their own.
+        if (clauses.clause_may_match_row) return false;
+        found.single_line_if = true;
+        return true;
+      }
       case fn_name: return false;
     }
     if (!passes) continue;

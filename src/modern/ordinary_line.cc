@@ -115,6 +115,7 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
   std::size_t at = statement;
   std::size_t rem_free_to = statement;  // no REM stands before this
   bool after_other_statement = false;
+  bool after_single_line_if = false;
   for (bool statement_follows = true; statement_follows;) {
     statement_follows = false;
     // A statement's first word decides whether it can open or close a
@@ -162,7 +163,14 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       LineBlockRows::Entry entry{{}, after_other_statement};
       const bool line_ends = text[at] != ':' && !ends_in_string;
       if (!match_block_row_in_text(text, row_word, at, line_ends, entry.found)) return false;
-      if (entry.found.row != nullptr) {
+      const BlockRow* row = entry.found.row;
+      // After a one-line IF, an ELSE on the line is that IF's, which the
+      // scanner sorts out.
+      if (after_single_line_if && row != nullptr && row->kind == BlockKind::if_block && row->role == BlockRole::middle) {
+        return false;
+      }
+      if (entry.found.single_line_if) after_single_line_if = true;
+      if (row != nullptr) {
         if (rows.count == LineBlockRows::capacity) return false;
         rows.entries[static_cast<std::size_t>(rows.count++)] = entry;
       } else {

@@ -5,9 +5,10 @@
 // one pass instead of splitting them into tokens. That holds for a line whose
 // statements each either open and close nothing by their first word, or
 // match a block row that their first word or two settle (FOR, NEXT i, j,
-// END IF, CASE 2, SUB name, IF ... THEN last on the line, ...). Every other
-// line (an IF with statements after THEN, DEF FN, continuations, the start of
-// a region left alone) is left to the statement scanner.
+// END IF, CASE 2, SUB name, IF ... THEN last on the line, IF a THEN PRINT b,
+// ...). Every other line (an IF with a block statement after THEN or ELSE,
+// DEF FN, continuations, the start of a region left alone) is left to the
+// statement scanner.
 
 #include <array>
 #include <cstddef>

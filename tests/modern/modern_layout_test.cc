@@ -229,6 +229,12 @@ TEST(ModernLayout, BlockLinesAgreeWithTheirTokens) {
       "IF a = \" THEN\n"
       "IF a THEN ELSE $THEN\n"
       "CASE 1: IF a THEN\n"
+      "IF a THEN 10 ELSE PRINT \"THEN FOR\": NEXT\n"
+      "IF a THEN b: ELSE c\n"
+      "IF a THEN #IF b\n"
+      "IF a = 2THEN FOR i = 1 TO 2\n"
+      "IF a = 2THEN\n"
+      "IF a THEN x ELSE y: END IF\n"
       "$IF A THEN: #IFDEF B: $END IF: #ENDIF\n"
       "END SUB\n";
   for (KeywordCase letter_case : {KeywordCase::keep, KeywordCase::upper}) {
