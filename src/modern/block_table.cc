@@ -213,7 +213,204 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
   return false;
 }
 
+// Words and tokens read straight from a statement's bytes, as the statement
+// scanner splits them inside a statement (not at its start, where $ and #
+// start words): only a word's extent is needed, and the kind of the rest.
+constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+constexpr bool is_word_byte(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '.'; }
+constexpr bool is_type_suffix(char c) { return c == '$' || c == '%' || c == '&' || c == '!' || c == '#'; }
+
+struct TextToken {
+  std::size_t begin = 0;
+  std::size_t end = 0;  // exact for a word; begin + 1 for anything else
+  TokenKind kind = TokenKind::other;
+  bool is(TokenKind wanted) const { return kind == wanted; }
+};
+
+// The end of the word whose first byte (a letter, or a $ or # before one)
+// is at `begin`, with its type suffix.
+std::size_t text_word_end(std::string_view text, std::size_t begin, std::size_t end) {
+  std::size_t i = begin + 1;
+  while (i < end && is_word_byte(text[i])) ++i;
+  if (i < end && is_type_suffix(text[i])) ++i;
+  return i;
+}
+
+// The token at or after `at` in text[.., end); false when none is left.
+bool next_text_token(std::string_view text, std::size_t at, std::size_t end, TextToken& token) {
+  while (at < end && (text[at] == ' ' || text[at] == '\t')) ++at;
+  if (at >= end) return false;
+  token.begin = at;
+  if (is_letter(text[at])) {
+    token.end = text_word_end(text, at, end);
+    token.kind = TokenKind::word;
+  } else {
+    token.end = at + 1;
+    token.kind = text[at] == '"' ? TokenKind::string : TokenKind::other;
+  }
+  return true;
+}
+
+bool is_text_word(std::string_view text, const TextToken& token, std::string_view upper_word) {
+  return token.kind == TokenKind::word && same_word(text.substr(token.begin, token.end - token.begin), upper_word);
+}
+
+bool is_procedure_prefix(std::string_view text, const TextToken& token) {
+  const std::size_t length = token.end - token.begin;
+  if (length != 6 && length != 7) return false;  // most first words are turned away here
+  return is_text_word(text, token, "PUBLIC") || is_text_word(text, token, "PRIVATE") ||
+         is_text_word(text, token, "STATIC");
+}
+
+// What the tokens after an IF tell: whether the last is THEN (a block IF
+// when nothing but a comment follows on the line), and whether a statement
+// after a THEN or ELSE (of a one-line IF) starts with a word that may match
+// a row. The bytes are split into tokens as the statement scanner splits
+// them: after THEN and ELSE a statement starts, where $ and # start words.
+struct IfClauses {
+  bool then_last = false;
+  bool clause_may_match_row = false;
+};
+
+IfClauses read_if_clauses(std::string_view text, std::size_t begin, std::size_t end) {
+  IfClauses found;
+  bool clause_starts = false;  // the token before was THEN or ELSE
+  std::size_t i = begin;
+  while (i < end) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t') {
+      ++i;
+      continue;
+    }
+    const bool sigil = (c == '$' || c == '#') && i + 1 < end && is_letter(text[i + 1]);
+    if (is_letter(c) || (clause_starts && sigil)) {
+      const std::size_t word_end = text_word_end(text, i, end);
+      const std::string_view word = text.substr(i, word_end - i);
+      if (clause_starts && may_match_row(word)) found.clause_may_match_row = true;
+      found.then_last = word.size() == 4 && same_word(word, "THEN");
+      clause_starts = found.then_last || (word.size() == 4 && same_word(word, "ELSE"));
+      i = word_end;
+      continue;
+    }
+    clause_starts = false;
+    found.then_last = false;
+    if (c == '"') {
+      ++i;
+      while (i < end && text[i] != '"') ++i;
+      if (i < end) ++i;
+    } else if (c >= '0' && c <= '9') {
+      while (i < end && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) ++i;
+    } else if (c == '.') {
+      ++i;
+      while (i < end && text[i] >= '0' && text[i] <= '9') ++i;
+    } else {
+      ++i;
+    }
+  }
+  return found;
+}
+
+// The names a NEXT closes, from its bytes after the keyword: one more than
+// the commas outside strings and parentheses, as count_names.
+int count_names_in_text(std::string_view text, std::size_t begin, std::size_t end) {
+  int depth = 0;
+  int names = 1;
+  for (std::size_t i = begin; i < end; ++i) {
+    switch (text[i]) {
+      case '"':
+        ++i;
+        while (i < end && text[i] != '"') ++i;
+        break;
+      case '(': ++depth; break;
+      case ')': --depth; break;
+      case ',':
+        if (depth <= 0) ++names;
+        break;
+      default: break;
+    }
+  }
+  return names;
+}
+
 }  // namespace
+
+bool needs_whole_statement(std::string_view word) { return same_word(word, "DEF"); }
+
+bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, bool line_ends,
+                             TextBlockMatch& found) {
+  found = {nullptr, false, 1, 0, 0};
+  TextToken first{begin, text_word_end(text, begin, end), TokenKind::word};
+  if (!may_start_row(text.substr(first.begin, first.end - first.begin))) return true;
+  TextToken next;
+  bool has_next = next_text_token(text, first.end, end, next);
+  // PUBLIC, PRIVATE and STATIC before a SUB, FUNCTION and the like.
+  while (has_next && next.is(TokenKind::word) && is_procedure_prefix(text, first)) {
+    first = next;
+    has_next = next_text_token(text, first.end, end, next);
+  }
+  const std::string_view word = text.substr(first.begin, first.end - first.begin);
+  const RowBuckets& buckets = row_buckets();
+  const std::size_t bucket = bucket_of(word);
+  for (std::size_t r = 0; r < buckets.counts[bucket]; ++r) {
+    const BlockRow& row = rows[buckets.rows[bucket][r]];
+    if (!same_word(word, row.first)) continue;
+    // DEF FN looks at the whole statement.
+    if (row.test == fn_name) return false;
+    std::size_t words_end = first.end;
+    TextToken after = next;
+    bool has_after = has_next;
+    if (!row.second.empty()) {
+      if (!has_next || !is_text_word(text, next, row.second)) continue;
+      words_end = next.end;
+      has_after = next_text_token(text, next.end, end, after);
+    }
+    int count = 1;
+    bool passes = true;
+    TextToken third;
+    switch (row.test) {
+      case none: break;
+      case named: passes = has_after && after.is(TokenKind::word); break;
+      case not_alias:
+        passes = has_after && after.is(TokenKind::word) &&
+                 !(next_text_token(text, after.end, end, third) && is_text_word(text, third, "AS"));
+        break;
+      case library:
+        if (!has_after) {
+          passes = false;
+        } else if (!after.is(TokenKind::word)) {
+          return false;  // LIBRARY may follow a token whose end only the scanner knows
+        } else if (is_text_word(text, after, "LIBRARY")) {
+          words_end = after.end;
+        } else if (next_text_token(text, after.end, end, third) && is_text_word(text, third, "LIBRARY")) {
+          words_end = third.end;
+        } else {
+          passes = false;
+        }
+        break;
+      case quoted: passes = has_after && after.is(TokenKind::string); break;
+      case name_list: count = count_names_in_text(text, words_end, end); break;
+      case then_ends_line: {
+        const IfClauses clauses = read_if_clauses(text, first.end, end);
+        if (line_ends && clauses.then_last) break;
+        // A one-line IF: the statements after its THEN and ELSE may open and
+        // close blocks of their own.
+        if (clauses.clause_may_match_row) return false;
+        found.single_line_if = true;
+        return true;
+      }
+      case fn_name: return false;
+    }
+    if (!passes) continue;
+    // An ELSE with a statement after it holds that statement.
+    if (row.kind == if_block && row.role == middle && row.first == "ELSE" && has_after) return false;
+    found.row = &row;
+    found.count = count;
+    found.words_begin = first.begin;
+    found.words_end = words_end;
+    return true;
+  }
+  return true;
+}
 
 std::span<const BlockRow> block_rows() { return rows; }
 

@@ -100,4 +100,30 @@ bool may_match_row(std::string_view word);
 BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,
                            bool line_ends);
 
+// A statement's row found from its bytes, as match_block_row finds it from
+// its tokens.
+struct TextBlockMatch {
+  const BlockRow* row;      // null: the statement opens or closes nothing
+  bool single_line_if;      // an IF with statements after THEN, none of which opens or closes a block
+  int count;                // how many blocks a NEXT closes
+  std::size_t words_begin;  // the row's words in the text, for messages
+  std::size_t words_end;
+};
+
+// Whether a statement that starts with `word` is matched only from all its
+// tokens: DEF, whose row looks for an `=` outside parentheses.
+bool needs_whole_statement(std::string_view word);
+
+// Matches the statement text[begin, end), which starts with a word and lies
+// on one line, with no `:` and no comment in it, and no REM after a THEN or
+// ELSE. `line_ends` tells that nothing but a comment follows it on its line,
+// and that its last byte is no part of a string. Most block statements are
+// settled by their first word or two (a NEXT by its commas, an IF by a THEN
+// last on the line, or by the first words after its THEN and ELSE), so they
+// need no tokens. False when the statement needs them: an IF with a block
+// statement after THEN or ELSE, a DEF FN (is there an `=`?), an ELSE with a
+// statement after it, and the like.
+bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, bool line_ends,
+                             TextBlockMatch& found);
+
 }  // namespace quillmar

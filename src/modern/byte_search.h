@@ -42,6 +42,21 @@ inline std::size_t find_first_stop(std::string_view text, std::size_t i) {
   return size;
 }
 
+// The first byte at or after `i` that is no blank or tab, or text.size().
+// Indentation is often many blanks, so they too are passed over 16 at a time.
+inline std::size_t skip_blanks(std::string_view text, std::size_t i) {
+  const std::size_t size = text.size();
+  const char* data = text.data();
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  for (; i + 16 <= size; i += 16) {
+    const unsigned others = ~stops_among_16<' ', '\t'>(data + i) & 0xFFFFu;
+    if (others != 0) return i + static_cast<std::size_t>(__builtin_ctz(others));
+  }
+#endif
+  while (i < size && (data[i] == ' ' || data[i] == '\t')) ++i;
+  return i;
+}
+
 // The first byte at or after `i` that ends a line (CR or LF), or text.size().
 inline std::size_t find_line_end(std::string_view text, std::size_t i) {
   return find_first_stop<'\r', '\n'>(text, i);

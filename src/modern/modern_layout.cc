@@ -229,13 +229,14 @@ void ModernLayout::start_line_with_text() {
   wrote_text_ = true;
 }
 
-// An ordinary line (see ordinary_line.h) stands at the level in force and
-// changes nothing about the blocks, so it is written at once; 0 when the
-// line needs the statement scanner.
+// A line that its bytes settle (see ordinary_line.h) is written at once, at
+// the level its block statements leave it; 0 when the line needs the
+// statement scanner.
 std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   if (in_region_) return 0;
   PhysicalLine line;
-  if (!read_ordinary_line(text, line)) return 0;
+  LineBlockRows rows;
+  if (!read_ordinary_line(text, line, rows)) return 0;
   statement_line_ = next_line_++;
   note_line_end(line.line_end);
   in_one_line_if_ = false;
@@ -244,7 +245,26 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     return line.end;
   }
   start_line_with_text();
-  write_line_start(text.data(), line, blocks_.level());
+  int standing = blocks_.level();
+  bool leading = true;
+  for (int i = 0; i < rows.count; ++i) {
+    const LineBlockRows::Entry& entry = rows.entries[static_cast<std::size_t>(i)];
+    const TextBlockMatch& found = entry.found;
+    // As in follow_statement: the closers at the start of the line set where it stands.
+    if (entry.after_other_statement) leading = false;
+    const KeywordPlace place{statement_line_,
+                             static_cast<int>(std::min<std::size_t>(found.words_begin - line.begin + 1, 1u << 30)),
+                             static_cast<int>(std::min<std::size_t>(found.words_end - line.begin, 1u << 30))};
+    BlockMatch match;
+    match.row = found.row;
+    match.count = found.count;
+    const int after_closing =
+        blocks_.apply(match, text.substr(found.words_begin, found.words_end - found.words_begin), place,
+                      options_.indent_case, diagnostics_);
+    if (leading) standing = std::min(standing, after_closing);
+    if (found.row->role != BlockRole::closes) leading = false;
+  }
+  write_line_start(text.data(), line, standing);
   const std::size_t at = out_.size();
   out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
   if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);

@@ -70,12 +70,23 @@ bool same_text_ignoring_case(std::string_view text, std::string_view lower) {
 
 bool is_rem(std::string_view word) { return word.size() == 3 && same_word(word, "REM"); }
 
+// Whether REM may stand in text[begin, end) (as part of a word or not). A REM
+// after THEN or ELSE starts a comment, which only the tokens tell; where no
+// REM stands, a line's statements end where the bytes say.
+bool may_hold_rem(std::string_view text, std::size_t begin, std::size_t end) {
+  const std::string_view part = text.substr(0, end);
+  for (std::size_t i = find_first_stop<'M', 'm'>(part, begin); i < end; i = find_first_stop<'M', 'm'>(part, i + 1)) {
+    if (i >= 2 && same_word(text.substr(i - 2, 3), "REM")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-bool read_ordinary_line(std::string_view text, PhysicalLine& line) {
+bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows& rows) {
+  rows.count = 0;
   const std::size_t size = text.size();
-  std::size_t i = 0;
-  while (i < size && is_blank(text[i])) ++i;
+  std::size_t i = skip_blanks(text, 0);
   if (i == size) return false;
   line.begin = 0;
   line.content_begin = i;
@@ -102,12 +113,18 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line) {
   std::size_t comment = std::string_view::npos;
   std::size_t line_end = size;
   std::size_t at = statement;
+  std::size_t rem_free_to = statement;  // no REM stands before this
+  bool after_other_statement = false;
+  bool after_single_line_if = false;
   for (bool statement_follows = true; statement_follows;) {
     statement_follows = false;
     // A statement's first word decides whether it can open or close a
     // block; REM makes the rest of the line a comment.
     while (at < size && is_blank(text[at])) ++at;
-    if (at < size && starts_word(text, at, true)) {
+    if (at == size) return false;
+    const bool empty = text[at] == ':' || text[at] == '\'' || text[at] == '\r' || text[at] == '\n';
+    std::size_t row_word = std::string_view::npos;  // where a word that may match a row starts
+    if (starts_word(text, at, true)) {
       const std::size_t end = word_end(text, at);
       if (end == size) return false;
       const std::string_view word = text.substr(at, end - at);
@@ -116,29 +133,60 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line) {
         line_end = find_line_end(text, end);
         break;
       }
-      if (may_match_row(word)) return false;
+      if (may_match_row(word)) {
+        if (needs_whole_statement(word)) return false;
+        row_word = at;
+      }
       at = end;
     }
     // The rest of the statement needs looking at only for strings (whose
     // bytes are never looked into), a comment, a `:` and the line end.
+    bool ends_in_string = false;
     for (;;) {
       at = find_first_stop<'"', '\'', ':', '\r', '\n'>(text, at);
       if (at == size) return false;
       if (text[at] == '"') {
         at = find_first_stop<'"', '\r', '\n'>(text, at + 1);
-        if (at < size && text[at] == '"') ++at;
+        if (at < size && text[at] == '"') {
+          ++at;
+        } else {
+          ends_in_string = true;
+        }
         continue;
       }
-      if (text[at] == ':') {
-        ++at;
-        statement_follows = true;
-      } else if (text[at] == '\'') {
-        comment = at;
-        line_end = find_line_end(text, at + 1);
-      } else {
-        line_end = at;
-      }
       break;
+    }
+    // `at` is where the statement ends: a `:`, a comment or the line end.
+    if (row_word != std::string_view::npos) {
+      if (may_hold_rem(text, rem_free_to, at)) return false;
+      rem_free_to = at;
+      LineBlockRows::Entry entry{{}, after_other_statement};
+      const bool line_ends = text[at] != ':' && !ends_in_string;
+      if (!match_block_row_in_text(text, row_word, at, line_ends, entry.found)) return false;
+      const BlockRow* row = entry.found.row;
+      // After a one-line IF, an ELSE on the line is that IF's, which the
+      // scanner sorts out.
+      if (after_single_line_if && row != nullptr && row->kind == BlockKind::if_block && row->role == BlockRole::middle) {
+        return false;
+      }
+      if (entry.found.single_line_if) after_single_line_if = true;
+      if (row != nullptr) {
+        if (rows.count == LineBlockRows::capacity) return false;
+        rows.entries[static_cast<std::size_t>(rows.count++)] = entry;
+      } else {
+        after_other_statement = true;
+      }
+    } else if (!empty) {
+      after_other_statement = true;
+    }
+    if (text[at] == ':') {
+      ++at;
+      statement_follows = true;
+    } else if (text[at] == '\'') {
+      comment = at;
+      line_end = find_line_end(text, at + 1);
+    } else {
+      line_end = at;
     }
   }
   if (line_end == size) return false;

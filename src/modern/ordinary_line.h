@@ -1,24 +1,41 @@
 #pragma once
 
-// Most physical lines of a program decide nothing about its blocks: the
-// first word of each of their statements opens and closes nothing, and no
-// `_` continues them. Such a line is laid out by copying it with new
-// indentation, so the layout reads it in one pass instead of splitting it
-// into tokens. Every other line (block keywords, continuations, the start of
-// a region left alone) is left to the statement scanner.
+// Most physical lines of a program are laid out straight from their bytes,
+// with new indentation and nothing else changed, so the layout reads them in
+// one pass instead of splitting them into tokens. That holds for a line whose
+// statements each either open and close nothing by their first word, or
+// match a block row that their first word or two settle (FOR, NEXT i, j,
+// END IF, CASE 2, SUB name, IF ... THEN last on the line, IF a THEN PRINT b,
+// ...). Every other line (an IF with a block statement after THEN or ELSE,
+// DEF FN, continuations, the start of a region left alone) is left to the
+// statement scanner.
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "modern/block_table.h"
 #include "modern/modern_options.h"
 #include "modern/statement_scanner.h"
 
 namespace quillmar {
 
+// The block rows that the statements of a line match, in their order.
+struct LineBlockRows {
+  static constexpr int capacity = 8;  // a line with more goes to the scanner
+  struct Entry {
+    TextBlockMatch found;
+    bool after_other_statement;  // a statement that matches no row stands before it on the line
+  };
+  std::array<Entry, capacity> entries;
+  int count = 0;
+};
+
 // Reads the physical line at the start of `text` into `line` (offsets from
-// text.data()), when it is an ordinary line (blank ones included) whose end
-// is in `text`. False leaves the line to the statement scanner.
-bool read_ordinary_line(std::string_view text, PhysicalLine& line);
+// text.data()) and the rows of its statements into `rows`, when it can be
+// laid out from its bytes (blank lines included) and its end is in `text`.
+// False leaves the line to the statement scanner.
+bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows& rows);
 
 // Sets the letters of the reserved words of an ordinary line, whose bytes
 // from line.statement_begin to line.content_end were copied to `copy`:

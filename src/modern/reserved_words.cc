@@ -110,10 +110,37 @@ struct WordSlots {
 // Built by the compiler, so a lookup never waits for a first-use guard.
 constexpr WordSlots word_table;
 
+// For each byte (in capitals), the lengths of the reserved words that start
+// with it, and of those that end with it, one bit a length. Many names of a
+// program (i, x, count, total.width) have no reserved word of their length
+// that starts and ends as they do, so two loads turn them away before any
+// hashing.
+struct LengthsByByte {
+  std::array<std::uint32_t, 256> first{};
+  std::array<std::uint32_t, 256> last{};
+  constexpr LengthsByByte() {
+    static_assert(longest_word < 32, "a length is one bit of 32");
+    for (std::string_view word : reserved_list) {
+      if (word.size() > longest_word) throw "a reserved word longer than longest_word";  // stops the build
+      first[static_cast<unsigned char>(word.front())] |= std::uint32_t{1} << word.size();
+      last[static_cast<unsigned char>(word.back())] |= std::uint32_t{1} << word.size();
+    }
+  }
+};
+
+constexpr LengthsByByte lengths_by_byte;
+
+bool may_be_reserved(std::string_view word) {
+  if (word.empty() || word.size() > longest_word) return false;
+  const std::uint32_t length = std::uint32_t{1} << word.size();
+  return (lengths_by_byte.first[static_cast<unsigned char>(upper(word.front()))] & length) != 0 &&
+         (lengths_by_byte.last[static_cast<unsigned char>(upper(word.back()))] & length) != 0;
+}
+
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
-  if (word.empty() || word.size() > longest_word) return false;
+  if (!may_be_reserved(word)) return false;
   const WordSlots& table = word_table;
   std::size_t slot = word_hash(word) & (slot_count - 1);
   while (table.slots[slot].word != 0) {

@@ -97,16 +97,6 @@ void add_other(std::vector<Token>& tokens, std::size_t at, std::uint32_t line) {
 
 }  // namespace
 
-bool same_word(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end,
                                  PhysicalLine& line, std::vector<Token>& tokens) {
   Outcome outcome = scan(text, begin, line_index, at_end, !every_word_, line, tokens);

@@ -82,7 +82,16 @@ class StatementScanner {
 };
 
 // Whether `word` spells `upper` (given in capitals) ignoring letter case.
-bool same_word(std::string_view word, std::string_view upper);
+// Inline: the block table asks it of nearly every statement's first word.
+inline bool same_word(std::string_view word, std::string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = word[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
 
 inline std::string_view token_text(const char* base, const Token& token) {
   return {base + token.begin, token.end - token.begin};

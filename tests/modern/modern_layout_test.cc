@@ -175,6 +175,15 @@ class Collect : public TextSink {
   std::string text;
 };
 
+class CollectDiagnostics : public DiagnosticSink {
+ public:
+  explicit CollectDiagnostics(std::vector<Diagnostic>& found) : found_(found) {}
+  void report(const Diagnostic& diagnostic) override { found_.push_back(diagnostic); }
+
+ private:
+  std::vector<Diagnostic>& found_;
+};
+
 TEST(ModernLayout, PiecesOfAnySizeGiveTheSameOutput) {
   const std::string program =
       "10 IF a THEN\r\n20 x = 1 + _\r\n   2\r\n\r\n\r\n\r\n' quillmar: off\r\n  keep\r\n' quillmar: on\rDO\r"
@@ -188,6 +197,66 @@ TEST(ModernLayout, PiecesOfAnySizeGiveTheSameOutput) {
       layout.finish();
       EXPECT_EQ(out.text, whole) << "pieces of " << piece;
     }
+  }
+}
+
+// A line whose end is not yet in the piece fed goes to the statement
+// scanner, so pieces of one byte lay out every line from its tokens; whole,
+// most block lines are settled from their bytes. Both must agree, on the
+// output and the diagnostics, for the shapes where the bytes and the tokens
+// could tell a statement apart.
+TEST(ModernLayout, BlockLinesAgreeWithTheirTokens) {
+  const std::string program =
+      "DECLARE SUB s (a)\n"
+      "DECLARE LIBRARY: DECLARE x LIBRARY\n"
+      "END DECLARE: END DECLARE\n"
+      "STATIC SUB s (a) STATIC\n"
+      "  PRIVATE FUNCTION = 1: TYPE t AS LONG: TYPE u\n"
+      "a AS LONG: END TYPE\n"
+      "10 FOR i = 1 TO 3: FOR j = 1 TO 2: PRINT \"NEXT:\"\n"
+      "lbl: NEXT j(1, 2), i ' two\n"
+      "NEXT k\n"
+      "SELECT CASE a: CASE 1: x = 1: CASE ELSE\n"
+      "CASE ELSE REM : END SELECT\n"
+      "x = 1 ELSE REM : END SELECT\n"
+      "END SELECT: END: END 1\n"
+      "DO WHILE a: LOOP UNTIL b: DO\n"
+      "EXTERN \"C\": WITH w: END WITH\n"
+      "IF a THEN ' block\n"
+      "ELSE\n"
+      "ELSE x = 1\n"
+      "IF a THEN b: IF c THEN\n"
+      "IF a = \" THEN\n"
+      "IF a THEN ELSE $THEN\n"
+      "CASE 1: IF a THEN\n"
+      "IF a THEN 10 ELSE PRINT \"THEN FOR\": NEXT\n"
+      "IF a THEN b: ELSE c\n"
+      "IF a THEN #IF b\n"
+      "IF a = 2THEN FOR i = 1 TO 2\n"
+      "IF a = 2THEN\n"
+      "IF a THEN x ELSE y: END IF\n"
+      "$IF A THEN: #IFDEF B: $END IF: #ENDIF\n"
+      "END SUB\n";
+  for (KeywordCase letter_case : {KeywordCase::keep, KeywordCase::upper}) {
+    ModernOptions options = indent(2);
+    options.keywords = letter_case;
+    std::vector<Diagnostic> whole_found;
+    const std::string whole = lay_out_modern(program, options, &whole_found);
+    Collect out;
+    std::vector<Diagnostic> found;
+    CollectDiagnostics diagnostics(found);
+    ModernLayout layout(options, out, &diagnostics);
+    for (char c : program) layout.feed(std::string_view(&c, 1));
+    layout.finish();
+    EXPECT_EQ(out.text, whole);
+    ASSERT_EQ(found.size(), whole_found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].line, whole_found[i].line);
+      EXPECT_EQ(found[i].first_column, whole_found[i].first_column);
+      EXPECT_EQ(found[i].last_column, whole_found[i].last_column);
+      EXPECT_EQ(found[i].message, whole_found[i].message);
+    }
+    EXPECT_FALSE(whole_found.empty());
   }
 }
 
