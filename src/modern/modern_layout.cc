@@ -49,15 +49,6 @@ class CollectingSink : public DiagnosticSink {
   std::vector<Diagnostic>& found_;
 };
 
-bool same_text_ignoring_case(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -202,7 +193,7 @@ bool ModernLayout::is_region_marker(const char* base, std::string_view marker) c
   if (!line.has_comment() || line.comment_begin != line.statement_begin) return false;
   std::size_t begin = line.comment_begin + (base[line.comment_begin] == '\'' ? 1 : 3);
   while (begin < line.content_end && (base[begin] == ' ' || base[begin] == '\t')) ++begin;
-  return same_text_ignoring_case({base + begin, line.content_end - begin}, marker);
+  return same_word({base + begin, line.content_end - begin}, marker);
 }
 
 void ModernLayout::note_line_end(LineEnd line_end) {
@@ -281,7 +272,7 @@ void ModernLayout::lay_out_statement(const char* base) {
   if (in_region_) {
     // Byte for byte, through the line that ends the region.
     out_.append(base, lines_.back().end);
-    if (is_region_marker(base, "quillmar: on")) in_region_ = false;
+    if (is_region_marker(base, "QUILLMAR: ON")) in_region_ = false;
     int standing = 0;
     follow_blocks(base, standing);
   } else if (lines_.size() == 1 && first.blank()) {
@@ -289,7 +280,7 @@ void ModernLayout::lay_out_statement(const char* base) {
   } else {
     start_line_with_text();
     int standing = blocks_.level();
-    if (is_region_marker(base, "quillmar: off")) {
+    if (is_region_marker(base, "QUILLMAR: OFF")) {
       out_.append(base, lines_.back().end);
       in_region_ = true;
       follow_blocks(base, standing);

@@ -62,6 +62,7 @@ class ModernLayout {
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
   void write_columns(long columns);
   void write_line_end();
+  // `marker` in capitals, as same_word takes it.
   bool is_region_marker(const char* base, std::string_view marker) const;
   void flush();
 

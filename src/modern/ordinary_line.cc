@@ -58,15 +58,6 @@ bool starts_word(std::string_view text, std::size_t i, bool statement_start) {
   return statement_start && is(text[i], sigil) && i + 1 < text.size() && is(text[i + 1], letter);
 }
 
-bool same_text_ignoring_case(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
 
 bool is_rem(std::string_view word) { return word.size() == 3 && same_word(word, "REM"); }
 
@@ -215,7 +206,7 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
   if (line.has_comment() && line.comment_begin == line.statement_begin) {
     std::size_t marker = line.comment_begin + (text[line.comment_begin] == '\'' ? 1 : 3);
     while (marker < content_end && is_blank(text[marker])) ++marker;
-    if (same_text_ignoring_case(text.substr(marker, content_end - marker), "quillmar: off")) return false;
+    if (same_word(text.substr(marker, content_end - marker), "QUILLMAR: OFF")) return false;
   }
   return true;
 }
