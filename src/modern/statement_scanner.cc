@@ -180,7 +180,10 @@ StatementScanner::Outcome StatementScanner::scan(std::string_view text, std::siz
       const std::size_t start = i++;
       while (i < size && word_bytes[static_cast<unsigned char>(text[i])]) ++i;
       if (i < size && is_type_suffix(text[i])) ++i;
-      const bool inside_name = start > 0 && word_bytes[static_cast<unsigned char>(text[start - 1])];
+      // A _ right after a line number ("10_") begins the statement: it is no
+      // part of the number's name, as it is none at the line's start.
+      const bool inside_name =
+          start > 0 && start != line.statement_begin && word_bytes[static_cast<unsigned char>(text[start - 1])];
       if (i - start > 1 || c != '_' || inside_name) {
         tokens.push_back({start, i, line_index, TokenKind::word});
         const std::size_t length = i - start;

@@ -43,6 +43,9 @@ TEST(ModernLayout, Rules) {
        "IF a THEN\n  x = 1 + _\n    2\nEND IF\n"},
       {"a continued IF is a single line", "IF a THEN _\nPRINT b\nc\n", "IF a THEN _\n  PRINT b\nc\n"},
       {"no continuation in strings or comments", "PRINT \"a _\"\nx ' b _\ny\n", "PRINT \"a _\"\nx ' b _\ny\n"},
+      // The blank put after the number must not make a continuation of a
+      // line that had none: a _ that begins the statement continues it.
+      {"a _ right after a line number continues", "10_\nx\n20 y\n", "10 _\n     x\n20 y\n"},
       {"empty lines: runs cut, edges dropped, blanks emptied", "\n\nx\n \t\n\n\n\ny\n\n", "x\n\n\ny\n"},
       {"trailing blanks go", "x   \n\ty\t\n", "x\ny\n"},
       {"REM is a comment, strings are not looked into", "REM IF a THEN\nPRINT \"FOR\": x\n",
