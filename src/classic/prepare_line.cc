@@ -57,52 +57,39 @@ const char* find_rem(const char* from, const char* end) {
 __m128i load_sixteen(const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
 #endif
 
-// True when [begin, end) holds an apostrophe or an upper-case "REM". Most
-// lines hold neither, and this one pass settles them. With SSE2 it tests
-// sixteen positions at a time, each with the two bytes after it. In a line
-// buffer (`readable_past_end`) the 16-byte loads run on past the end; in any
-// other text the last load is moved back to end inside the text, and a text
-// too short for one load is searched byte by byte.
-template <bool readable_past_end>
-bool holds_comment_mark(const char* begin, const char* end) {
+// True when the line holds an apostrophe or an upper-case "REM". Most lines
+// hold neither, and this one pass settles them. With SSE2 it tests sixteen
+// positions at a time, each with the two bytes after it; the 16-byte loads
+// run on past the end, where the line buffer is readable.
+bool holds_comment_mark(const LineBuffer& line) {
+  const char* const begin = line.data();
+  const std::size_t size = line.size();
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
-  const auto size = static_cast<std::size_t>(end - begin);
-  if (readable_past_end || size >= 18) {
-    const __m128i apostrophes = _mm_set1_epi8('\'');
-    const __m128i r = _mm_set1_epi8('R');
-    const __m128i e = _mm_set1_epi8('E');
-    const __m128i m = _mm_set1_epi8('M');
-    auto marks_at = [&](const char* at) {
-      const __m128i bytes = load_sixteen(at);
-      const __m128i rem =
-          _mm_and_si128(_mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load_sixteen(at + 1), e),
-                                                                _mm_cmpeq_epi8(load_sixteen(at + 2), m)));
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
-    };
-    if constexpr (readable_past_end) {
-      for (std::size_t at = 0; at < size; at += 16) {
-        const unsigned marks = marks_at(begin + at);
-        if (marks == 0) continue;
-        // The first mark decides: past the end, no later one is in the text;
-        // a "REM" that runs past the end leaves only its own letters after it.
-        const std::size_t first = at + static_cast<std::size_t>(std::countr_zero(marks));
-        return first < size && (begin[first] == '\'' || first + 3 <= size);
-      }
-      return false;
-    } else {
-      // The last load overlaps the one before and ends two bytes short of the
-      // end, where no "REM" can start but an apostrophe can stand.
-      for (const char* at = begin; end - at > 18; at += 16) {
-        if (marks_at(at) != 0) return true;
-      }
-      return marks_at(end - 18) != 0 || end[-2] == '\'' || end[-1] == '\'';
-    }
+  const __m128i apostrophes = _mm_set1_epi8('\'');
+  const __m128i r = _mm_set1_epi8('R');
+  const __m128i e = _mm_set1_epi8('E');
+  const __m128i m = _mm_set1_epi8('M');
+  for (std::size_t at = 0; at < size; at += 16) {
+    const char* const from = begin + at;
+    const __m128i bytes = load_sixteen(from);
+    const __m128i rem = _mm_and_si128(_mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load_sixteen(from + 1), e),
+                                                                              _mm_cmpeq_epi8(load_sixteen(from + 2), m)));
+    const auto marks =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
+    if (marks == 0) continue;
+    // The first mark decides: past the end, no later one is in the text;
+    // a "REM" that runs past the end leaves only its own letters after it.
+    const std::size_t first = at + static_cast<std::size_t>(std::countr_zero(marks));
+    return first < size && (begin[first] == '\'' || first + 3 <= size);
   }
-#endif
+  return false;
+#else
+  const char* const end = begin + size;
   for (const char* at = begin; at != end; ++at) {
     if (*at == '\'' || (*at == 'R' && end - at >= 3 && at[1] == 'E' && at[2] == 'M')) return true;
   }
   return false;
+#endif
 }
 
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
@@ -132,7 +119,9 @@ std::size_t leading_without_layout(const LineBuffer& line) {
 }
 #endif
 
-// Where the comment begins in a line that holds a comment mark, as comment_start.
+// Where a trailing comment begins (from 1), 0 when there is none: the first
+// "'" outside double quotes, or the first upper-case "REM" outside them that
+// begins a statement. Text after an unpaired double quote is inside quotes.
 long find_comment_start(std::string_view line) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
@@ -170,11 +159,6 @@ long find_comment_start(std::string_view line) {
 
 }  // namespace
 
-long comment_start(std::string_view line) {
-  if (!holds_comment_mark<false>(line.data(), line.data() + line.size())) return 0;
-  return find_comment_start(line);
-}
-
 LineOutcome prepare_line(LineBuffer& line, CommentAction comment_action) {
   const std::size_t stripped = leading_without_layout(line);
   if (stripped != 0) line.drop_front(stripped);
@@ -198,7 +182,7 @@ LineOutcome prepare_line(LineBuffer& line, CommentAction comment_action) {
   if (comment_action == CommentAction::keep) {
     return LineOutcome::code_line;
   }
-  if (!holds_comment_mark<true>(line.data(), line.data() + line.size())) return LineOutcome::code_line;
+  if (!holds_comment_mark(line)) return LineOutcome::code_line;
   const long start = find_comment_start(line);
   if (start == 0) return LineOutcome::code_line;
   // The blanks in front of the comment mark belong to the code part.

@@ -95,43 +95,36 @@ INSTANTIATE_TEST_SUITE_P(
         PrepareCase{"PREMIUM = 1: REM x", remove, code, "PREMIUM = 1: "},
         PrepareCase{"P$ = \"x\": PREMIUM = 1: REM x", remove, code, "P$ = \"x\": PREMIUM = 1: "},
         PrepareCase{"X = 1 ' REM", upper, code, "X = 1 ' REM"},
-        PrepareCase{"X = 1 ' a : REM b", remove, code, "X = 1 "}));
-
-TEST(PrepareCommentStart, FindsFirstMarkOutsideQuotes) {
-  EXPECT_EQ(comment_start(""), 0);
-  EXPECT_EQ(comment_start("PRINT X"), 0);
-  EXPECT_EQ(comment_start("REM"), 1);
-  EXPECT_EQ(comment_start("X = 1 ' a ' b"), 7);
-  EXPECT_EQ(comment_start("X = 1 : REM it's"), 9);
-  EXPECT_EQ(comment_start("PRINT \"'\" ' x"), 11);
-  EXPECT_EQ(comment_start("PRINT \"\" ' x"), 10);
-  EXPECT_EQ(comment_start("10 PRINT: REM x ' y"), 11);
-}
+        PrepareCase{"X = 1 ' a : REM b", remove, code, "X = 1 "},
+        // The first mark outside quotes, after a leading line number too.
+        PrepareCase{"X = 1 ' a ' b", remove, code, "X = 1 "},
+        PrepareCase{"PRINT \"'\" ' x", remove, code, "PRINT \"'\" "},
+        PrepareCase{"PRINT \"\" ' x", remove, code, "PRINT \"\" "},
+        PrepareCase{"10 PRINT: REM x ' y", remove, code, "10 PRINT: "}));
 
 // The search for a mark loads sixteen bytes at a time: a mark at every
 // place of lines around those lengths, and a "REM" cut short by the line's
 // end, whose last letters stay in the buffer past it.
-TEST(PrepareCommentStart, MarksAtEveryPlaceAroundTheLoads) {
+TEST(PrepareLineComments, MarksAtEveryPlaceAroundTheLoads) {
   for (std::size_t length = 4; length <= 50; ++length) {
     const std::string plain(length, 'X');
-    EXPECT_EQ(comment_start(plain), 0) << length;
+    LineBuffer unmarked(plain);
+    EXPECT_EQ(prepare_line(unmarked, CommentAction::remove), code);
+    EXPECT_EQ(unmarked, plain) << length;
     for (std::size_t at = 1; at < length; ++at) {
       std::string marked = plain;
       marked[at] = '\'';
-      EXPECT_EQ(comment_start(marked), static_cast<long>(at) + 1) << length << " at " << at;
       LineBuffer line(marked);
       EXPECT_EQ(prepare_line(line, CommentAction::remove), code);
       EXPECT_EQ(line, plain.substr(0, at)) << length << " at " << at;
       if (at + 4 > length) continue;
       marked = plain.substr(0, at) + ":REM" + plain.substr(at + 4);
-      EXPECT_EQ(comment_start(marked), static_cast<long>(at) + 2) << length << " at " << at;
       LineBuffer with_rem(marked);
       EXPECT_EQ(prepare_line(with_rem, CommentAction::remove), code);
       EXPECT_EQ(with_rem, marked.substr(0, at + 1)) << length << " REM at " << at + 1;
     }
     for (std::size_t cut = 1; cut <= 2; ++cut) {
       const std::string whole = plain + ":REM";
-      EXPECT_EQ(comment_start(std::string_view(whole).substr(0, whole.size() - cut)), 0) << length;
       LineBuffer line(whole);
       line.keep_front(whole.size() - cut);
       EXPECT_EQ(prepare_line(line, CommentAction::remove), code);
