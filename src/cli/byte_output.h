@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/buffered_writer.h"
 #include "files/line_sink.h"
 #include "files/replacement_file.h"
 #include "modern/modern_layout.h"
@@ -14,13 +15,12 @@ namespace quillmar {
 // Writes to a descriptor in large pieces; what is held goes out at flush.
 class BufferedOutput : public TextSink {
  public:
-  explicit BufferedOutput(int fd);
-  void write(std::string_view bytes) override;
-  void flush();
+  explicit BufferedOutput(int fd) : writer_(fd) {}
+  void write(std::string_view bytes) override { writer_.write(bytes); }
+  void flush() { writer_.flush(); }
 
  private:
-  int fd_;
-  std::string buffer_;
+  BufferedWriter writer_;
 };
 
 class StringOutput : public TextSink {

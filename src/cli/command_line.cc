@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,27 +81,14 @@ struct Job {
   std::string output_name;  // named or derived, for a file output
 };
 
-FileDescriptor duplicate(int fd, OpenMode mode) {
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) fail_from_errno(errno, mode);
-  return FileDescriptor(copy);
-}
-
 // Standard input in a file of its own, so that it can be read twice: once
 // by the layout and once to be compared with it.
 FileDescriptor spooled_standard_input() {
   FileDescriptor spool(::memfd_create("quillmar-standard-input", MFD_CLOEXEC));
   if (!spool.is_open()) fail_from_errno(errno, OpenMode::writing);
   std::string block(1 << 16, '\0');
-  for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
-    if (got < 0) {
-      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
-      throw_if_interrupted();
-      continue;
-    }
-    if (got == 0) break;
-    write_fully(spool.get(), block.data(), static_cast<std::size_t>(got));
+  while (const std::size_t got = read_some(STDIN_FILENO, block.data(), block.size())) {
+    write_fully(spool.get(), block.data(), got);
   }
   if (::lseek(spool.get(), 0, SEEK_SET) != 0) fail_from_errno(errno, OpenMode::reading);
   return spool;
@@ -110,7 +96,7 @@ FileDescriptor spooled_standard_input() {
 
 FileDescriptor open_input(const Job& job, bool read_twice) {
   if (job.argument != "-") return open_for_reading(job.input_path);
-  return read_twice ? spooled_standard_input() : duplicate(STDIN_FILENO, OpenMode::reading);
+  return read_twice ? spooled_standard_input() : duplicate_descriptor(STDIN_FILENO, OpenMode::reading);
 }
 
 // The whole of a file that can be read at any offset.
@@ -118,15 +104,10 @@ std::string whole_file(int fd) {
   std::string text;
   std::string block(1 << 16, '\0');
   for (off_t offset = 0;;) {
-    const ssize_t got = ::pread(fd, block.data(), block.size(), offset);
-    if (got < 0) {
-      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
-      throw_if_interrupted();
-      continue;
-    }
+    const std::size_t got = read_some_at(fd, block.data(), block.size(), offset);
     if (got == 0) return text;
-    text.append(block.data(), static_cast<std::size_t>(got));
-    offset += got;
+    text.append(block.data(), got);
+    offset += static_cast<off_t>(got);
   }
 }
 

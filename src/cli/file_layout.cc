@@ -1,15 +1,11 @@
 #include "cli/file_layout.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <memory>
 
 #include "classic/line_loop.h"
 #include "cli/byte_output.h"
-#include "failure/failure.h"
 #include "files/interrupt.h"
+#include "files/open_file.h"
 #include "files/text_file.h"
 
 namespace quillmar {
@@ -19,9 +15,7 @@ namespace {
 constexpr std::size_t modern_block_size = 1 << 18;
 
 long lay_out_classic(int input_fd, const Options& options, TextSink& output) {
-  const int fd = ::fcntl(input_fd, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) fail_from_errno(errno, OpenMode::reading);
-  InputFile input{FileDescriptor(fd)};
+  InputFile input{duplicate_descriptor(input_fd, OpenMode::reading)};
   LinesAsBytes lines(output);
   BlockState block;
   DecimalCount line_count;
@@ -61,15 +55,8 @@ long lay_out_modern_bytes(int input_fd, const ModernOptions& options, TextSink& 
   ModernLayout layout(options, output, diagnostics);
   const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
   LineCounter counter;
-  for (;;) {
-    const ssize_t got = ::read(input_fd, block.get(), modern_block_size);
-    if (got < 0) {
-      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
-      throw_if_interrupted();
-      continue;
-    }
-    if (got == 0) break;
-    const std::string_view bytes(block.get(), static_cast<std::size_t>(got));
+  while (const std::size_t got = read_some(input_fd, block.get(), modern_block_size)) {
+    const std::string_view bytes(block.get(), got);
     if (count_lines) counter.count(bytes);
     layout.feed(bytes);
     throw_if_interrupted();

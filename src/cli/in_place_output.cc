@@ -1,13 +1,10 @@
 #include "cli/in_place_output.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "failure/failure.h"
-#include "files/interrupt.h"
+#include "files/text_file.h"
 
 namespace quillmar {
 
@@ -21,14 +18,9 @@ std::size_t InPlaceOutput::read_input(off_t offset, std::size_t size) {
   if (scratch_.size() < size) scratch_.resize(size);
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t part = ::pread(input_fd_, scratch_.data() + got, size - got, offset + static_cast<off_t>(got));
-    if (part < 0) {
-      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
-      throw_if_interrupted();
-      continue;
-    }
+    const std::size_t part = read_some_at(input_fd_, scratch_.data() + got, size - got, offset + static_cast<off_t>(got));
     if (part == 0) break;
-    got += static_cast<std::size_t>(part);
+    got += part;
   }
   return got;
 }

@@ -39,6 +39,12 @@ void fail_open(int error_number, const std::string& path, OpenMode mode) {
   fail_from_errno(error_number, mode);
 }
 
+FileDescriptor duplicate_descriptor(int fd, OpenMode mode) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) fail_from_errno(errno, mode);
+  return FileDescriptor(copy);
+}
+
 FileDescriptor open_for_reading(const std::string& path) {
   FileDescriptor fd(open_waiting(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!fd.is_open()) fail_open(errno, path, OpenMode::reading);

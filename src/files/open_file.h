@@ -17,6 +17,9 @@ FileDescriptor open_for_reading(const std::string& path);
 // the wait, any other signal only interrupts it. Returns -1 with errno set.
 int open_waiting(const std::string& path, int flags);
 
+// A copy of `fd` of the program's own, closed on exec.
+FileDescriptor duplicate_descriptor(int fd, OpenMode mode);
+
 // The code for an open of `path` that failed with `error_number`: a missing
 // folder on the way is told apart from a missing file.
 [[noreturn]] void fail_open(int error_number, const std::string& path, OpenMode mode);

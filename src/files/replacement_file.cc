@@ -10,13 +10,11 @@
 
 #include "failure/failure.h"
 #include "files/interrupt.h"
-#include "files/text_file.h"
 
 namespace quillmar {
 
 namespace {
 
-constexpr std::size_t buffer_size = 64 * 1024;
 constexpr int most_links_followed = 40;
 
 std::string folder_of(const std::string& path) {
@@ -67,7 +65,7 @@ ReplacementFile::ReplacementFile(const std::string& path) : target_(link_target(
   }
   fd_ = FileDescriptor(fd);
   set_temporary_file(temporary_.c_str());
-  buffer_.reserve(buffer_size);
+  writer_.emplace(fd);
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -76,35 +74,15 @@ ReplacementFile::~ReplacementFile() {
   ::unlink(temporary_.c_str());
 }
 
-void ReplacementFile::flush() {
-  write_fully(fd_.get(), buffer_.data(), buffer_.size());
-  buffer_.clear();
-}
-
 void ReplacementFile::write_line(std::string_view text) {
-  if (buffer_.size() + text.size() + 2 > buffer_size) {
-    flush();
-    if (text.size() + 2 > buffer_size) {
-      write_fully(fd_.get(), text.data(), text.size());
-      text = {};
-    }
-  }
-  buffer_.append(text).append("\r\n");
+  writer_->write(text);
+  writer_->write("\r\n");
 }
 
-void ReplacementFile::write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > buffer_size) {
-    flush();
-    if (bytes.size() > buffer_size) {
-      write_fully(fd_.get(), bytes.data(), bytes.size());
-      return;
-    }
-  }
-  buffer_.append(bytes);
-}
+void ReplacementFile::write(std::string_view bytes) { writer_->write(bytes); }
 
 void ReplacementFile::commit() {
-  flush();
+  writer_->flush();
   if (::fchmod(fd_.get(), static_cast<mode_t>(mode_)) != 0) fail_from_errno(errno, OpenMode::writing);
   if (::fsync(fd_.get()) != 0) fail_from_errno(errno, OpenMode::writing);
   const int raw = fd_.release();

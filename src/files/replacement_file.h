@@ -6,9 +6,11 @@
 // stays as it was, and the temporary is removed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "files/buffered_writer.h"
 #include "files/file_descriptor.h"
 #include "files/line_sink.h"
 
@@ -35,14 +37,12 @@ class ReplacementFile : public LineSink {
   const std::string& target() const { return target_; }
 
  private:
-  void flush();
-
   std::string target_;
   std::string temporary_;
   FileDescriptor fd_;
   unsigned mode_ = 0;
   bool committed_ = false;
-  std::string buffer_;
+  std::optional<BufferedWriter> writer_;  // onto the temporary file
 };
 
 }  // namespace quillmar

@@ -98,18 +98,30 @@ void InputFile::fill_block() {
   position_ = 0;
   length_ = 0;
   while (length_ < read_block_size) {
-    ssize_t got = ::read(fd_.get(), block_.data() + length_, read_block_size - length_);
-    if (got < 0) {
-      if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
-      // A read that waits on a pipe or a terminal returns early for Ctrl-C.
-      throw_if_interrupted();
-      continue;
-    }
+    const std::size_t got = read_some(fd_.get(), block_.data() + length_, read_block_size - length_);
     if (got == 0) {
       data_ended_ = true;
       break;
     }
-    length_ += static_cast<std::size_t>(got);
+    length_ += got;
+  }
+}
+
+std::size_t read_some_at(int fd, void* data, std::size_t size, off_t offset) {
+  for (;;) {
+    const ssize_t got = ::pread(fd, data, size, offset);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+    throw_if_interrupted();
+  }
+}
+
+std::size_t read_some(int fd, void* data, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, data, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+    throw_if_interrupted();
   }
 }
 

@@ -72,6 +72,13 @@ class OutputFile : public LineSink {
   FileDescriptor fd_;
 };
 
+// Reads what has arrived of `fd`, up to `size` bytes; 0 at the end of the
+// data. A read that waits on a pipe or a terminal returns early for Ctrl-C,
+// which ends the run; any other signal only interrupts it.
+std::size_t read_some(int fd, void* data, std::size_t size);
+// The same from `offset` of a file that can be read at any offset.
+std::size_t read_some_at(int fd, void* data, std::size_t size, off_t offset);
+
 // Hands the whole of `data` to the file system, retrying after an interrupted
 // or partial write unless Ctrl-C cut it short (then Interrupted is thrown);
 // a write that makes no progress is a full medium.

@@ -1,16 +1,16 @@
-#include "cli/byte_output.h"
+#include "files/buffered_writer.h"
 
 #include "files/text_file.h"
 
 namespace quillmar {
 
 namespace {
-constexpr std::size_t buffer_size = 1 << 16;
+constexpr std::size_t buffer_size = 64 * 1024;
 }  // namespace
 
-BufferedOutput::BufferedOutput(int fd) : fd_(fd) { buffer_.reserve(buffer_size); }
+BufferedWriter::BufferedWriter(int fd) : fd_(fd) { buffer_.reserve(buffer_size); }
 
-void BufferedOutput::write(std::string_view bytes) {
+void BufferedWriter::write(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > buffer_size) {
     flush();
     if (bytes.size() > buffer_size) {
@@ -21,7 +21,7 @@ void BufferedOutput::write(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
-void BufferedOutput::flush() {
+void BufferedWriter::flush() {
   write_fully(fd_, buffer_.data(), buffer_.size());
   buffer_.clear();
 }
