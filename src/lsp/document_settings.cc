@@ -66,9 +66,8 @@ DocumentSettings settings_from_json(const json& settings) {
   const auto inner = settings.find("quillmar");
   if (inner != settings.end() && inner->is_object()) return settings_from_json(*inner);
 
-  if (const auto style = settings.find("style"); style != settings.end()) {
-    if (*style == "modern") result.style = Style::modern;
-    if (*style == "classic") result.style = Style::classic;
+  if (const auto style = settings.find("style"); style != settings.end() && style->is_string()) {
+    result.style = style_named(style->get<std::string>());
   }
   if (const auto indent = settings.find("indent"); indent != settings.end()) {
     if (*indent == "tab") {
@@ -78,11 +77,8 @@ DocumentSettings settings_from_json(const json& settings) {
       result.indent_with_tabs = false;
     }
   }
-  if (const auto keywords = settings.find("keywords"); keywords != settings.end()) {
-    if (*keywords == "keep") result.keywords = KeywordCase::keep;
-    if (*keywords == "upper") result.keywords = KeywordCase::upper;
-    if (*keywords == "lower") result.keywords = KeywordCase::lower;
-    if (*keywords == "title") result.keywords = KeywordCase::title;
+  if (const auto keywords = settings.find("keywords"); keywords != settings.end() && keywords->is_string()) {
+    result.keywords = keyword_case_named(keywords->get<std::string>());
   }
   if (const auto blank_lines = settings.find("blankLines"); blank_lines != settings.end()) {
     result.blank_lines = integer_in(*blank_lines, 0, 1000000);
