@@ -183,7 +183,12 @@ wait_for_exit() {
   local deadline
   deadline=$(($(now_ms) + wait_limit * 1000))
   until [ -f "$folder/status" ]; do
-    [ "$(now_ms)" -le "$deadline" ] || fail "$session: quillmar did not end"
+    if [ "$(now_ms)" -gt "$deadline" ]; then
+      [ ! -f "$folder/status.part" ] ||
+        fail "$session: quillmar ended with $(cat "$folder/status.part"), but the pane's shell did not record it"
+      ps -o pid,pgid,sid,stat,wchan:24,args -C "$(basename "$binary")" >&2 || true
+      fail "$session: quillmar did not end"
+    fi
     sleep 0.02
   done
 }
@@ -860,7 +865,10 @@ group_fatal_signal() {
 
 # start_hang_up_scenario NAME: a pane whose shell, the session's leader,
 # dies of the hang-up when the pane goes, so that the kernel sends SIGHUP to
-# quillmar; a subshell that survives it records the exit status.
+# quillmar; a subshell that survives it records the exit status. The shell
+# may die only after quillmar has seen the hang-up itself and ended: the
+# SIGHUP then sent to the whole group must not kill the mv that records the
+# status, so mv starts with SIGHUP ignored.
 start_hang_up_scenario() {
   local name=$1
   session=$name
@@ -872,6 +880,7 @@ cd '$folder'
   echo \$BASHPID >shell.pid
   '$binary' 2>stderr
   echo \$? >status.part
+  trap '' HUP
   mv status.part status )
 read -r _
 EOF
