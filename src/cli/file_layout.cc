@@ -25,44 +25,16 @@ long lay_out_classic(int input_fd, const Options& options, TextSink& output) {
   return line_count.value();
 }
 
-// Counts line ends across blocks: CR LF, LF and CR each end one line.
-class LineCounter {
- public:
-  void count(std::string_view bytes) {
-    for (const char c : bytes) {
-      if (c == '\n') {
-        if (!after_carriage_return_) ++lines_;
-        after_carriage_return_ = false;
-      } else if (c == '\r') {
-        ++lines_;
-        after_carriage_return_ = true;
-      } else {
-        after_carriage_return_ = false;
-      }
-    }
-    if (!bytes.empty()) open_line_ = bytes.back() != '\n' && bytes.back() != '\r';
-  }
-  long lines() const { return lines_ + (open_line_ ? 1 : 0); }
-
- private:
-  long lines_ = 0;
-  bool after_carriage_return_ = false;
-  bool open_line_ = false;
-};
-
 long lay_out_modern_bytes(int input_fd, const ModernOptions& options, TextSink& output,
-                          DiagnosticSink* diagnostics, bool count_lines) {
+                          DiagnosticSink* diagnostics) {
   ModernLayout layout(options, output, diagnostics);
   const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
-  LineCounter counter;
   while (const std::size_t got = read_some(input_fd, block.get(), modern_block_size)) {
-    const std::string_view bytes(block.get(), got);
-    if (count_lines) counter.count(bytes);
-    layout.feed(bytes);
+    layout.feed({block.get(), got});
     throw_if_interrupted();
   }
   layout.finish();
-  return counter.lines();
+  return layout.line_count();
 }
 
 }  // namespace
@@ -71,7 +43,7 @@ void lay_out_descriptor(int input_fd, const Settings& settings, const Options& c
                         DiagnosticSink* diagnostics, long* line_count) {
   const long lines = settings.style == Style::classic
                          ? lay_out_classic(input_fd, classic_options, output)
-                         : lay_out_modern_bytes(input_fd, settings.modern, output, diagnostics, line_count != nullptr);
+                         : lay_out_modern_bytes(input_fd, settings.modern, output, diagnostics);
   if (line_count != nullptr) *line_count = lines;
 }
 

@@ -17,6 +17,10 @@ namespace {
 
 constexpr int most_links_followed = 40;
 
+// Every so many bytes the disk is asked to start writing what the file holds,
+// so that the sync at commit finds little left to do while the layout runs.
+constexpr std::size_t write_behind_bytes = std::size_t{2} << 20;
+
 std::string folder_of(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -75,11 +79,19 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::write_line(std::string_view text) {
-  writer_->write(text);
-  writer_->write("\r\n");
+  write(text);
+  write("\r\n");
 }
 
-void ReplacementFile::write(std::string_view bytes) { writer_->write(bytes); }
+void ReplacementFile::write(std::string_view bytes) {
+  writer_->write(bytes);
+  unsent_ += bytes.size();
+  if (unsent_ >= write_behind_bytes) {
+    unsent_ = 0;
+    // Only a hint: where the file system cannot, commit's fsync does it all.
+    ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+}
 
 void ReplacementFile::commit() {
   writer_->flush();

@@ -6,6 +6,7 @@
 // stays as it was, and the temporary is removed.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ class ReplacementFile : public LineSink {
   FileDescriptor fd_;
   unsigned mode_ = 0;
   bool committed_ = false;
+  std::size_t unsent_ = 0;  // bytes taken since the disk was last asked to start writing
   std::optional<BufferedWriter> writer_;  // onto the temporary file
 };
 

@@ -40,6 +40,9 @@ class ModernLayout {
 
   // The blocks open after what has been laid out so far.
   const OpenBlocks& blocks() const { return blocks_; }
+  // The physical lines laid out so far (CR LF, LF and CR each end one; after
+  // finish, a last line without a line end counts too).
+  long line_count() const { return next_line_ - 1; }
 
  private:
   // Scans the next physical line of the statement from `offset` in `text`;

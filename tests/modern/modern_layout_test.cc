@@ -199,7 +199,16 @@ TEST(ModernLayout, PiecesOfAnySizeGiveTheSameOutput) {
       for (std::size_t at = 0; at < program.size(); at += piece) layout.feed(std::string_view(program).substr(at, piece));
       layout.finish();
       EXPECT_EQ(out.text, whole) << "pieces of " << piece;
+      // CR LF, LF and CR each end a line; the last one has no line end.
+      EXPECT_EQ(layout.line_count(), 12) << "pieces of " << piece;
     }
+  }
+  for (const auto& [text, lines] : {std::pair<std::string, long>{"", 0}, {"\r", 1}, {"\r\n\n", 2}, {"x _", 1}}) {
+    Collect out;
+    ModernLayout layout(indent(2), out, nullptr);
+    layout.feed(text);
+    layout.finish();
+    EXPECT_EQ(layout.line_count(), lines) << text;
   }
 }
 
