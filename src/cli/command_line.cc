@@ -24,8 +24,9 @@
 #include "files/open_file.h"
 #include "files/replacement_file.h"
 #include "files/text_file.h"
-#include "quillmar_version.h"
 #include "files/error_text.h"
+#include "quillmar_version.h"
+#include "settings/settings_cache.h"
 
 namespace quillmar {
 
@@ -221,11 +222,11 @@ class CommandRun {
   }
 
   // The settings of the job's file, or a refusal in `why`.
-  std::optional<Settings> settings_of(const Job& job, std::string& why) const {
+  std::optional<Settings> settings_of(const Job& job, std::string& why) {
     StyleChoices from_files;
     const std::string settings_path = job.argument == "-" ? command_.stdin_filename : job.input_path;
     if (command_.read_settings && !settings_path.empty()) {
-      FileSettings found = settings_for(settings_path);
+      FileSettings found = settings_cache_.settings_for(settings_path);
       if (found.problem) {
         const SettingProblem& problem = *found.problem;
         why = (problem.file.empty() ? std::string(".editorconfig") : printable_name(as_given(problem.file))) + ": " +
@@ -380,6 +381,7 @@ class CommandRun {
   // Outputs already written in this run, so that two inputs whose derived
   // names meet never overwrite each other.
   std::vector<FileIdentity> written_;
+  SettingsCache settings_cache_;
 };
 
 }  // namespace
