@@ -31,6 +31,11 @@ class StringLineSink : public LineSink {
   std::string_view line_end_;
 };
 
+class DiscardingLineSink : public LineSink {
+ public:
+  void write_line(std::string_view) override {}
+};
+
 FileDescriptor memory_file_holding(std::string_view text) {
   FileDescriptor fd(::memfd_create("quillmar-document", MFD_CLOEXEC));
   if (!fd.is_open()) fail_from_errno(errno, OpenMode::writing);
@@ -39,6 +44,24 @@ FileDescriptor memory_file_holding(std::string_view text) {
   return fd;
 }
 
+// The run of the classic steps over a document, part after part: the
+// blocks and the line count go on from one part to the next.
+class ClassicRun {
+ public:
+  explicit ClassicRun(const Options& options) : options_(options) {}
+  void lay_out(std::string_view text, LineSink& output) {
+    InputFile input(memory_file_holding(text));
+    lay_out_lines(input, output, options_, block_, line_count_, line_, watcher_);
+  }
+
+ private:
+  const Options& options_;
+  BlockState block_;
+  DecimalCount line_count_;
+  LineBuffer line_;
+  SilentWatcher watcher_;
+};
+
 }  // namespace
 
 std::string lay_out_classic(std::string_view text, const Options& options, std::string_view line_end) {
@@ -46,16 +69,25 @@ std::string lay_out_classic(std::string_view text, const Options& options, std::
   // after one is kept as it is, not dropped.
   const std::string_view rest = text.substr(std::min(text.size(), text.find('\x1a')));
   text.remove_suffix(rest.size());
-  InputFile input(memory_file_holding(text));
   std::string result;
   result.reserve(text.size() + text.size() / 4);
   StringLineSink output(result, line_end);
-  BlockState block;
-  DecimalCount line_count;
-  LineBuffer line;
-  SilentWatcher watcher;
-  lay_out_lines(input, output, options, block, line_count, line, watcher);
+  ClassicRun(options).lay_out(text, output);
   result += rest;
+  return result;
+}
+
+std::optional<std::string> lay_out_classic_range(std::string_view above, std::string_view range,
+                                                 const Options& options, std::string_view line_end) {
+  if (above.find('\x1a') != std::string_view::npos || range.find('\x1a') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  ClassicRun run(options);
+  DiscardingLineSink nowhere;
+  run.lay_out(above, nowhere);
+  std::string result;
+  StringLineSink output(result, line_end);
+  run.lay_out(range, output);
   return result;
 }
 

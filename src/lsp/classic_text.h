@@ -2,6 +2,7 @@
 // it as they read a file, from an anonymous memory file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,13 @@ namespace quillmar::lsp {
 // where their reading ends, follows unchanged. Raises a Failure when the
 // memory file cannot be made.
 std::string lay_out_classic(std::string_view text, const Options& options, std::string_view line_end);
+
+// The classic layout of `range`, whole lines that follow `above` in a
+// document: the lines above leave the blocks open and the line count where
+// the range starts, and only the range is laid out, every line ended by
+// `line_end`. Nothing when a byte 26, where the classic reading ends, stands
+// before the range's end.
+std::optional<std::string> lay_out_classic_range(std::string_view above, std::string_view range,
+                                                 const Options& options, std::string_view line_end);
 
 }  // namespace quillmar::lsp

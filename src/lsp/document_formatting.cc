@@ -1,6 +1,7 @@
 #include "lsp/document_formatting.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "lsp/classic_text.h"
 #include "modern/modern_layout.h"
@@ -43,17 +44,34 @@ bool range_formatting_edits(std::string_view text, long first_line, long last_li
                             const DocumentSettings& settings, const FormattingOptions& formatting,
                             std::vector<LineEdit>& edits) {
   edits.clear();
-  if (settings.style == Style::classic) return false;
   const std::vector<std::string_view> lines = split_lines(text);
   const long count = static_cast<long>(lines.size());
   first_line = std::max(0L, first_line);
   last_line = std::min(count - 1, last_line);
   if (first_line > last_line) return true;
+  const std::string_view last = lines[static_cast<std::size_t>(last_line)];
+  const std::size_t prefix_end = static_cast<std::size_t>(last.data() + last.size() - text.data());
+
+  if (settings.style == Style::classic) {
+    // The classic steps may drop lines (empty ones, removed comments) and cut
+    // long ones, so the range is laid out as a whole and replaces its lines.
+    const std::size_t range_begin = static_cast<std::size_t>(lines[static_cast<std::size_t>(first_line)].data() - text.data());
+    const std::string_view range = text.substr(range_begin, prefix_end - range_begin);
+    std::optional<std::string> laid_out =
+        lay_out_classic_range(text.substr(0, range_begin), range, classic_options(settings), first_line_end(text));
+    if (!laid_out) return false;
+    // A last line without a line end keeps it so.
+    if (line_end_of(last).empty()) laid_out->resize(laid_out->size() - line_end_of(*laid_out).size());
+    edits = line_edits(range, *laid_out);
+    for (LineEdit& edit : edits) {
+      edit.first_line += first_line;
+      edit.end_line += first_line;
+    }
+    return true;
+  }
 
   // The text up to the range's end, laid out line for line: its last lines
   // are the range's, at the level of everything above.
-  const std::string_view last = lines[static_cast<std::size_t>(last_line)];
-  const std::size_t prefix_end = static_cast<std::size_t>(last.data() + last.size() - text.data());
   ModernOptions options = modern_options(settings, formatting);
   options.keep_every_line = true;
   options.line_ends = LineEnding::lf;

@@ -24,9 +24,11 @@ std::vector<LineEdit> formatting_edits(std::string_view text, const DocumentSett
                                        const FormattingOptions& formatting);
 
 // Lines first_line to last_line (0-based, both in) laid out with the blocks
-// that the lines above them leave open; no other line changes, and each
-// keeps its own line end. Only the modern style lays out ranges: false for
-// the classic one, whose steps drop empty lines.
+// that the lines above them leave open; no other line changes. In the modern
+// style each line keeps its own line end; the classic steps, which may drop
+// and cut lines, lay out the range as a whole, in the document's first line
+// end, as they lay out a whole document. False when the range cannot be laid
+// out on its own (a byte 26 before its end ends the classic reading).
 bool range_formatting_edits(std::string_view text, long first_line, long last_line,
                             const DocumentSettings& settings, const FormattingOptions& formatting,
                             std::vector<LineEdit>& edits);

@@ -208,7 +208,7 @@ Reply LanguageServer::range_formatting(const json& params) {
   const FormattingOptions options = formatting_options_from_json(find_path(params, {"options"}));
   std::vector<LineEdit> edits;
   if (!range_formatting_edits(document->text, start.line, last_line, settings_of(uri), options, edits)) {
-    return Reply::error(ErrorCode::request_failed, "ranges are laid out in the modern style only");
+    return Reply::error(ErrorCode::request_failed, "this range cannot be laid out on its own; format the whole document");
   }
   return Reply::success_text(text_edits(document->text, edits));
 }

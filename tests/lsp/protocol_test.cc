@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lsp/line_edits.h"
 #include "lsp/lsp_client.h"
 #include "modern/modern_layout.h"
 #include "support/run_binary.h"
@@ -196,14 +197,15 @@ TEST(LanguageServerProtocol, FormattingChangesOnlyTheLinesThatDiffer) {
 }
 
 TEST(LanguageServerProtocol, ClassicStyleFromTheSettings) {
-  const std::string text = "FOR i = 1 TO 2\nPRINT i\nNEXT i\n";
-  const ProgramResult result = run_server(
-      start_session({}, {{"style", "classic"}}) + open_document(uri, text) +
-      request(2, "textDocument/formatting", formatting_params()) +
-      request(3, "textDocument/rangeFormatting",
-              {{"textDocument", {{"uri", uri}}}, {"range", {{"start", {{"line", 1}, {"character", 0}}},
-                                                            {"end", {{"line", 2}, {"character", 0}}}}}}) +
-      end_session());
+  const std::string text = "SUB a\nFOR i = 1 TO 2\n\nPRINT i\nNEXT i\nEND SUB\n";
+  const auto lines = [](long first, long end) {
+    return json{{"textDocument", {{"uri", uri}}},
+                {"range", {{"start", {{"line", first}, {"character", 0}}}, {"end", {{"line", end}, {"character", 0}}}}}};
+  };
+  const ProgramResult result = run_server(start_session({}, {{"style", "classic"}}) + open_document(uri, text) +
+                                          request(2, "textDocument/formatting", formatting_params()) +
+                                          request(3, "textDocument/rangeFormatting", lines(3, 4)) +
+                                          request(4, "textDocument/rangeFormatting", lines(1, 4)) + end_session());
   const std::vector<json> messages = messages_in(result.out);
   const std::string formatted = apply_text_edits(text, response_to(messages, 2)["result"], false);
   // What the command line writes for the same program, with the buffer's line ends.
@@ -213,7 +215,15 @@ TEST(LanguageServerProtocol, ClassicStyleFromTheSettings) {
   for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.replace(at, 2, "\n");
   EXPECT_EQ(formatted, expected);
   EXPECT_NE(formatted, text);
-  EXPECT_EQ(response_to(messages, 3)["error"]["code"], -32803);
+  // A range gets the lines of the whole layout at its level, and the lines
+  // outside it stay as they are; the classic steps drop the empty line in it.
+  // The separator line before SUB, SUB, FOR, PRINT, NEXT, END SUB.
+  const std::vector<std::string_view> laid_out = lsp::split_lines(expected);
+  ASSERT_EQ(laid_out.size(), 6u);
+  EXPECT_EQ(apply_text_edits(text, response_to(messages, 3)["result"], false),
+            "SUB a\nFOR i = 1 TO 2\n\n" + std::string(laid_out[3]) + "NEXT i\nEND SUB\n");
+  EXPECT_EQ(apply_text_edits(text, response_to(messages, 4)["result"], false),
+            "SUB a\n" + std::string(laid_out[2]) + std::string(laid_out[3]) + "NEXT i\nEND SUB\n");
 }
 
 // The document's .editorconfig gives its settings; the client's settings go
