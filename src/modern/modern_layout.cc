@@ -12,23 +12,12 @@ namespace {
 
 constexpr std::size_t flush_size = 1 << 16;
 constexpr int tab_width = 8;  // columns of a tab, for continuation lines
-constexpr std::string_view blanks = "                                                                ";
-constexpr std::string_view tabs = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-
 // The column after `bytes` when they start a line (tabs to multiples of 8).
 long column_after(const char* bytes, std::size_t size, long column = 0) {
   for (std::size_t i = 0; i < size; ++i) {
     column = bytes[i] == '\t' ? (column / tab_width + 1) * tab_width : column + 1;
   }
   return column;
-}
-
-void append_repeated(std::string& out, std::string_view unit_run, long count) {
-  while (count > 0) {
-    const long part = std::min<long>(count, static_cast<long>(unit_run.size()));
-    out.append(unit_run.data(), static_cast<std::size_t>(part));
-    count -= part;
-  }
 }
 
 class StringSink : public TextSink {
@@ -61,7 +50,8 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
       output_(output),
       diagnostics_(diagnostics),
       scanner_(options.keywords != KeywordCase::keep),
-      blocks_(blocks) {
+      blocks_(blocks),
+      out_(flush_size * 2) {
   options_.indent_size = std::clamp(options_.indent_size, 0, 16);
   options_.blank_lines = std::max(options_.blank_lines, 0);
   if (options_.line_ends == LineEnding::crlf) line_end_known_ = true;
@@ -69,7 +59,6 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
     line_end_ = "\n";
     line_end_known_ = true;
   }
-  out_.reserve(flush_size * 2);
 }
 
 bool ModernLayout::scan_line(std::string_view text, std::size_t& offset, bool at_end) {
@@ -175,16 +164,14 @@ void ModernLayout::finish() {
 
 void ModernLayout::flush() {
   if (out_.empty()) return;
-  output_.write(out_);
+  output_.write(out_.view());
   out_.clear();
 }
 
 void ModernLayout::write_line_end() {
-  if (line_end_.size() == 1) {
-    out_ += line_end_[0];
-  } else {
-    out_.append(line_end_);
-  }
+  char* at = out_.extend(line_end_.size());
+  at[0] = line_end_[0];
+  if (line_end_.size() == 2) at[1] = line_end_[1];
 }
 
 bool ModernLayout::is_region_marker(const char* base, std::string_view marker) const {
@@ -356,10 +343,10 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
 void ModernLayout::write_columns(long columns) {
   if (columns <= 0) return;
   if (options_.indent_with_tabs) {
-    append_repeated(out_, tabs, columns / tab_width);
-    append_repeated(out_, blanks, columns % tab_width);
+    out_.append_repeated('\t', static_cast<std::size_t>(columns / tab_width));
+    out_.append_repeated(' ', static_cast<std::size_t>(columns % tab_width));
   } else {
-    append_repeated(out_, blanks, columns);
+    out_.append_repeated(' ', static_cast<std::size_t>(columns));
   }
 }
 
@@ -401,16 +388,16 @@ long ModernLayout::write_line_start(const char* base, const PhysicalLine& first,
     out_.append(base + first.content_begin, first.prefix_end - first.content_begin);
     column = static_cast<long>(first.prefix_end - first.content_begin);
     if (has_text) {
-      out_ += ' ';
+      *out_.extend(1) = ' ';
       ++column;
     }
   }
   if (has_text && level > 0) {
     if (options_.indent_with_tabs) {
-      append_repeated(out_, tabs, level);
+      out_.append_repeated('\t', static_cast<std::size_t>(level));
       column = (column / tab_width + level) * tab_width;
     } else {
-      append_repeated(out_, blanks, level * step);
+      out_.append_repeated(' ', static_cast<std::size_t>(level * step));
       column += level * step;
     }
   }

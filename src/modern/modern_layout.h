@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modern/open_blocks.h"
+#include "modern/output_bytes.h"
 #include "modern/diagnostic.h"
 #include "modern/modern_options.h"
 #include "modern/statement_scanner.h"
@@ -79,7 +80,7 @@ class ModernLayout {
   std::vector<Token> tokens_;
   std::string pending_;    // a statement that the input so far holds only part of
   std::size_t scanned_ = 0;  // where its unscanned physical line starts in pending_
-  std::string out_;        // settled output not yet written
+  OutputBytes out_;        // settled output not yet written
 
   long next_line_ = 1;       // input line number of the next physical line
   long statement_line_ = 1;  // input line number of the current statement

@@ -92,6 +92,12 @@ TEST(ModernLayout, LineEnds) {
 TEST(ModernLayout, EveryByteIsData) {
   const std::string odd("PRINT \"\0\x1a\xe9\xb3\"\x1a\n", 14);
   EXPECT_EQ(lay_out_modern(odd, indent(2)), odd);
+  // Lines longer than what the layout holds between writes, on both of its
+  // paths (a line settled by its bytes, a continued statement), fed whole.
+  std::string text;
+  for (char c = 'a'; text.size() < (std::size_t{1} << 19); c = c == 'z' ? 'a' : static_cast<char>(c + 1)) text += c;
+  const std::string long_lines = "FOR i = 1 TO 2\n  PRINT \"" + text + "\"\nNEXT\nx = 1 + _\n  \"" + text + "\"\n";
+  EXPECT_EQ(lay_out_modern(long_lines, indent(2)), long_lines);
 }
 
 TEST(ModernLayout, KeywordCase) {
