@@ -168,7 +168,7 @@ void ModernLayout::flush() {
   out_.clear();
 }
 
-void ModernLayout::write_line_end() {
+inline void ModernLayout::write_line_end() {
   char* at = out_.extend(line_end_.size());
   at[0] = line_end_[0];
   if (line_end_.size() == 2) at[1] = line_end_[1];
@@ -379,7 +379,7 @@ void ModernLayout::write_text(const char* base, std::size_t begin, std::size_t e
 
 // Writes the line number or label of `first` and the indentation of `level`
 // before its statement; returns the column where the statement starts.
-long ModernLayout::write_line_start(const char* base, const PhysicalLine& first, int level) {
+inline long ModernLayout::write_line_start(const char* base, const PhysicalLine& first, int level) {
   const long step = options_.indent_with_tabs ? tab_width : options_.indent_size;
   const bool has_prefix = first.prefix_end != first.content_begin;
   const bool has_text = first.statement_begin < first.content_end;

@@ -60,12 +60,12 @@ class ModernLayout {
   void follow_blocks(const char* base, int& standing);
   void follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
                         int& standing);
-  long write_line_start(const char* base, const PhysicalLine& first, int level);
+  [[gnu::always_inline]] inline long write_line_start(const char* base, const PhysicalLine& first, int level);
   void write_statement(const char* base, int level);
   void write_continuation_lines(const char* base, long column, long step, std::size_t& next_token, bool& in_data);
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
   void write_columns(long columns);
-  void write_line_end();
+  [[gnu::always_inline]] inline void write_line_end();
   // `marker` in capitals, as same_word takes it.
   bool is_region_marker(const char* base, std::string_view marker) const;
   void flush();
