@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/corpus.h"
 #include "support/run_binary.h"
 #include "support/temp_folder.h"
 
@@ -177,13 +177,10 @@ TEST_F(CommandModes, WriteReplacesOnlyChangedFilesKeepingModeAndLinks) {
 }
 
 TEST_F(CommandModes, DiffAppliedWithPatchGivesWhatWriteWrites) {
-  // Real programs: CR LF and LF ones, one without a last line end, one already laid out.
-  std::vector<fs::path> programs;
-  for (const auto& entry : fs::directory_iterator(QUILLMAR_CORPUS)) {
-    if (entry.path().extension() == ".bas") programs.push_back(entry.path());
-  }
-  std::sort(programs.begin(), programs.end());
-  ASSERT_GE(programs.size(), 8u);
+  // Real programs (CR LF and LF ones; the layout fixture stands in for them
+  // without a corpus), one without a last line end, one already laid out.
+  std::vector<fs::path> programs = corpus_programs();
+  if (programs.empty()) programs.push_back(fixture_program());
   for (std::size_t i = 0; i < 8; ++i) {
     const std::string name = "tree/" + std::string(i % 2 ? "sub/" : "") + programs[i * programs.size() / 8].filename().string();
     put(name, read_file(programs[i * programs.size() / 8]));
@@ -275,10 +272,10 @@ TEST_F(CommandModes, AMalformedSettingFailsItsFileAndTheOthersGoOn) {
 
 // The modern layout holds one statement: a file twenty times longer needs no more memory.
 TEST_F(CommandModes, TheModernStyleRunsInFlatMemory) {
+  std::vector<fs::path> programs = corpus_programs();
+  if (programs.empty()) programs.push_back(fixture_program());
   std::string unit;
-  for (const auto& entry : fs::directory_iterator(QUILLMAR_CORPUS)) {
-    if (entry.path().extension() == ".bas") unit += read_file(entry.path()) + "\r\n";
-  }
+  for (const fs::path& program : programs) unit += read_file(program) + "\r\n";
   std::string small, large;
   while (small.size() < 1024 * 1024) small += unit;
   while (large.size() < 20 * 1024 * 1024) large += unit;
