@@ -17,7 +17,7 @@ namespace quillmar::lsp {
 namespace {
 
 TEST(ClassicText, AsTheCommandLineLaysOutAFile) {
-  std::ifstream file(std::string(QUILLMAR_CORPUS) + "/bcg__03_Animal_animal.bas", std::ios::binary);
+  std::ifstream file(testing::corpus_folder() / "bcg__03_Animal_animal.bas", std::ios::binary);
   if (!file) GTEST_SKIP() << "no corpus";
   const std::string program{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   testing::TempFolder folder;
