@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "lsp/classic_text.h"
 #include "modern/modern_layout.h"
@@ -51,45 +52,38 @@ bool range_formatting_edits(std::string_view text, long first_line, long last_li
   if (first_line > last_line) return true;
   const std::string_view last = lines[static_cast<std::size_t>(last_line)];
   const std::size_t prefix_end = static_cast<std::size_t>(last.data() + last.size() - text.data());
+  const std::size_t range_begin =
+      static_cast<std::size_t>(lines[static_cast<std::size_t>(first_line)].data() - text.data());
+  const std::string_view range = text.substr(range_begin, prefix_end - range_begin);
 
+  std::string after;
   if (settings.style == Style::classic) {
     // The classic steps may drop lines (empty ones, removed comments) and cut
     // long ones, so the range is laid out as a whole and replaces its lines.
-    const std::size_t range_begin = static_cast<std::size_t>(lines[static_cast<std::size_t>(first_line)].data() - text.data());
-    const std::string_view range = text.substr(range_begin, prefix_end - range_begin);
     std::optional<std::string> laid_out =
         lay_out_classic_range(text.substr(0, range_begin), range, classic_options(settings), first_line_end(text));
     if (!laid_out) return false;
+    after = std::move(*laid_out);
     // A last line without a line end keeps it so.
-    if (line_end_of(last).empty()) laid_out->resize(laid_out->size() - line_end_of(*laid_out).size());
-    edits = line_edits(range, *laid_out);
-    for (LineEdit& edit : edits) {
-      edit.first_line += first_line;
-      edit.end_line += first_line;
+    if (line_end_of(last).empty()) after.resize(after.size() - line_end_of(after).size());
+  } else {
+    // The text up to the range's end, laid out line for line: its last lines
+    // are the range's, at the level of everything above; each keeps its own
+    // line end.
+    ModernOptions options = modern_options(settings, formatting);
+    options.keep_every_line = true;
+    options.line_ends = LineEnding::lf;
+    const std::string laid_out = lay_out_modern(text.substr(0, prefix_end), options);
+    const std::vector<std::string_view> new_lines = split_lines(laid_out);
+    if (static_cast<long>(new_lines.size()) != last_line + 1) return false;
+    for (long i = first_line; i <= last_line; ++i) {
+      std::string_view new_line = new_lines[static_cast<std::size_t>(i)];
+      new_line.remove_suffix(line_end_of(new_line).size());
+      after += new_line;
+      after += line_end_of(lines[static_cast<std::size_t>(i)]);
     }
-    return true;
   }
-
-  // The text up to the range's end, laid out line for line: its last lines
-  // are the range's, at the level of everything above.
-  ModernOptions options = modern_options(settings, formatting);
-  options.keep_every_line = true;
-  options.line_ends = LineEnding::lf;
-  const std::string laid_out = lay_out_modern(text.substr(0, prefix_end), options);
-  const std::vector<std::string_view> new_lines = split_lines(laid_out);
-  if (static_cast<long>(new_lines.size()) != last_line + 1) return false;
-
-  std::string before;
-  std::string after;
-  for (long i = first_line; i <= last_line; ++i) {
-    const std::string_view old_line = lines[static_cast<std::size_t>(i)];
-    std::string_view new_line = new_lines[static_cast<std::size_t>(i)];
-    new_line.remove_suffix(line_end_of(new_line).size());
-    before += old_line;
-    after += new_line;
-    after += line_end_of(old_line);
-  }
-  edits = line_edits(before, after);
+  edits = line_edits(range, after);
   for (LineEdit& edit : edits) {
     edit.first_line += first_line;
     edit.end_line += first_line;

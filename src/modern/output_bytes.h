@@ -25,7 +25,6 @@ class OutputBytes {
   [[gnu::always_inline]] void append(const char* bytes, std::size_t count) {
     std::memcpy(extend(count), bytes, count);
   }
-  [[gnu::always_inline]] void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
   [[gnu::always_inline]] void append_repeated(char byte, std::size_t count) {
     std::memset(extend(count), byte, count);
   }

@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 FileSettings SettingsCache::settings_for(const std::string& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error).lexically_normal();
-  if (!error && !config_in_or_above(absolute.parent_path().string())) return {};
-  return quillmar::settings_for(path);
+  if (error) return quillmar::settings_for(path);
+  if (!config_in_or_above(absolute.parent_path().string())) return {};
+  return quillmar::settings_for(absolute.string());
 }
 
 bool SettingsCache::config_in_or_above(const std::string& folder) {
