@@ -13,6 +13,7 @@
 #include "console/signals.h"
 #include "cli/command_line.h"
 #include "dialogue/run_program.h"
+#include "files/standard_streams.h"
 #include "lsp/language_server.h"
 
 namespace quillmar {
@@ -27,16 +28,17 @@ std::unique_ptr<Terminal> open_terminal() {
 }  // namespace
 
 int main_program(int argc, char** argv) {
+  const StandardStreams streams = claim_standard_streams();
   // The language server has no terminal to put back: signals keep their
   // default actions.
   // Some clients add --stdio, the only channel the server has.
   const bool language_server = (argc == 2 || (argc == 3 && std::string_view(argv[2]) == "--stdio")) &&
                                std::string_view(argv[1]) == "--lsp";
-  if (language_server) return lsp::serve_language_client(STDIN_FILENO, STDOUT_FILENO);
+  if (language_server) return lsp::serve_language_client(streams.input, streams.output);
   install_signal_handlers();
   if (argc > 1) {
     try {
-      return run_command_line(std::vector<std::string>(argv + 1, argv + argc), STDERR_FILENO);
+      return run_command_line(std::vector<std::string>(argv + 1, argv + argc), streams);
     } catch (const Interrupted&) {
       return interrupted_exit_status;
     }

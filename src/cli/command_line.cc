@@ -19,10 +19,10 @@
 #include "cli/unified_diff.h"
 #include "failure/failure.h"
 #include "files/file_identity.h"
-#include "files/file_name.h"
 #include "files/interrupt.h"
 #include "files/open_file.h"
 #include "files/replacement_file.h"
+#include "files/standard_streams.h"
 #include "files/text_file.h"
 #include "files/error_text.h"
 #include "quillmar_version.h"
@@ -47,13 +47,13 @@ bool write_message(int fd, std::string_view text) {
 // been told.
 class Messages {
  public:
-  explicit Messages(int fd) : fd_(fd) {}
-  void say(std::string_view text) { lost_ = !write_message(fd_, text) || lost_; }
-  void print(std::string_view text) { lost_ = !write_message(STDOUT_FILENO, text) || lost_; }
+  explicit Messages(const StandardStreams& streams) : streams_(streams) {}
+  void say(std::string_view text) { lost_ = !write_message(streams_.messages, text) || lost_; }
+  void print(std::string_view text) { lost_ = !write_message(streams_.output, text) || lost_; }
   bool lost() const { return lost_; }
 
  private:
-  int fd_;
+  const StandardStreams& streams_;
   bool lost_ = false;
 };
 
@@ -84,20 +84,24 @@ struct Job {
 
 // Standard input in a file of its own, so that it can be read twice: once
 // by the layout and once to be compared with it.
-FileDescriptor spooled_standard_input() {
+FileDescriptor spooled_standard_input(int input_fd) {
+  // A closed standard input is a failure, not an empty spool.
+  if (input_fd < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
   FileDescriptor spool(::memfd_create("quillmar-standard-input", MFD_CLOEXEC));
   if (!spool.is_open()) fail_from_errno(errno, OpenMode::writing);
   std::string block(1 << 16, '\0');
-  while (const std::size_t got = read_some(STDIN_FILENO, block.data(), block.size())) {
+  while (const std::size_t got = read_some(input_fd, block.data(), block.size())) {
     write_fully(spool.get(), block.data(), got);
   }
   if (::lseek(spool.get(), 0, SEEK_SET) != 0) fail_from_errno(errno, OpenMode::reading);
   return spool;
 }
 
-FileDescriptor open_input(const Job& job, bool read_twice) {
+FileDescriptor open_input(const Job& job, bool read_twice, int input_fd) {
   if (job.argument != "-") return open_for_reading(job.input_path);
-  return read_twice ? spooled_standard_input() : duplicate_descriptor(STDIN_FILENO, OpenMode::reading);
+  if (read_twice) return spooled_standard_input(input_fd);
+  if (input_fd < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
+  return duplicate_descriptor(input_fd, OpenMode::reading);
 }
 
 // The whole of a file that can be read at any offset.
@@ -130,7 +134,8 @@ enum class JobEnd { laid_out, unchanged, changed, failed };
 
 class CommandRun {
  public:
-  CommandRun(const Command& command, Messages& messages) : command_(command), messages_(messages) {}
+  CommandRun(const Command& command, const StandardStreams& streams, Messages& messages)
+      : command_(command), streams_(streams), messages_(messages) {}
 
   // The jobs of the run, or a usage error before anything is done.
   std::optional<std::string> plan() {
@@ -139,13 +144,9 @@ class CommandRun {
         add_job(file, file);
         continue;
       }
-      std::string path;
-      try {
-        path = resolve_file_name(file);
-      } catch (const Failure& failure) {
-        add_failed_job(file, failure);
-        continue;
-      }
+      // A name is the path as given: no letter case is looked up, and a
+      // backslash is a byte of a name like any other.
+      const std::string& path = file;
       if (!is_folder(path)) {
         add_job(file, path);
         continue;
@@ -178,7 +179,7 @@ class CommandRun {
     job.argument = argument;
     job.input_path = path;
     job.to_standard_output = argument == "-" || command_.destination == Destination::standard_output;
-    job.input = argument == "-" ? identity_of_descriptor(STDIN_FILENO) : identity_of_path(path);
+    job.input = argument == "-" ? identity_of_descriptor(streams_.input) : identity_of_path(path);
     if (command_.mode != CommandMode::lay_out && argument != "-") {
       // A file named twice (another spelling, a link) is laid out once.
       if (is_input(job.input)) return;
@@ -268,14 +269,15 @@ class CommandRun {
   }
 
   bool standard_output_is_an_input() {
-    if (!standard_output_) standard_output_ = identity_of_descriptor(STDOUT_FILENO);
+    if (!standard_output_) standard_output_ = identity_of_descriptor(streams_.output);
     return is_input(*standard_output_);
   }
 
   JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings) {
     if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
-    FileDescriptor input = open_input(job, false);
-    BufferedOutput output(STDOUT_FILENO);
+    FileDescriptor input = open_input(job, false, streams_.input);
+    if (streams_.output < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
+    BufferedOutput output(streams_.output);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
     long line_count = 0;
     try {
@@ -290,7 +292,7 @@ class CommandRun {
   }
 
   JobEnd lay_out_to_file(const Job& job, const Settings& settings) {
-    const std::string output_path = resolve_file_name(job.output_name);
+    const std::string& output_path = job.output_name;
     const std::optional<FileIdentity> existing = identity_of_path(output_path);
     const std::string shown_output = printable_name(output_path);
     if (existing && existing == job.input) return refuse(job, error_text(FailureCode::output_is_input));
@@ -305,7 +307,7 @@ class CommandRun {
     long line_count = 0;
     std::optional<ReplacementFile> output;
     try {
-      FileDescriptor input = open_input(job, false);
+      FileDescriptor input = open_input(job, false, streams_.input);
       output.emplace(output_path);
       ReplacementBytes bytes(*output);
       DiagnosticMessages diagnostics(messages_, shown_name(job));
@@ -330,18 +332,23 @@ class CommandRun {
       return refuse(job, error_text(FailureCode::output_is_input));
     }
     const bool writes = command_.mode == CommandMode::write;
-    FileDescriptor input = open_input(job, true);
+    FileDescriptor input = open_input(job, true, streams_.input);
+    InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
     bool changed;
     try {
-      InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics);
+      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, nullptr,
+                         InputRole::only_copy);
       changed = output.finish();
     } catch (const Interrupted&) {
       say_about(job, writes ? "interrupted; left as it was" : "interrupted");
       throw;
     } catch (const Failure& failure) {
       if (!writes) throw;
+      // Writing over the file itself failed part way: the whole new text is
+      // in the temporary, which is kept.
+      const std::string kept = output.kept_temporary();
+      if (!kept.empty()) return refuse(job, failure_message(failure) + "; its new text is in " + printable_name(kept));
       return refuse(job, failure_message(failure) + "; left as it was");
     }
     if (!changed) return JobEnd::unchanged;
@@ -352,10 +359,10 @@ class CommandRun {
 
   JobEnd show_diff(const Job& job, const Settings& settings) {
     if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
-    FileDescriptor input = open_input(job, true);
+    FileDescriptor input = open_input(job, true, streams_.input);
     StringOutput output;
     DiagnosticMessages diagnostics(messages_, shown_name(job));
-    lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics);
+    lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, nullptr, InputRole::only_copy);
     const std::string before = whole_file(input.get());
     // The name in the diff is the path as patch -p1 finds it, without "./".
     std::string name = shown_name(job);
@@ -372,6 +379,7 @@ class CommandRun {
   }
 
   const Command& command_;
+  const StandardStreams& streams_;
   Messages& messages_;
   std::vector<Job> jobs_;
   std::vector<FileIdentity> inputs_;
@@ -387,7 +395,7 @@ class CommandRun {
 }  // namespace
 
 std::string derive_command_line_output_name(std::string_view input_name) {
-  const auto separator = input_name.find_last_of("/\\");
+  const auto separator = input_name.find_last_of('/');
   const std::size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
   std::string_view name = input_name.substr(name_start);
   // A dot that begins the name (a hidden file) is part of it.
@@ -402,24 +410,24 @@ std::string version_text() {
   return text + "\n";
 }
 
-int run_command_line(const std::vector<std::string>& arguments, int message_fd) {
+int run_command_line(const std::vector<std::string>& arguments, const StandardStreams& streams) {
   const Command command = parse_command(arguments);
   auto usage_error = [&](const std::string& what) {
-    write_message(message_fd, "quillmar: " + what + " (see quillmar --help)\n");
+    write_message(streams.messages, "quillmar: " + what + " (see quillmar --help)\n");
     return usage_exit_status;
   };
   switch (command.action) {
     case CommandAction::help:
-      return write_message(STDOUT_FILENO, command.help) ? 0 : 1;
+      return write_message(streams.output, command.help) ? 0 : 1;
     case CommandAction::version:
-      return write_message(STDOUT_FILENO, version_text()) ? 0 : 1;
+      return write_message(streams.output, version_text()) ? 0 : 1;
     case CommandAction::usage_error:
       return usage_error(command.usage_error);
     case CommandAction::lay_out:
       break;
   }
-  Messages messages(message_fd);
-  CommandRun run(command, messages);
+  Messages messages(streams);
+  CommandRun run(command, streams, messages);
   int status;
   try {
     if (auto refusal = run.plan()) return usage_error(*refusal);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "files/standard_streams.h"
 
 namespace quillmar {
 
@@ -15,13 +16,13 @@ namespace quillmar {
 // folder as given, the name up to its last dot in upper case, then ".STR".
 std::string derive_command_line_output_name(std::string_view input_name);
 
-// Lays out every file of `arguments`; messages go to `message_fd` only, the
-// names of --check and the diffs of --diff to standard output. Returns the
-// exit status: 0 all laid out (and, with --check or --diff, none would
-// change), 1 any failed or would change, 2 a usage error.
 // "quillmar 2.1", and the git description of the source built where it had one.
 std::string version_text();
 
-int run_command_line(const std::vector<std::string>& arguments, int message_fd);
+// Lays out every file of `arguments`; messages go to the streams' messages
+// only, the names of --check and the diffs of --diff to their output.
+// Returns the exit status: 0 all laid out (and, with --check or --diff, none
+// would change), 1 any failed or would change, 2 a usage error.
+int run_command_line(const std::vector<std::string>& arguments, const StandardStreams& streams);
 
 }  // namespace quillmar

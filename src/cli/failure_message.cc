@@ -24,6 +24,11 @@ std::string_view words_of(FailureCode code) {
     case bad_file_name: return "Bad File Name";
     case too_many_files: return "Too Many Files";
     case access_denied: return "Path/File Access Error";
+    case file_read_only: return "read-only";
+    case changed_while_laid_out: return "changed while laid out";
+    case text_after_end_mark:
+      return "holds a byte 26 before its end; the classic layout would drop what follows";
+    case line_over_limit: return "holds a line over 32767 bytes; the classic layout would split it";
     default: return {};
   }
 }

@@ -6,6 +6,7 @@
 #include "cli/byte_output.h"
 #include "files/interrupt.h"
 #include "files/open_file.h"
+#include "failure/failure.h"
 #include "files/text_file.h"
 
 namespace quillmar {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::size_t modern_block_size = 1 << 18;
 
-long lay_out_classic(int input_fd, const Options& options, TextSink& output) {
+long lay_out_classic(int input_fd, const Options& options, TextSink& output, InputRole role) {
   InputFile input{duplicate_descriptor(input_fd, OpenMode::reading)};
   LinesAsBytes lines(output);
   BlockState block;
@@ -22,6 +23,10 @@ long lay_out_classic(int input_fd, const Options& options, TextSink& output) {
   LineBuffer line;
   SilentWatcher watcher;
   lay_out_lines(input, lines, options, block, line_count, line, watcher);
+  if (role == InputRole::only_copy) {
+    if (input.has_cut_a_line()) fail(FailureCode::line_over_limit);
+    if (input.text_follows_end_mark()) fail(FailureCode::text_after_end_mark);
+  }
   return line_count.value();
 }
 
@@ -40,9 +45,9 @@ long lay_out_modern_bytes(int input_fd, const ModernOptions& options, TextSink& 
 }  // namespace
 
 void lay_out_descriptor(int input_fd, const Settings& settings, const Options& classic_options, TextSink& output,
-                        DiagnosticSink* diagnostics, long* line_count) {
+                        DiagnosticSink* diagnostics, long* line_count, InputRole role) {
   const long lines = settings.style == Style::classic
-                         ? lay_out_classic(input_fd, classic_options, output)
+                         ? lay_out_classic(input_fd, classic_options, output, role)
                          : lay_out_modern_bytes(input_fd, settings.modern, output, diagnostics);
   if (line_count != nullptr) *line_count = lines;
 }

@@ -1,6 +1,10 @@
 #include "cli/in_place_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "failure/failure.h"
@@ -9,10 +13,20 @@
 namespace quillmar {
 
 namespace {
+
 constexpr std::size_t piece_size = 1 << 16;
+
+// Whether the user may not write `path`. Root may write any file, so a file
+// with no write bit at all counts as read-only for everybody.
+bool is_read_only(const std::string& path, const FileStamp& file) {
+  if ((file.mode & 0222u) == 0) return true;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+}
+
 }  // namespace
 
-InPlaceOutput::InPlaceOutput(int input_fd, std::string path) : input_fd_(input_fd), path_(std::move(path)) {}
+InPlaceOutput::InPlaceOutput(int input_fd, std::string path)
+    : input_fd_(input_fd), path_(std::move(path)), read_as_(stamp_of_descriptor(input_fd)) {}
 
 std::size_t InPlaceOutput::read_input(off_t offset, std::size_t size) {
   if (scratch_.size() < size) scratch_.resize(size);
@@ -38,6 +52,7 @@ bool InPlaceOutput::input_holds(std::string_view bytes) {
 void InPlaceOutput::begin_replacement() {
   differs_ = true;
   if (path_.empty()) return;
+  if (read_as_ && is_read_only(path_, *read_as_)) throw Failure(FailureCode::file_read_only);
   replacement_.emplace(path_);
   for (off_t copied = 0; copied < matched_;) {
     const auto size = static_cast<std::size_t>(std::min<off_t>(matched_ - copied, piece_size));
@@ -61,8 +76,10 @@ void InPlaceOutput::write(std::string_view bytes) {
 bool InPlaceOutput::finish() {
   // An output that is a shorter prefix of the input differs too.
   if (!differs_ && read_input(matched_, 1) != 0) begin_replacement();
-  if (replacement_) replacement_->commit();
+  if (replacement_) replacement_->commit(read_as_);
   return differs_;
 }
+
+std::string InPlaceOutput::kept_temporary() const { return replacement_ ? replacement_->kept_temporary() : std::string(); }
 
 }  // namespace quillmar

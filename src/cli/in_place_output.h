@@ -24,8 +24,12 @@ class InPlaceOutput : public TextSink {
 
   void write(std::string_view bytes) override;
   // The end of the output: true when it differs from the input, which is
-  // then replaced (when a path was given).
+  // then replaced (when a path was given). The input must still be the file
+  // at the path, untouched since it was opened, or it is left as it is.
   bool finish();
+  // After a failed finish: a temporary that holds the whole new text, kept
+  // because the old file may be half overwritten; else empty.
+  std::string kept_temporary() const;
 
  private:
   // Whether the input holds `bytes` at the compared offset.
@@ -38,6 +42,7 @@ class InPlaceOutput : public TextSink {
   std::string path_;
   off_t matched_ = 0;  // bytes of the input equal to the output so far
   bool differs_ = false;
+  std::optional<FileStamp> read_as_;  // the input when it was opened
   std::optional<ReplacementFile> replacement_;
   std::string scratch_;
 };

@@ -26,6 +26,12 @@ enum class FailureCode {
   disk_error = 72,
   access_denied = 75,
   path_not_found = 76,
+  // Refusals of the command line's in-place modes, which never reach the
+  // dialogue: each leaves the file as it was.
+  file_read_only = 90,
+  changed_while_laid_out = 91,
+  text_after_end_mark = 92,  // the classic reader would end the text early
+  line_over_limit = 93,      // the classic reader would cut a line in two
 };
 
 class Failure : public std::exception {

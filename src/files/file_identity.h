@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,27 @@ struct FileIdentity {
   ino_t inode = 0;
   bool operator==(const FileIdentity&) const = default;
 };
+
+// A file as it stood when it was looked at: which file, what it carries
+// beyond its bytes, and what tells whether its bytes changed since.
+struct FileStamp {
+  FileIdentity identity;
+  unsigned mode = 0;  // the permission bits, 07777
+  uid_t owner = 0;
+  gid_t group = 0;
+  unsigned long links = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+};
+
+// Whether `now` is still the file `before` was, with nothing written to it or
+// its attributes since: the same file, size and modification and change times.
+bool is_untouched_since(const FileStamp& before, const FileStamp& now);
+
+std::optional<FileStamp> stamp_of_descriptor(int fd);
+// Links followed.
+std::optional<FileStamp> stamp_of_path(const std::string& path);
 
 // The file open on `fd`; nothing when the descriptor is not open.
 std::optional<FileIdentity> identity_of_descriptor(int fd);

@@ -1,9 +1,15 @@
 // An output file that takes the place of its name only when it is whole.
-// The lines go into a new temporary file in the same folder as the final
-// file (the folder of a link's target, so that the link stays a link); commit
-// makes it durable and renames it over the final name in one step. Until
-// then, and whenever the work fails or is interrupted, the file of that name
-// stays as it was, and the temporary is removed.
+// The bytes go into a new temporary file in the same folder as the final
+// file (the folder of a link's target, so that the link stays a link), which
+// has no name at all where the file system allows it; commit makes it
+// durable and puts it in place. Until then, and whenever the work fails or is
+// interrupted, the file of that name stays as it was and the temporary goes.
+//
+// A file that is replaced keeps its owner, group, permission bits, ACLs and
+// extended attributes. Where the temporary cannot be given all of them (the
+// run may not give the file away, or a file system refuses an attribute), or
+// where the file has more than one name, the temporary, whole and durable, is
+// written over the old file itself, so that its inode, links and owner stay.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +19,7 @@
 
 #include "files/buffered_writer.h"
 #include "files/file_descriptor.h"
+#include "files/file_identity.h"
 #include "files/line_sink.h"
 
 namespace quillmar {
@@ -29,20 +36,37 @@ class ReplacementFile : public LineSink {
   void write_line(std::string_view text) override;
   // The bytes as they are, with no line end added.
   void write(std::string_view bytes);
-  // Writes what is buffered, gives the file the permission bits of the one it
-  // replaces (a new one those of the process's file creation mask), syncs it
-  // and renames it over the final name.
-  void commit();
+  // Writes what is buffered, gives the file what the one it replaces carries
+  // (a new one the permission bits of the process's file creation mask),
+  // syncs it and puts it in place. With `read_as`, the file at the final name
+  // must still be the one that was read, untouched since; if it is not,
+  // commit fails with code 91 and leaves it.
+  void commit(const std::optional<FileStamp>& read_as = std::nullopt);
 
   // The file that is replaced: the final name, or the target of its link.
   const std::string& target() const { return target_; }
+  // After a commit that failed while writing over the old file: the name of
+  // the temporary that holds the whole new text, which is kept; else empty.
+  const std::string& kept_temporary() const { return kept_; }
 
  private:
+  // Gives the temporary the owner, group, bits and attributes of the old
+  // file; false when it cannot carry all of them.
+  bool take_what_the_old_file_carries();
+  // A name in the folder for the unnamed temporary.
+  void name_temporary();
+  void rename_into_place();
+  void write_over_old_file(const FileStamp& old);
+
   std::string target_;
-  std::string temporary_;
+  std::string folder_;  // of the target, ending in '/', or empty
+  std::optional<FileStamp> old_;  // the file replaced, as it was at the start
+  std::string temporary_;  // the temporary's name, while it has one
+  bool unnamed_ = false;   // made without a name, which commit gives it
   FileDescriptor fd_;
   unsigned mode_ = 0;
   bool committed_ = false;
+  std::string kept_;
   std::size_t unsent_ = 0;  // bytes taken since the disk was last asked to start writing
   std::optional<BufferedWriter> writer_;  // onto the temporary file
 };

@@ -131,6 +131,14 @@ unsigned char InputFile::peek_next_block() {
   return position_ != length_ ? block_[position_] : end_of_text;
 }
 
+bool InputFile::text_follows_end_mark() {
+  if (position_ == length_) return false;  // the data ended, with no mark
+  if (position_ + 1 < length_) return true;
+  if (data_ended_) return false;
+  unsigned char next;
+  return read_some(fd_.get(), &next, 1) != 0;
+}
+
 void InputFile::read_rest_of_line(LineBuffer& line) {
   // A line cut at the limit goes on in the next read as if never cut: a line
   // feed that had no space opens it, and a carriage return at its start still
@@ -152,7 +160,7 @@ void InputFile::read_rest_of_line(LineBuffer& line) {
       if (line.empty() ? after_line_feed : line.back() == '\n') {
         // Directly after a line feed a carriage return is an ordinary byte.
         if (full) {
-          cut_after_line_feed_ = true;
+          cut_after_line_feed_ = cut_a_line_ = true;
           return;
         }
         line.push_back('\r');
@@ -167,13 +175,16 @@ void InputFile::read_rest_of_line(LineBuffer& line) {
       ++position_;
       if (peek() != '\r') return;  // a line feed alone ends the line
       if (full) {
-        cut_line_feed_ = true;
+        cut_line_feed_ = cut_a_line_ = true;
         return;
       }
       line.push_back('\n');
       continue;
     }
-    if (full) return;  // cut: the next read goes on with this byte
+    if (full) {
+      cut_a_line_ = true;
+      return;  // cut: the next read goes on with this byte
+    }
 
     // Take the run of ordinary bytes up to the next line end, mark or limit at once.
     position_ += take_ordinary_bytes(line, std::min(length_ - position_, text_limit - line.size()));

@@ -32,6 +32,12 @@ class InputFile {
   // Fails with code 62 at the end-of-text mark.
   void read_line(LineBuffer& line);
 
+  // Whether a line was cut at the text limit so far.
+  bool has_cut_a_line() const { return cut_a_line_; }
+  // At the end: whether bytes follow the end-of-text mark that ended the
+  // text, which the lines then never held.
+  bool text_follows_end_mark();
+
   int fd() const { return fd_.get(); }
   FileDescriptor& descriptor() { return fd_; }
 
@@ -57,6 +63,7 @@ class InputFile {
   // How the last line was cut at the limit, for the read that goes on with it.
   bool cut_line_feed_ = false;
   bool cut_after_line_feed_ = false;
+  bool cut_a_line_ = false;
 };
 
 class OutputFile : public LineSink {

@@ -67,25 +67,25 @@ TEST_F(CommandLineFiles, StandardOutputThatIsAnInputIsRefused) {
 }
 
 TEST_F(CommandLineFiles, AnOutputThatReachesAnotherInputIsRefused) {
-  // A.STR, the output of a.bas, is found as a.str, which is an input too.
-  for (const std::vector<std::string>& order : {std::vector<std::string>{"a.bas", "a.str"}, {"a.str", "a.bas"}}) {
-    put("a.bas", program);
-    put("a.str", "print 2\r\n");
+  // A.STR, the output of a.bas, is an input too, also through a link.
+  put("a.bas", program);
+  put("real.str", "print 2\r\n");
+  fs::create_symlink("real.str", folder_.path() / "A.STR");
+  for (const std::vector<std::string>& order : {std::vector<std::string>{"a.bas", "A.STR"}, {"A.STR", "a.bas"}}) {
     const auto before = contents();
     const ProgramResult result = quillmar(order);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.err.find("quillmar: a.bas: a.str is an input of this run; name the output with -o\n"),
+    EXPECT_NE(result.err.find("quillmar: a.bas: A.STR is an input of this run; name the output with -o\n"),
               std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("quillmar: a.str: Output File Is The Input File\n"), std::string::npos) << result.err;
     EXPECT_EQ(contents(), before);
   }
   // The others go on.
   put("b.bas", program);
-  const ProgramResult mixed = quillmar({"-q", "a.bas", "b.bas", "a.str"});
+  const ProgramResult mixed = quillmar({"-q", "a.bas", "b.bas", "A.STR"});
   EXPECT_EQ(mixed.exit_status, 1);
   EXPECT_EQ(file("B.STR"), laid_out);
-  EXPECT_EQ(file("a.str"), "print 2\r\n");
+  EXPECT_EQ(file("real.str"), "print 2\r\n");
 }
 
 TEST_F(CommandLineFiles, TwoInputsWithOneOutputWriteItOnce) {
@@ -106,7 +106,7 @@ TEST(DeriveCommandLineOutputName, LandsBesideItsInput) {
       {"README", "README.STR"},
       {"prog.str", "PROG.STR"},
       {"DEFAULT.STR", "DEFAULT.STR"},
-      {"src\\Old.Dir\\x.b", "src\\Old.Dir\\X.STR"},
+      {"src\\Old.Dir\\x.b", "SRC\\OLD.DIR\\X.STR"},
       {".hidden", ".HIDDEN.STR"},
       {"/abs/Path/m.bi", "/abs/Path/M.STR"},
   };
@@ -134,15 +134,22 @@ TEST_F(CommandLineFiles, NamesAreUsedWholeAndSpelledAsOnDisk) {
   // 259 bytes: too long for the file system, and never cut to the input's name.
   const ProgramResult too_long = quillmar({"-o", stem + ".bas.new", stem + ".bas"});
   EXPECT_EQ(too_long.exit_status, 1);
-  EXPECT_EQ(too_long.err, "quillmar: " + stem + ".bas: Bad File Name (File name too long)\n");
+  EXPECT_EQ(too_long.err,
+            "quillmar: " + stem + ".bas: Bad File Name (File name too long); " + stem + ".bas.new not written\n");
   EXPECT_EQ(contents(), before);
 
+  // Names are used as typed: no letter case is looked up, and a backslash
+  // is a byte of the name.
   put("Game.Bas", program);
   put("game.str", "old\r\n");
-  const ProgramResult found = quillmar({"GAME.BAS"});
+  const ProgramResult other_case = quillmar({"GAME.BAS"});
+  EXPECT_EQ(other_case.exit_status, 1);
+  EXPECT_EQ(other_case.err, "quillmar: GAME.BAS: Unable To Open File (No such file or directory)\n");
+  const ProgramResult found = quillmar({"Game.Bas"});
   EXPECT_EQ(found.exit_status, 0) << found.err;
-  EXPECT_EQ(found.err, "Game.Bas -> game.str: Lines Processed : 3\n");
-  EXPECT_EQ(file("game.str"), laid_out);
+  EXPECT_EQ(found.err, "Game.Bas -> GAME.STR: Lines Processed : 3\n");
+  EXPECT_EQ(file("GAME.STR"), laid_out);
+  EXPECT_EQ(file("game.str"), "old\r\n");
 }
 
 TEST_F(CommandLineFiles, AnOutputIsReplacedWholeKeepingItsModeAndLinks) {

@@ -149,17 +149,17 @@ TEST_F(CommandLineFace, AFailingFileDoesNotStopTheOthers) {
 TEST_F(CommandLineFace, NeverEmptiesAnInput) {
   const std::string program = "print 1\r\n";
   put("prog.bas", program);
-  put("default.str", "x\r\n");
+  put("DEFAULT.STR", "x\r\n");
   const ProgramResult result =
-      run_binary({QUILLMAR_BINARY, "-o", "PROG.BAS", "prog.bas"}, "", folder_.path().string());
+      run_binary({QUILLMAR_BINARY, "-o", "./prog.bas", "prog.bas"}, "", folder_.path().string());
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err, "quillmar: prog.bas: Output File Is The Input File\n");
   EXPECT_EQ(file("prog.bas"), program);
 
-  const ProgramResult derived = run_binary({QUILLMAR_BINARY, "-q", "default.str"}, "", folder_.path().string());
+  const ProgramResult derived = run_binary({QUILLMAR_BINARY, "-q", "DEFAULT.STR"}, "", folder_.path().string());
   EXPECT_EQ(derived.exit_status, 1);
-  EXPECT_EQ(derived.err, "quillmar: default.str: Output File Is The Input File\n");
-  EXPECT_EQ(file("default.str"), "x\r\n");
+  EXPECT_EQ(derived.err, "quillmar: DEFAULT.STR: Output File Is The Input File\n");
+  EXPECT_EQ(file("DEFAULT.STR"), "x\r\n");
 }
 
 TEST(ParseCommand, SetsEachOptionOnItsOwn) {
