@@ -156,6 +156,41 @@ TEST_F(RealDisk, AFullFileSystemLeavesAFileWrittenInPlaceAsItWas) {
       << "the file whole, and no temporary file left";
 }
 
+// A file with a second name is written over in place: when the medium fills
+// part way, the message names the temporary that holds the whole new text.
+TEST_F(RealDisk, AFullFileSystemWhileWritingOverAFileKeepsTheNewTextBesideIt) {
+  std::string program;
+  while (program.size() < 22 * 1024) program += "FOR i = 1 TO 3\nPRINT i\nNEXT\n";
+  write_file(folder_.path() / "program.bas", program);
+  const std::vector<std::string> style = {"--style", "modern", "--indent", "16"};
+  std::vector<std::string> to_standard_output = {QUILLMAR_BINARY, "--stdout", "program.bas"};
+  to_standard_output.insert(to_standard_output.begin() + 1, style.begin(), style.end());
+  const ProgramResult clean = run_binary(to_standard_output, "", folder_.path().string());
+  ASSERT_EQ(clean.exit_status, 0) << clean.err;
+  const std::string laid_out = clean.out;
+  // Both texts fit on the medium together, but not the new text twice.
+  ASSERT_GT(laid_out.size(), 33u * 1024);
+  ASSERT_LT(program.size() + laid_out.size(), 60u * 1024);
+
+  std::vector<std::string> arguments = style;
+  arguments.insert(arguments.end(), {"-w", "disk/in.bas"});
+  const MountedRun run = run_on_tmpfs(folder_.path(), "",
+                                      "cp \"$2/program.bas\" \"$1/in.bas\" && ln \"$1/in.bas\" \"$1/other.bas\"\n",
+                                      arguments);
+  if (!run.mounted) GTEST_SKIP() << "the machine refused a tmpfs mount (" << run.refusal << ")";
+  EXPECT_EQ(run.result.exit_status, 1);
+  const std::string said = "\nquillmar: disk/in.bas: Disk Full (No space left on device); its new text is in disk/";
+  const auto at = run.result.err.find(said);
+  ASSERT_NE(at, std::string::npos) << run.result.err;
+  std::string kept_name = run.result.err.substr(at + said.size());
+  kept_name.pop_back();  // the line end
+  EXPECT_TRUE(kept_name.starts_with(".in.bas.quillmar-")) << kept_name;
+  const auto kept = folder_contents(folder_.path() / "kept");
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept.at(kept_name), laid_out);
+  EXPECT_EQ(kept.at("in.bas"), kept.at("other.bas")) << "still one file";
+}
+
 // A file size limit (ulimit -f) stops the output where a full medium would,
 // with every byte before it in place, instead of ending the program by SIGXFSZ.
 TEST_F(RealDisk, AFileSizeLimitIsAFullDisk) {
