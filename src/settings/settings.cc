@@ -3,10 +3,13 @@
 #include <editorconfig/editorconfig.h>
 
 #include <charconv>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
+#include "settings/config_file.h"
+#include "settings/config_mirror.h"
 #include "text/text.h"
 
 namespace quillmar {
@@ -31,30 +34,31 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // Whether the text of a settings file gives `key` the value `value` on a line of its own.
-bool holds_setting(const fs::path& file, std::string_view key, std::string_view value) {
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    const std::string_view text = trimmed(line);
-    const auto equals = text.find_first_of("=:");
-    if (equals == std::string_view::npos || text.front() == '#' || text.front() == ';') continue;
-    if (same_words(trimmed(text.substr(0, equals)), key) && same_words(trimmed(text.substr(equals + 1)), value)) {
+bool holds_setting(std::string_view text, std::string_view key, std::string_view value) {
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    const std::string_view line = trimmed(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const auto equals = line.find_first_of("=:");
+    if (equals == std::string_view::npos || line.front() == '#' || line.front() == ';') continue;
+    if (same_words(trimmed(line.substr(0, equals)), key) && same_words(trimmed(line.substr(equals + 1)), value)) {
       return true;
     }
   }
   return false;
 }
 
-bool declares_root(const fs::path& file) { return holds_setting(file, "root", "true"); }
-
 // The library tells the settings but not which file gave each one: it is the
-// nearest file on the way up that says so, as nearer files win.
+// nearest file on the way up that says so, as nearer files win. Only regular
+// files are read, as the library is only shown those.
 std::string file_holding(const fs::path& path, std::string_view key, std::string_view value) {
   for (fs::path folder = path.parent_path();; folder = folder.parent_path()) {
-    const fs::path file = folder / ".editorconfig";
-    std::error_code error;
-    if (fs::is_regular_file(file, error)) {
-      if (holds_setting(file, key, value)) return file.string();
-      if (declares_root(file)) break;
+    if (config_entry_in(folder) == ConfigEntry::regular) {
+      const fs::path file = folder / config_name;
+      if (const std::optional<std::string> text = regular_file_text(file)) {
+        if (holds_setting(*text, key, value)) return file.string();
+        if (holds_setting(*text, "root", "true")) break;
+      }
     }
     if (folder == folder.root_path() || folder.empty()) break;
   }
@@ -141,21 +145,50 @@ Settings settle(const StyleChoices& overriding, const StyleChoices& base) {
 }
 
 FileSettings settings_for(const std::string& path) {
-  FileSettings settings;
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error).lexically_normal();
-  if (error) return settings;
+  if (error) return {};
+  ConfigsOnPath configs = ConfigsOnPath::regular_only;
+  for (fs::path folder = absolute.parent_path();; folder = folder.parent_path()) {
+    if (config_entry_in(folder) == ConfigEntry::not_regular) {
+      configs = ConfigsOnPath::some_not_regular;
+      break;
+    }
+    if (folder == folder.root_path() || folder.empty()) break;
+  }
+  return settings_for(absolute.string(), configs);
+}
+
+FileSettings settings_for(const std::string& absolute_path, ConfigsOnPath configs) {
+  FileSettings settings;
   EditorConfigHandle handle;
   if (handle.get() == nullptr) return settings;
-  const int status = editorconfig_parse(absolute.c_str(), handle.get());
+  std::optional<ConfigMirror> mirror;
+  const char* parsed = absolute_path.c_str();
+  if (configs == ConfigsOnPath::some_not_regular) {
+    mirror.emplace(absolute_path);
+    if (mirror->error() != 0) {
+      settings.problem = SettingProblem{"", "settings", "",
+                                        "a temporary folder for copies of the regular .editorconfig files, as one "
+                                        "on the way is not a regular file (" +
+                                            std::string(std::strerror(mirror->error())) + ")"};
+      return settings;
+    }
+    editorconfig_handle_set_conf_file_name(handle.get(), mirror->config_name().c_str());
+    parsed = mirror->file().c_str();
+  }
+  const int status = editorconfig_parse(parsed, handle.get());
   if (status > 0) {
     // A line that is not a setting at all: the file and its line are named.
     const char* file = editorconfig_handle_get_err_file(handle.get());
-    settings.problem = SettingProblem{file != nullptr ? file : "", "line " + std::to_string(status), "",
-                                      "a section or a key = value line"};
+    std::string named = file != nullptr ? file : "";
+    if (mirror && !named.empty()) named = mirror->real_config(named);
+    settings.problem =
+        SettingProblem{std::move(named), "line " + std::to_string(status), "", "a section or a key = value line"};
     return settings;
   }
   if (status != 0) return settings;
+  const fs::path absolute(absolute_path);
   ChoiceReader reader(absolute, settings);
   const int count = editorconfig_handle_get_name_value_count(handle.get());
   for (int i = 0; i < count; ++i) {

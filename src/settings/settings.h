@@ -48,8 +48,17 @@ struct FileSettings {
 };
 
 // The choices of the .editorconfig files that apply to `path` (a file that
-// need not exist; relative to the working directory unless absolute).
+// need not exist; relative to the working directory unless absolute). A
+// .editorconfig that is not a regular file (a FIFO, a device, a folder, a
+// link to one) is never opened and counts as not there; the regular ones
+// around it apply as ever.
 FileSettings settings_for(const std::string& path);
+
+// What the folders from a file's up to the root hold under the name .editorconfig.
+enum class ConfigsOnPath { regular_only, some_not_regular };
+
+// The same for an absolute, normal path whose folders were looked at already.
+FileSettings settings_for(const std::string& absolute_path, ConfigsOnPath configs);
 
 // The values the command line and the settings files both take.
 inline constexpr int most_indent_size = 16;

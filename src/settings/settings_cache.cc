@@ -1,9 +1,8 @@
 #include "settings/settings_cache.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <filesystem>
+
+#include "settings/config_file.h"
 
 namespace quillmar {
 
@@ -13,22 +12,34 @@ FileSettings SettingsCache::settings_for(const std::string& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error).lexically_normal();
   if (error) return quillmar::settings_for(path);
-  if (!config_in_or_above(absolute.parent_path().string())) return {};
-  return quillmar::settings_for(absolute.string());
+  const ConfigsAbove configs = configs_in_or_above(absolute.parent_path().string());
+  if (!configs.regular) return {};
+  return quillmar::settings_for(absolute.string(),
+                                configs.not_regular ? ConfigsOnPath::some_not_regular : ConfigsOnPath::regular_only);
 }
 
-bool SettingsCache::config_in_or_above(const std::string& folder) {
-  if (const auto known = config_in_or_above_.find(folder); known != config_in_or_above_.end()) return known->second;
-  struct stat info;
-  const std::string config = folder == "/" ? "/.editorconfig" : folder + "/.editorconfig";
-  // Anything under that name, and any doubt, goes to the library.
-  bool found = ::lstat(config.c_str(), &info) == 0 || errno != ENOENT;
-  if (!found) {
-    const std::string parent = fs::path(folder).parent_path().string();
-    found = !parent.empty() && parent != folder && config_in_or_above(parent);
+SettingsCache::ConfigsAbove SettingsCache::configs_in_or_above(const std::string& folder) {
+  if (const auto known = configs_in_or_above_.find(folder); known != configs_in_or_above_.end()) return known->second;
+  ConfigsAbove configs;
+  // A doubt goes to the library, whose open fails the same way.
+  switch (config_entry_in(folder)) {
+    case ConfigEntry::none:
+      break;
+    case ConfigEntry::regular:
+      configs.regular = true;
+      break;
+    case ConfigEntry::not_regular:
+      configs.not_regular = true;
+      break;
   }
-  config_in_or_above_.emplace(folder, found);
-  return found;
+  const std::string parent = fs::path(folder).parent_path().string();
+  if (!parent.empty() && parent != folder) {
+    const ConfigsAbove above = configs_in_or_above(parent);
+    configs.regular = configs.regular || above.regular;
+    configs.not_regular = configs.not_regular || above.not_regular;
+  }
+  configs_in_or_above_.emplace(folder, configs);
+  return configs;
 }
 
 }  // namespace quillmar

@@ -1,10 +1,12 @@
 // The settings of the many files of one run. Most trees have no
 // .editorconfig above most of their folders, and asking the library about
 // each file means looking for one in every folder up to the root, file after
-// file. Here each folder is looked at once: a file with no .editorconfig in
-// its folder or above gets no settings without asking the library; any other
-// is asked about as settings_for does. Meant for one run, as a file made
-// during it is not seen in a folder that was looked at already.
+// file. Here each folder is looked at once: a file with no regular
+// .editorconfig in its folder or above gets no settings without asking the
+// library; any other is asked about as settings_for does, told whether a
+// folder on the way holds a .editorconfig that is not a regular file. Meant
+// for one run, as a file made during it is not seen in a folder that was
+// looked at already.
 #pragma once
 
 #include <string>
@@ -19,10 +21,14 @@ class SettingsCache {
   FileSettings settings_for(const std::string& path);
 
  private:
-  // Whether `folder` (absolute, normal) or a folder above it may hold an .editorconfig.
-  bool config_in_or_above(const std::string& folder);
+  // What `folder` (absolute, normal) and the folders above it hold under the name .editorconfig.
+  struct ConfigsAbove {
+    bool regular = false;      // a file the library may read, or a doubt
+    bool not_regular = false;  // one that is never to be opened
+  };
+  ConfigsAbove configs_in_or_above(const std::string& folder);
 
-  std::unordered_map<std::string, bool> config_in_or_above_;
+  std::unordered_map<std::string, ConfigsAbove> configs_in_or_above_;
 };
 
 }  // namespace quillmar
