@@ -154,10 +154,12 @@ class CommandRun {
       if (command_.mode == CommandMode::lay_out) {
         return file + " is a folder; lay its files out with --write, --check or --diff";
       }
-      try {
-        for (const std::string& found : basic_files_under(path)) add_job(found, found);
-      } catch (const Failure& failure) {
-        add_failed_job(file, failure);
+      for (const WalkEntry& found : basic_files_under(path)) {
+        if (found.failure) {
+          add_failed_job(found.path, *found.failure);
+        } else {
+          add_job(found.path, found.path);
+        }
       }
     }
     if (!command_.output_name.empty() && jobs_.size() > 1) return "-o names the output of a single file";

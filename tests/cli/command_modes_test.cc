@@ -3,7 +3,10 @@
 // run as the real program in a scratch folder.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -217,11 +220,147 @@ TEST_F(CommandModes, FoldersAreWalkedInNameOrderTakingBasicFilesOnly) {
   fs::create_symlink("../outside/o.bas", folder_.path() / "tree/b/file-link.bas");
   const ProgramResult result = quillmar({"--style", "modern", "--check", "tree"});
   EXPECT_EQ(result.exit_status, 1);
-  // outside/o.bas was already taken through its link.
-  EXPECT_EQ(result.out, "tree/a.Bm\ntree/b/a.BI\ntree/b/file-link.bas\ntree/b/z.bas\ntree/c.BAS\n");
+  // Neither link is followed: outside/o.bas is taken once, in its own place.
+  EXPECT_EQ(result.out, "tree/a.Bm\ntree/b/a.BI\ntree/b/z.bas\ntree/c.BAS\ntree/outside/o.bas\n");
   const ProgramResult dot = run_binary({QUILLMAR_BINARY, "--style", "modern", "--check", "."}, "",
                                        (folder_.path() / "tree/b").string());
-  EXPECT_EQ(dot.out, "./a.BI\n./file-link.bas\n./z.bas\n");
+  EXPECT_EQ(dot.out, "./a.BI\n./z.bas\n");
+}
+
+TEST_F(CommandModes, AWalkSkipsFifosSocketsAndDevices) {
+  put("tree/m.bas", loop_lf);
+  const fs::path tree = folder_.path() / "tree";
+  ASSERT_EQ(::mkfifo((tree / "fifo.bas").c_str(), 0644), 0);
+  const std::string socket_path = (tree / "socket.bas").string();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(listener);  // the socket file stays
+  fs::create_symlink("/dev/zero", tree / "zero.bas");
+  fs::create_symlink("/dev/null", tree / "null.bas");
+  // A device of its own where this user may make one (root outside a locked-down container).
+  ::mknod((tree / "device.bas").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+  auto expected = contents();
+  // Bounded, so that a walk that reads /dev/zero fails instead of taking the machine's memory.
+  auto bounded = [&](const std::string& mode) {
+    return run_binary({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$@\"", "sh", QUILLMAR_BINARY, "--style", "modern",
+                       mode, "tree"},
+                      "", folder_.path().string());
+  };
+  const ProgramResult check = bounded("--check");
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.out, "tree/m.bas\n");
+  EXPECT_EQ(check.err, "");
+  const ProgramResult write = bounded("-w");
+  EXPECT_EQ(write.exit_status, 0);
+  EXPECT_EQ(write.out + write.err, "");
+  expected["tree/m.bas"] = loop_laid_out;
+  EXPECT_EQ(contents(), expected);
+}
+
+TEST_F(CommandModes, AWalkDoesNotFollowLinksOutOfTheTree) {
+  put("tree/m.bas", loop_lf);
+  put("outside.bas", loop_lf);
+  put("elsewhere/e.bas", loop_lf);
+  fs::create_symlink("../outside.bas", folder_.path() / "tree/file.bas");
+  fs::create_directory_symlink("../elsewhere", folder_.path() / "tree/folder");
+  auto expected = contents();
+  const ProgramResult write = quillmar({"--style", "modern", "-w", "tree"});
+  EXPECT_EQ(write.exit_status, 0);
+  EXPECT_EQ(write.out + write.err, "");
+  expected["tree/m.bas"] = loop_laid_out;
+  EXPECT_EQ(contents(), expected) << "outside.bas and elsewhere/e.bas are left alone";
+}
+
+TEST_F(CommandModes, LinksNamedOnTheCommandLineAreFollowed) {
+  put("outside.bas", loop_lf);
+  put("elsewhere/e.bas", loop_lf);
+  fs::create_symlink("outside.bas", folder_.path() / "file.bas");
+  fs::create_directory_symlink("elsewhere", folder_.path() / "folder");
+  auto expected = contents();
+  const ProgramResult check = quillmar({"--style", "modern", "--check", "file.bas", "folder"});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.out, "file.bas\nfolder/e.bas\n");
+  const ProgramResult write = quillmar({"--style", "modern", "-w", "file.bas", "folder"});
+  EXPECT_EQ(write.exit_status, 0);
+  EXPECT_EQ(write.out + write.err, "");
+  expected["outside.bas"] = loop_laid_out;
+  expected["elsewhere/e.bas"] = loop_laid_out;
+  EXPECT_EQ(contents(), expected) << "written through both links, which stay links";
+}
+
+// Root reads every folder, so the run is made as nobody, who owns the tree.
+TEST_F(CommandModes, AnUnreadableFolderIsReportedAndTheRestIsLaidOut) {
+  const fs::path folder = folder_.path();
+  std::vector<std::string> command = {(folder / "quillmar").string()};
+  if (::geteuid() == 0) {
+    for (fs::path above = folder; above != above.root_path(); above = above.parent_path()) {
+      if (above != folder && (fs::status(above).permissions() & fs::perms::others_exec) == fs::perms::none) {
+        GTEST_SKIP() << "nobody cannot reach the temporary folder through " << above;
+      }
+    }
+    command.insert(command.begin(), {"/usr/bin/env", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  fs::copy_file(QUILLMAR_BINARY, folder / "quillmar");
+  for (const char* name : {"tree/a.bas", "tree/locked/x.bas", "tree/z/z.bas"}) put(name, loop_lf);
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown((folder / "tree").c_str(), 65534, 65534), 0);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder / "tree")) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+    }
+  }
+  // The tree holds every file but the program's copy.
+  auto expected = folder_contents(folder / "tree");
+  expected["a.bas"] = loop_laid_out;
+  expected["z/z.bas"] = loop_laid_out;
+  for (const mode_t mode : {0000, 0300}) {
+    SCOPED_TRACE("tree/locked with mode " + std::to_string(mode >> 6) + "00");
+    for (const char* name : {"tree/a.bas", "tree/z/z.bas"}) put(name, loop_lf);
+    ASSERT_EQ(::chmod((folder / "tree/locked").c_str(), mode), 0);
+    std::vector<std::string> arguments = command;
+    arguments.insert(arguments.end(), {"--style", "modern", "-w", "tree"});
+    const ProgramResult result = run_binary(arguments, "", folder.string());
+    ASSERT_EQ(::chmod((folder / "tree/locked").c_str(), 0700), 0);
+    if (result.exit_status == 126 || result.exit_status == 127) GTEST_SKIP() << "cannot run as nobody: " << result.err;
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quillmar: tree/locked: Path/File Access Error (Permission denied)\n");
+    EXPECT_EQ(folder_contents(folder / "tree"), expected);
+  }
+}
+
+TEST_F(CommandModes, AFileBelowTheLongestPathIsReported) {
+  // 210 folders of 30 letters: the path to the bottom is past PATH_MAX (4096
+  // bytes). Only the file at the bottom is not laid out.
+  put("tree/top.bas", loop_laid_out);
+  const std::string level(30, 'd');
+  std::string bottom = "tree";
+  int fd = ::open((folder_.path() / "tree").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (int depth = 0; depth < 210; ++depth) {
+    ASSERT_EQ(::mkdirat(fd, level.c_str(), 0755), 0);
+    const int below = ::openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    ASSERT_GE(fd = below, 0);
+    bottom += "/" + level;
+  }
+  const int file = ::openat(fd, "deep.bas", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ::close(fd);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::write(file, loop_lf.data(), loop_lf.size()), static_cast<ssize_t>(loop_lf.size()));
+  ::close(file);
+  const auto before = contents();
+  ASSERT_EQ(before.at(bottom + "/deep.bas"), loop_lf);
+  const ProgramResult check = quillmar({"--style", "modern", "--check", "tree"});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.out, "");
+  EXPECT_EQ(check.err, "quillmar: " + bottom + "/deep.bas: Bad File Name (File name too long)\n");
+  EXPECT_EQ(contents(), before);
 }
 
 TEST_F(CommandModes, EditorConfigSectionsSetTheStyleAndFlagsWin) {
