@@ -79,6 +79,7 @@ struct Job {
   std::optional<FileIdentity> input;
   std::optional<Failure> failure;  // a name that could not be resolved
   bool to_standard_output = false;
+  bool found_in_walk = false;  // then it must still be a regular file when opened
   std::string output_name;  // named or derived, for a file output
 };
 
@@ -98,6 +99,7 @@ FileDescriptor spooled_standard_input(int input_fd) {
 }
 
 FileDescriptor open_input(const Job& job, bool read_twice, int input_fd) {
+  if (job.found_in_walk) return open_regular_for_reading(job.input_path);
   if (job.argument != "-") return open_for_reading(job.input_path);
   if (read_twice) return spooled_standard_input(input_fd);
   if (input_fd < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
@@ -158,7 +160,7 @@ class CommandRun {
         if (found.failure) {
           add_failed_job(found.path, *found.failure);
         } else {
-          add_job(found.path, found.path);
+          add_job(found.path, found.path, true);
         }
       }
     }
@@ -176,9 +178,10 @@ class CommandRun {
   }
 
  private:
-  void add_job(const std::string& argument, const std::string& path) {
+  void add_job(const std::string& argument, const std::string& path, bool found_in_walk = false) {
     Job job;
     job.argument = argument;
+    job.found_in_walk = found_in_walk;
     job.input_path = path;
     job.to_standard_output = argument == "-" || command_.destination == Destination::standard_output;
     job.input = argument == "-" ? identity_of_descriptor(streams_.input) : identity_of_path(path);

@@ -55,3 +55,16 @@ FileDescriptor open_for_reading(const std::string& path) {
 }
 
 }  // namespace quillmar
+
+namespace quillmar {
+
+FileDescriptor open_regular_for_reading(const std::string& path) {
+  FileDescriptor fd(open_waiting(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd.is_open()) fail_open(errno, path, OpenMode::reading);
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) fail_from_errno(errno, OpenMode::reading);
+  if (!S_ISREG(info.st_mode)) throw Failure(FailureCode::bad_file_mode, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  return fd;
+}
+
+}  // namespace quillmar

@@ -13,6 +13,11 @@ namespace quillmar {
 // folder with 75. An interrupt while the open waits (a FIFO) ends the run.
 FileDescriptor open_for_reading(const std::string& path);
 
+// The same for a file found in a folder walk, which must still be the
+// regular file the walk saw: a link or a special file put in its place since
+// fails (a FIFO without waiting for its other end), with code 54.
+FileDescriptor open_regular_for_reading(const std::string& path);
+
 // ::open, waited out: opening a FIFO waits for its other end; Ctrl-C ends
 // the wait, any other signal only interrupts it. Returns -1 with errno set.
 int open_waiting(const std::string& path, int flags);

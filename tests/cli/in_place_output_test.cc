@@ -344,6 +344,25 @@ TEST_F(InPlace, ARunKilledHalfWayLeavesNoTemporary) {
   EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"a.bas", program}}));
 }
 
+// The walk lists the folder first; a file that is put out of the way for a
+// FIFO before its turn fails at once instead of waiting for a writer.
+TEST_F(InPlace, AFileOfAWalkSwappedForAFifoFailsWithoutWaiting) {
+  fs::create_directory(at("t"));
+  put("t/a.bas", long_program());
+  put("t/b.bas", loop);
+  Running run({(folder_.path() / "quillmar").string(), "--style", "modern", "--check", "t"}, folder_.path());
+  const std::string first = at("t/a.bas").string();
+  ASSERT_TRUE(run.wait_for_descriptor([&](const std::string& target) { return target == first; }))
+      << run.finish().err;
+  run.signal(SIGSTOP);
+  fs::remove(at("t/b.bas"));
+  ASSERT_EQ(::mkfifo(at("t/b.bas").c_str(), 0644), 0);
+  run.signal(SIGCONT);
+  const ProgramResult result = run.finish();
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "quillmar: t/b.bas: Bad File Mode (Invalid argument)\n");
+}
+
 TEST_F(InPlace, ClosedStandardStreamsAreFailures) {
   put("a.bas", loop);
   struct Case {
