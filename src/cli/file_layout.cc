@@ -4,9 +4,9 @@
 
 #include "classic/line_loop.h"
 #include "cli/byte_output.h"
+#include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/open_file.h"
-#include "failure/failure.h"
 #include "files/text_file.h"
 
 namespace quillmar {
@@ -30,8 +30,7 @@ long lay_out_classic(int input_fd, const Options& options, TextSink& output, Inp
   return line_count.value();
 }
 
-long lay_out_modern_bytes(int input_fd, const ModernOptions& options, TextSink& output,
-                          DiagnosticSink* diagnostics) {
+long lay_out_modern_bytes(int input_fd, const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics) {
   ModernLayout layout(options, output, diagnostics);
   const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
   while (const std::size_t got = read_some(input_fd, block.get(), modern_block_size)) {

@@ -20,7 +20,6 @@ enum class InputRole { source, only_copy };
 // byte 26 and cuts lines at the text limit; for the only copy, that fails
 // with code 92 or 93 when it would lose or split anything.
 void lay_out_descriptor(int input_fd, const Settings& settings, const Options& classic_options, TextSink& output,
-                        DiagnosticSink* diagnostics, long* line_count = nullptr,
-                        InputRole role = InputRole::source);
+                        DiagnosticSink* diagnostics, long* line_count = nullptr, InputRole role = InputRole::source);
 
 }  // namespace quillmar

@@ -32,7 +32,8 @@ std::size_t InPlaceOutput::read_input(off_t offset, std::size_t size) {
   if (scratch_.size() < size) scratch_.resize(size);
   std::size_t got = 0;
   while (got < size) {
-    const std::size_t part = read_some_at(input_fd_, scratch_.data() + got, size - got, offset + static_cast<off_t>(got));
+    const std::size_t part =
+        read_some_at(input_fd_, scratch_.data() + got, size - got, offset + static_cast<off_t>(got));
     if (part == 0) break;
     got += part;
   }
@@ -80,6 +81,8 @@ bool InPlaceOutput::finish() {
   return differs_;
 }
 
-std::string InPlaceOutput::kept_temporary() const { return replacement_ ? replacement_->kept_temporary() : std::string(); }
+std::string InPlaceOutput::kept_temporary() const {
+  return replacement_ ? replacement_->kept_temporary() : std::string();
+}
 
 }  // namespace quillmar

@@ -5,7 +5,6 @@
 #include <sys/types.h>
 
 #include <ctime>
-
 #include <optional>
 #include <string>
 #include <vector>

@@ -87,8 +87,8 @@ std::optional<std::vector<std::string>> attribute_names(const std::string& path,
       return std::nullopt;
     }
     list.resize(static_cast<std::size_t>(size));
-    const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), list.size())
-                                : ::listxattr(path.c_str(), list.data(), list.size());
+    const ssize_t got =
+        fd >= 0 ? ::flistxattr(fd, list.data(), list.size()) : ::listxattr(path.c_str(), list.data(), list.size());
     if (got >= 0) {
       list.resize(static_cast<std::size_t>(got));
       break;

@@ -59,15 +59,15 @@ class ReplacementFile : public LineSink {
   void write_over_old_file(const FileStamp& old);
 
   std::string target_;
-  std::string folder_;  // of the target, ending in '/', or empty
+  std::string folder_;            // of the target, ending in '/', or empty
   std::optional<FileStamp> old_;  // the file replaced, as it was at the start
-  std::string temporary_;  // the temporary's name, while it has one
-  bool unnamed_ = false;   // made without a name, which commit gives it
+  std::string temporary_;         // the temporary's name, while it has one
+  bool unnamed_ = false;          // made without a name, which commit gives it
   FileDescriptor fd_;
   unsigned mode_ = 0;
   bool committed_ = false;
   std::string kept_;
-  std::size_t unsent_ = 0;  // bytes taken since the disk was last asked to start writing
+  std::size_t unsent_ = 0;                // bytes taken since the disk was last asked to start writing
   std::optional<BufferedWriter> writer_;  // onto the temporary file
 };
 

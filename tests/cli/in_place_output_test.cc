@@ -66,8 +66,8 @@ std::map<std::string, std::string> attributes_of(const fs::path& path) {
 Carried carried(const fs::path& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return {info.st_uid, info.st_gid, static_cast<unsigned>(info.st_mode) & 07777u, info.st_ino, info.st_nlink,
-          attributes_of(path)};
+  return {info.st_uid, info.st_gid,   static_cast<unsigned>(info.st_mode) & 07777u,
+          info.st_ino, info.st_nlink, attributes_of(path)};
 }
 
 std::string shown(const Carried& c) {
@@ -124,8 +124,7 @@ class InPlace : public ::testing::Test {
     return run_binary(command(user, std::move(arguments)), "", folder_.path().string());
   }
   ProgramResult shell(const std::string& script) const {
-    return run_binary({"/bin/sh", "-c", script, (folder_.path() / "quillmar").string()}, "",
-                      folder_.path().string());
+    return run_binary({"/bin/sh", "-c", script, (folder_.path() / "quillmar").string()}, "", folder_.path().string());
   }
 
   TempFolder folder_;
@@ -277,7 +276,8 @@ class Running {
   ProgramResult finish() {
     ProgramResult result;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(err_, buffer, sizeof buffer)) > 0;) result.err.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(err_, buffer, sizeof buffer)) > 0;)
+      result.err.append(buffer, static_cast<std::size_t>(got));
     ::close(err_);
     int status = 0;
     ::waitpid(pid_, &status, 0);
@@ -352,8 +352,7 @@ TEST_F(InPlace, AFileOfAWalkSwappedForAFifoFailsWithoutWaiting) {
   put("t/b.bas", loop);
   Running run({(folder_.path() / "quillmar").string(), "--style", "modern", "--check", "t"}, folder_.path());
   const std::string first = at("t/a.bas").string();
-  ASSERT_TRUE(run.wait_for_descriptor([&](const std::string& target) { return target == first; }))
-      << run.finish().err;
+  ASSERT_TRUE(run.wait_for_descriptor([&](const std::string& target) { return target == first; })) << run.finish().err;
   run.signal(SIGSTOP);
   fs::remove(at("t/b.bas"));
   ASSERT_EQ(::mkfifo(at("t/b.bas").c_str(), 0644), 0);
