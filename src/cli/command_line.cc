@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "cli/byte_output.h"
+#include "cli/diff_output.h"
 #include "cli/failure_message.h"
 #include "cli/file_layout.h"
 #include "cli/folder_walk.h"
 #include "cli/in_place_output.h"
-#include "cli/unified_diff.h"
 #include "failure/failure.h"
 #include "files/file_identity.h"
 #include "files/file_name.h"
@@ -98,18 +98,6 @@ FileDescriptor spooled_standard_input() {
 FileDescriptor open_input(const Job& job, bool read_twice) {
   if (job.argument != "-") return open_for_reading(job.input_path);
   return read_twice ? spooled_standard_input() : duplicate_descriptor(STDIN_FILENO, OpenMode::reading);
-}
-
-// The whole of a file that can be read at any offset.
-std::string whole_file(int fd) {
-  std::string text;
-  std::string block(1 << 16, '\0');
-  for (off_t offset = 0;;) {
-    const std::size_t got = read_some_at(fd, block.data(), block.size(), offset);
-    if (got == 0) return text;
-    text.append(block.data(), got);
-    offset += static_cast<off_t>(got);
-  }
 }
 
 // A path below the working directory as relative to it, as the user named the files.
@@ -353,17 +341,16 @@ class CommandRun {
   JobEnd show_diff(const Job& job, const Settings& settings) {
     if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
     FileDescriptor input = open_input(job, true);
-    StringOutput output;
-    DiagnosticMessages diagnostics(messages_, shown_name(job));
-    lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics);
-    const std::string before = whole_file(input.get());
     // The name in the diff is the path as patch -p1 finds it, without "./".
     std::string name = shown_name(job);
     while (name.rfind("./", 0) == 0) name.erase(0, 2);
-    const std::string diff = unified_diff(name, before, output.text);
-    if (diff.empty()) return JobEnd::unchanged;
-    messages_.print(diff);
-    return JobEnd::changed;
+    BufferedOutput printed(STDOUT_FILENO);
+    DiffOutput output(input.get(), diff_header(name), printed);
+    DiagnosticMessages diagnostics(messages_, shown_name(job));
+    lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics);
+    const bool changed = output.finish();
+    printed.flush();
+    return changed ? JobEnd::changed : JobEnd::unchanged;
   }
 
   void report_done(const Job& job, const std::string& shown_output, long line_count) {
