@@ -17,6 +17,7 @@
 #include "cli/file_layout.h"
 #include "cli/folder_walk.h"
 #include "cli/in_place_output.h"
+#include "cli/quoted_name.h"
 #include "failure/failure.h"
 #include "files/file_identity.h"
 #include "files/file_name.h"
@@ -194,10 +195,15 @@ class CommandRun {
     jobs_.push_back(std::move(job));
   }
 
-  // The name of the file in messages, diffs and the list of --check.
+  // The name of the file in messages.
   std::string shown_name(const Job& job) const {
     if (job.argument == "-" && !command_.stdin_filename.empty()) return printable_name(command_.stdin_filename);
     return printable_name(job.input_path);
+  }
+
+  // The name as it is, for the list of --check and the headers of --diff.
+  std::string listed_name(const Job& job) const {
+    return job.argument == "-" && !command_.stdin_filename.empty() ? command_.stdin_filename : job.input_path;
   }
 
   void say_about(const Job& job, std::string_view what) {
@@ -334,7 +340,7 @@ class CommandRun {
     }
     if (!changed) return JobEnd::unchanged;
     if (writes) return JobEnd::laid_out;
-    messages_.print(shown_name(job) + "\n");
+    messages_.print(quoted_name(listed_name(job)) + "\n");
     return JobEnd::changed;
   }
 
@@ -342,7 +348,7 @@ class CommandRun {
     if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
     FileDescriptor input = open_input(job, true);
     // The name in the diff is the path as patch -p1 finds it, without "./".
-    std::string name = shown_name(job);
+    std::string name = listed_name(job);
     while (name.rfind("./", 0) == 0) name.erase(0, 2);
     BufferedOutput printed(STDOUT_FILENO);
     DiffOutput output(input.get(), diff_header(name), printed);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "cli/quoted_name.h"
 #include "files/text_file.h"
 
 namespace quillmar {
@@ -79,7 +80,13 @@ void DiffOutput::PendingLines::drop(std::size_t lines) {
 }
 
 std::string diff_header(std::string_view name) {
-  return "--- a/" + std::string(name) + "\n+++ b/" + std::string(name) + "\n";
+  const std::string before = quoted_name("a/" + std::string(name));
+  const std::string after = quoted_name("b/" + std::string(name));
+  // As git writes it: a tab ends a name with a blank in it, so that patch
+  // does not take the blank for the end of the name.
+  const bool blank = before.front() != '"' && name.find(' ') != std::string_view::npos;
+  const char *end = blank ? "\t\n" : "\n";
+  return "--- " + before + end + "+++ " + after + end;
 }
 
 DiffOutput::DiffOutput(int input_fd, std::string header, TextSink &output)

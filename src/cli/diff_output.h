@@ -26,7 +26,7 @@
 
 namespace quillmar {
 
-// "--- a/NAME" and "+++ b/NAME".
+// "--- a/NAME" and "+++ b/NAME", the names quoted as git quotes them.
 std::string diff_header(std::string_view name);
 
 class DiffOutput : public TextSink {

@@ -208,6 +208,36 @@ TEST_F(CommandModes, DiffAppliedWithPatchGivesWhatWriteWrites) {
   EXPECT_EQ(again.out, "");
 }
 
+// A name with a line end, a backslash, a double quote and a byte that is
+// not UTF-8 is listed and diffed quoted as git quotes it, and the diff lands
+// on that file.
+TEST_F(CommandModes, OddNamesAreQuotedInTheListAndInTheDiff) {
+  const std::string odd = "names/new\nline \\ \"q\" \xff.bas";
+  put(odd, loop_lf);
+  put("names/caf\xc3\xa9.bas", loop_lf);
+  put("names/plain.bas", loop_lf);
+  const ProgramResult check = quillmar({"--style", "modern", "--check", "names"});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.out, "names/caf\xc3\xa9.bas\n\"names/new\\nline \\\\ \\\"q\\\" \\377.bas\"\nnames/plain.bas\n");
+  EXPECT_EQ(check.err, "");
+
+  fs::create_directories(folder_.path() / "copy");
+  fs::copy(folder_.path() / "names", folder_.path() / "copy/names", fs::copy_options::recursive);
+  const ProgramResult diff = quillmar({"--style", "modern", "--diff", "names"});
+  EXPECT_EQ(diff.exit_status, 1);
+  EXPECT_NE(diff.out.find("--- \"a/names/new\\nline \\\\ \\\"q\\\" \\377.bas\"\n"
+                          "+++ \"b/names/new\\nline \\\\ \\\"q\\\" \\377.bas\"\n"),
+            std::string::npos)
+      << diff.out;
+  const ProgramResult applied =
+      run_binary({"/bin/sh", "-c", "cd copy && git apply -p1"}, diff.out, folder_.path().string());
+  ASSERT_EQ(applied.exit_status, 0) << applied.out << applied.err;
+  const ProgramResult write = quillmar({"--style", "modern", "-w", "names"});
+  EXPECT_EQ(write.exit_status, 0) << write.err;
+  EXPECT_EQ(file(odd), loop_laid_out);
+  EXPECT_EQ(folder_contents(folder_.path() / "copy/names"), folder_contents(folder_.path() / "names"));
+}
+
 TEST_F(CommandModes, FoldersAreWalkedInNameOrderTakingBasicFilesOnly) {
   for (const char* name : {"b/z.bas", "b/a.BI", "a.Bm", "c.BAS", "notes.txt", "bas", ".hidden.bas", ".git/x.bas",
                            "b/.cache/y.bas", "outside/o.bas"}) {

@@ -211,5 +211,11 @@ TEST(DiffOutput, AppliedGivesTheLayoutAndSmallDiffsAreTheShortest) {
   }
 }
 
+TEST(DiffOutput, HeadersQuoteNamesAsGitDoes) {
+  EXPECT_EQ(diff_header("src/game.bas"), "--- a/src/game.bas\n+++ b/src/game.bas\n");
+  EXPECT_EQ(diff_header("my game.bas"), "--- a/my game.bas\t\n+++ b/my game.bas\t\n");
+  EXPECT_EQ(diff_header("new\nline.bas"), "--- \"a/new\\nline.bas\"\n+++ \"b/new\\nline.bas\"\n");
+}
+
 }  // namespace
 }  // namespace quillmar
