@@ -16,7 +16,7 @@ class SpilledText {
  public:
   // Past `memory_bound` bytes the text goes on in a temporary file in
   // $TMPDIR, or /tmp without one.
-  explicit SpilledText(std::size_t memory_bound = std::size_t{1} << 20);
+  explicit SpilledText(std::size_t memory_bound = std::size_t{1} << 18);
 
   void append(std::string_view bytes);
   // Writes the text to `output` in order and empties it.
