@@ -8,7 +8,8 @@
 # Settings (environment): ROUNDS (9), SIZE_MB (50), SMALL_MB (1), BIG_MB (1024,
 # 0 skips the 1 GB runs), BUILD (build-bench in the repository), QUILLMAR_CORPUS
 # (../shared/corpus beside the repository), PARTS (all; "formatter" runs only
-# the modern style against cat and --check over a tree against find and cat).
+# the modern style against cat, --check over a tree against find and cat and
+# --diff against --check; "diff" only the last), DIFF_MB (200).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,6 +20,7 @@ size_mb=${SIZE_MB:-50}
 small_mb=${SMALL_MB:-1}
 big_mb=${BIG_MB:-1024}
 parts=${PARTS:-all}
+diff_mb=${DIFF_MB:-200}
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -286,9 +288,54 @@ formatter_figures() {
   verdict "--check over $file_count files <= 3 x find and cat ($r_check)" "$(awk -v r="$r_check" 'BEGIN { print (r <= 3) }')"
   rm -rf "$tree"
 }
-say "timing the formatter on $(du -h main.bas | cut -f1) of input, $rounds rounds"
-formatter_figures
-[[ $parts == formatter ]] && exit 0
+# --- the formatter: --diff against --check on one large file ---------------
+# The corpus repeated to DIFF_MB, so that the modern style changes every
+# block; --diff writes its diff to a file, --check only the name. Peak RSS
+# of --diff on the small input and on the large one.
+diff_figures() {
+  make_input "$diff_mb" large.bas
+  local -A times=()
+  for ((round = 0; round < rounds; round++)); do
+    local order=(check diff)
+    ((round % 2)) && order=(diff check)
+    for v in "${order[@]}"; do
+      case $v in
+        check) timed names.txt sh -c '"$1" --style modern --check large.bas > names.txt 2>/dev/null; [ $? -le 1 ]' \
+          sh "$quillmar" ;;
+        diff) timed large.diff sh -c '"$1" --style modern --diff large.bas > large.diff 2>/dev/null; [ $? -le 1 ]' \
+          sh "$quillmar" ;;
+      esac
+      times[$v]+="$last_seconds "
+    done
+  done
+  local diff_size
+  diff_size=$(du -m large.diff | cut -f1)
+  timed small.diff sh -c '"$1" --style modern --diff small.bas > small.diff 2>/dev/null; [ $? -le 1 ]' sh "$quillmar"
+  local rss_small_diff=$last_rss_kb
+  timed large.diff sh -c '"$1" --style modern --diff large.bas > large.diff 2>/dev/null; [ $? -le 1 ]' sh "$quillmar"
+  local rss_large_diff=$last_rss_kb
+  rm -f large.bas large.diff small.diff names.txt
+  local m_check m_diff r_diff growth
+  m_check=$(median <<<"${times[check]}")
+  m_diff=$(median <<<"${times[diff]}")
+  r_diff=$(awk -v a="$m_diff" -v b="$m_check" 'BEGIN { printf "%.2f", a / b }')
+  growth=$((rss_large_diff - rss_small_diff))
+  printf '\n| diff run, %s MB | median s | x --check |\n|---|---:|---:|\n' "$diff_mb"
+  printf '| quillmar --style modern --check FILE | %.3f | 1.00 |\n' "$m_check"
+  printf '| quillmar --style modern --diff FILE > file (%s MB of diff) | %.3f | %s |\n' "$diff_size" "$m_diff" "$r_diff"
+  printf 'Peak RSS of --diff: %s KB on %s MB, %s KB on %s MB (%s KB more)\n' \
+    "$rss_small_diff" "$small_mb" "$rss_large_diff" "$diff_mb" "$growth"
+  printf 'All times (s): check %s; diff %s\n' "${times[check]}" "${times[diff]}"
+  verdict "--diff on $diff_mb MB <= 5 x --check ($r_diff)" "$(awk -v r="$r_diff" 'BEGIN { print (r <= 5) }')"
+  verdict "peak RSS of --diff on $diff_mb MB within 1024 KB of $small_mb MB (${growth} KB)" "$((growth <= 1024))"
+}
+if [[ $parts != diff ]]; then
+  say "timing the formatter on $(du -h main.bas | cut -f1) of input, $rounds rounds"
+  formatter_figures
+fi
+say "timing --diff against --check on $diff_mb MB, $rounds rounds"
+diff_figures
+[[ $parts == formatter || $parts == diff ]] && exit 0
 check_floor small.bas "$keys_off" "options off"
 check_floor small.bas "$keys_on" "upper, numbers, no comments"
 

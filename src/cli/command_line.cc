@@ -8,23 +8,24 @@
 #include <new>
 #include <optional>
 #include <set>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "cli/byte_output.h"
+#include "cli/diff_output.h"
 #include "cli/failure_message.h"
 #include "cli/file_layout.h"
 #include "cli/folder_walk.h"
 #include "cli/in_place_output.h"
-#include "cli/unified_diff.h"
+#include "cli/quoted_name.h"
 #include "failure/failure.h"
+#include "files/error_text.h"
 #include "files/file_identity.h"
 #include "files/interrupt.h"
 #include "files/open_file.h"
 #include "files/replacement_file.h"
 #include "files/standard_streams.h"
 #include "files/text_file.h"
-#include "files/error_text.h"
 #include "quillmar_version.h"
 #include "settings/settings_cache.h"
 
@@ -80,7 +81,7 @@ struct Job {
   std::optional<Failure> failure;  // a name that could not be resolved
   bool to_standard_output = false;
   bool found_in_walk = false;  // then it must still be a regular file when opened
-  std::string output_name;  // named or derived, for a file output
+  std::string output_name;     // named or derived, for a file output
 };
 
 // Standard input in a file of its own, so that it can be read twice: once
@@ -106,22 +107,11 @@ FileDescriptor open_input(const Job& job, bool read_twice, int input_fd) {
   return duplicate_descriptor(input_fd, OpenMode::reading);
 }
 
-// The whole of a file that can be read at any offset.
-std::string whole_file(int fd) {
-  std::string text;
-  std::string block(1 << 16, '\0');
-  for (off_t offset = 0;;) {
-    const std::size_t got = read_some_at(fd, block.data(), block.size(), offset);
-    if (got == 0) return text;
-    text.append(block.data(), got);
-    offset += static_cast<off_t>(got);
-  }
-}
-
 // A path below the working directory as relative to it, as the user named the files.
 std::string as_given(const std::string& path) {
   std::error_code error;
-  const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(std::filesystem::current_path(error));
+  const std::filesystem::path relative =
+      std::filesystem::path(path).lexically_relative(std::filesystem::current_path(error));
   if (error || relative.empty() || *relative.begin() == "..") return path;
   return relative.string();
 }
@@ -190,8 +180,7 @@ class CommandRun {
       if (is_input(job.input)) return;
     }
     if (command_.mode == CommandMode::lay_out && !job.to_standard_output) {
-      job.output_name =
-          command_.output_name.empty() ? derive_command_line_output_name(argument) : command_.output_name;
+      job.output_name = command_.output_name.empty() ? derive_command_line_output_name(argument) : command_.output_name;
     }
     if (job.input) {
       inputs_.push_back(*job.input);
@@ -212,10 +201,15 @@ class CommandRun {
     jobs_.push_back(std::move(job));
   }
 
-  // The name of the file in messages, diffs and the list of --check.
+  // The name of the file in messages.
   std::string shown_name(const Job& job) const {
     if (job.argument == "-" && !command_.stdin_filename.empty()) return printable_name(command_.stdin_filename);
     return printable_name(job.input_path);
+  }
+
+  // The name as it is, for the list of --check and the headers of --diff.
+  std::string listed_name(const Job& job) const {
+    return job.argument == "-" && !command_.stdin_filename.empty() ? command_.stdin_filename : job.input_path;
   }
 
   void say_about(const Job& job, std::string_view what) {
@@ -244,7 +238,8 @@ class CommandRun {
     }
     Settings settings = settle(command_.choices, from_files);
     if (settings.style == Style::modern && !command_.classic_flags.empty()) {
-      why = command_.classic_flags.front() + " is a step of the classic style, and the settings give this file the modern style";
+      why = command_.classic_flags.front() +
+            " is a step of the classic style, and the settings give this file the modern style";
       return std::nullopt;
     }
     if (settings.style == Style::classic && !command_.modern_flags.empty()) {
@@ -342,8 +337,7 @@ class CommandRun {
     bool changed;
     try {
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, nullptr,
-                         InputRole::only_copy);
+      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, nullptr, InputRole::only_copy);
       changed = output.finish();
     } catch (const Interrupted&) {
       say_about(job, writes ? "interrupted; left as it was" : "interrupted");
@@ -358,24 +352,23 @@ class CommandRun {
     }
     if (!changed) return JobEnd::unchanged;
     if (writes) return JobEnd::laid_out;
-    messages_.print(shown_name(job) + "\n");
+    messages_.print(quoted_name(listed_name(job)) + "\n");
     return JobEnd::changed;
   }
 
   JobEnd show_diff(const Job& job, const Settings& settings) {
     if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
     FileDescriptor input = open_input(job, true, streams_.input);
-    StringOutput output;
+    // The name in the diff is the path as patch -p1 finds it, without "./".
+    std::string name = listed_name(job);
+    while (name.rfind("./", 0) == 0) name.erase(0, 2);
+    BufferedOutput printed(streams_.output);
+    DiffOutput output(input.get(), diff_header(name), printed);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
     lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, nullptr, InputRole::only_copy);
-    const std::string before = whole_file(input.get());
-    // The name in the diff is the path as patch -p1 finds it, without "./".
-    std::string name = shown_name(job);
-    while (name.rfind("./", 0) == 0) name.erase(0, 2);
-    const std::string diff = unified_diff(name, before, output.text);
-    if (diff.empty()) return JobEnd::unchanged;
-    messages_.print(diff);
-    return JobEnd::changed;
+    const bool changed = output.finish();
+    printed.flush();
+    return changed ? JobEnd::changed : JobEnd::unchanged;
   }
 
   void report_done(const Job& job, const std::string& shown_output, long line_count) {

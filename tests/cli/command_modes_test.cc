@@ -211,6 +211,36 @@ TEST_F(CommandModes, DiffAppliedWithPatchGivesWhatWriteWrites) {
   EXPECT_EQ(again.out, "");
 }
 
+// A name with a line end, a backslash, a double quote and a byte that is
+// not UTF-8 is listed and diffed quoted as git quotes it, and the diff lands
+// on that file.
+TEST_F(CommandModes, OddNamesAreQuotedInTheListAndInTheDiff) {
+  const std::string odd = "names/new\nline \\ \"q\" \xff.bas";
+  put(odd, loop_lf);
+  put("names/caf\xc3\xa9.bas", loop_lf);
+  put("names/plain.bas", loop_lf);
+  const ProgramResult check = quillmar({"--style", "modern", "--check", "names"});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.out, "names/caf\xc3\xa9.bas\n\"names/new\\nline \\\\ \\\"q\\\" \\377.bas\"\nnames/plain.bas\n");
+  EXPECT_EQ(check.err, "");
+
+  fs::create_directories(folder_.path() / "copy");
+  fs::copy(folder_.path() / "names", folder_.path() / "copy/names", fs::copy_options::recursive);
+  const ProgramResult diff = quillmar({"--style", "modern", "--diff", "names"});
+  EXPECT_EQ(diff.exit_status, 1);
+  EXPECT_NE(diff.out.find("--- \"a/names/new\\nline \\\\ \\\"q\\\" \\377.bas\"\n"
+                          "+++ \"b/names/new\\nline \\\\ \\\"q\\\" \\377.bas\"\n"),
+            std::string::npos)
+      << diff.out;
+  const ProgramResult applied =
+      run_binary({"/bin/sh", "-c", "cd copy && git apply -p1"}, diff.out, folder_.path().string());
+  ASSERT_EQ(applied.exit_status, 0) << applied.out << applied.err;
+  const ProgramResult write = quillmar({"--style", "modern", "-w", "names"});
+  EXPECT_EQ(write.exit_status, 0) << write.err;
+  EXPECT_EQ(file(odd), loop_laid_out);
+  EXPECT_EQ(folder_contents(folder_.path() / "copy/names"), folder_contents(folder_.path() / "names"));
+}
+
 TEST_F(CommandModes, FoldersAreWalkedInNameOrderTakingBasicFilesOnly) {
   for (const char* name : {"b/z.bas", "b/a.BI", "a.Bm", "c.BAS", "notes.txt", "bas", ".hidden.bas", ".git/x.bas",
                            "b/.cache/y.bas", "outside/o.bas"}) {
@@ -426,6 +456,34 @@ TEST_F(CommandModes, TheModernStyleRunsInFlatMemory) {
     const MeasuredResult run = run_binary_measured({QUILLMAR_BINARY, "--style", "modern", "-q", "-o", "out.bas", name},
                                                    "", folder_.path().string());
     EXPECT_EQ(run.program.exit_status, 0) << run.program.err.substr(0, 300);
+    return run.peak_rss_kib;
+  };
+  const long small_peak = peak("small.bas");
+  const long large_peak = peak("large.bas");
+  EXPECT_LE(large_peak, small_peak + 1024) << small_peak << " KiB, then " << large_peak << " KiB";
+}
+
+// --diff holds a window of lines and a hunk's lines beyond a bound go to a
+// temporary file: a file twenty times longer, every block of it changed,
+// needs no more memory.
+TEST_F(CommandModes, TheDiffRunsInFlatMemory) {
+  std::vector<fs::path> programs = corpus_programs();
+  if (programs.empty()) programs.push_back(fixture_program());
+  std::string unit;
+  for (const fs::path& program : programs) unit += read_file(program) + "\r\n";
+  std::string small, large;
+  while (small.size() < 1024 * 1024) small += unit;
+  while (large.size() < 20 * 1024 * 1024) large += unit;
+  put("small.bas", small);
+  put("large.bas", large);
+  small.clear();
+  large.clear();
+  auto peak = [&](const std::string& name) {
+    const MeasuredResult run = run_binary_measured(
+        {"/bin/sh", "-c", "exec \"$0\" --style modern --diff \"$1\" > diff.txt 2> /dev/null", QUILLMAR_BINARY, name},
+        "", folder_.path().string());
+    EXPECT_EQ(run.program.exit_status, 1) << "the file changes";
+    EXPECT_GT(fs::file_size(folder_.path() / "diff.txt"), 1024u * 1024u / 4) << name;
     return run.peak_rss_kib;
   };
   const long small_peak = peak("small.bas");
