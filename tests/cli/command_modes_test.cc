@@ -439,8 +439,10 @@ TEST_F(CommandModes, AMalformedSettingFailsItsFileAndTheOthersGoOn) {
   EXPECT_EQ(ignored.out, "bad/a.bas\n");
 }
 
-// The modern layout holds one statement: a file twenty times longer needs no more memory.
-TEST_F(CommandModes, TheModernStyleRunsInFlatMemory) {
+// The modern layout holds one statement, and --diff a window of lines with
+// a hunk's lines beyond a bound in a temporary file: a file twenty times
+// longer, every block of it changed, needs no more memory in either.
+TEST_F(CommandModes, TheModernStyleAndTheDiffRunInFlatMemory) {
   std::vector<fs::path> programs = corpus_programs();
   if (programs.empty()) programs.push_back(fixture_program());
   std::string unit;
@@ -452,43 +454,28 @@ TEST_F(CommandModes, TheModernStyleRunsInFlatMemory) {
   put("large.bas", large);
   small.clear();
   large.clear();
-  auto peak = [&](const std::string& name) {
-    const MeasuredResult run = run_binary_measured({QUILLMAR_BINARY, "--style", "modern", "-q", "-o", "out.bas", name},
-                                                   "", folder_.path().string());
-    EXPECT_EQ(run.program.exit_status, 0) << run.program.err.substr(0, 300);
-    return run.peak_rss_kib;
+  struct Case {
+    const char* what;
+    const char* script;  // $0 the program, $1 the input
+    int status;
   };
-  const long small_peak = peak("small.bas");
-  const long large_peak = peak("large.bas");
-  EXPECT_LE(large_peak, small_peak + 1024) << small_peak << " KiB, then " << large_peak << " KiB";
-}
-
-// --diff holds a window of lines and a hunk's lines beyond a bound go to a
-// temporary file: a file twenty times longer, every block of it changed,
-// needs no more memory.
-TEST_F(CommandModes, TheDiffRunsInFlatMemory) {
-  std::vector<fs::path> programs = corpus_programs();
-  if (programs.empty()) programs.push_back(fixture_program());
-  std::string unit;
-  for (const fs::path& program : programs) unit += read_file(program) + "\r\n";
-  std::string small, large;
-  while (small.size() < 1024 * 1024) small += unit;
-  while (large.size() < 20 * 1024 * 1024) large += unit;
-  put("small.bas", small);
-  put("large.bas", large);
-  small.clear();
-  large.clear();
-  auto peak = [&](const std::string& name) {
-    const MeasuredResult run = run_binary_measured(
-        {"/bin/sh", "-c", "exec \"$0\" --style modern --diff \"$1\" > diff.txt 2> /dev/null", QUILLMAR_BINARY, name},
-        "", folder_.path().string());
-    EXPECT_EQ(run.program.exit_status, 1) << "the file changes";
-    EXPECT_GT(fs::file_size(folder_.path() / "diff.txt"), 1024u * 1024u / 4) << name;
-    return run.peak_rss_kib;
+  const Case cases[] = {
+      {"the modern style", "exec \"$0\" --style modern -q -o out.txt \"$1\"", 0},
+      {"the diff", "exec \"$0\" --style modern --diff \"$1\" > out.txt 2> /dev/null", 1},
   };
-  const long small_peak = peak("small.bas");
-  const long large_peak = peak("large.bas");
-  EXPECT_LE(large_peak, small_peak + 1024) << small_peak << " KiB, then " << large_peak << " KiB";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto peak = [&](const std::string& name) {
+      const MeasuredResult run =
+          run_binary_measured({"/bin/sh", "-c", c.script, QUILLMAR_BINARY, name}, "", folder_.path().string());
+      EXPECT_EQ(run.program.exit_status, c.status) << run.program.err.substr(0, 300);
+      EXPECT_GT(fs::file_size(folder_.path() / "out.txt"), 1024u * 1024u / 4) << name;
+      return run.peak_rss_kib;
+    };
+    const long small_peak = peak("small.bas");
+    const long large_peak = peak("large.bas");
+    EXPECT_LE(large_peak, small_peak + 1024) << small_peak << " KiB, then " << large_peak << " KiB";
+  }
 }
 
 }  // namespace
