@@ -275,11 +275,17 @@ TEST_F(CommandModes, AWalkSkipsFifosSocketsAndDevices) {
   // A device of its own where this user may make one (root outside a locked-down container).
   ::mknod((tree / "device.bas").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
   auto expected = contents();
-  // Bounded, so that a walk that reads /dev/zero fails instead of taking the machine's memory.
+  // Bounded, so that a walk that reads /dev/zero fails instead of taking the
+  // machine's memory; a sanitizer's shadow memory needs more address space
+  // than any bound, so there the time limit of the test bounds it.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string bound = "exec \"$@\"";
+#else
+  const std::string bound = "ulimit -v 1048576 && exec \"$@\"";
+#endif
   auto bounded = [&](const std::string& mode) {
-    return run_binary({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$@\"", "sh", QUILLMAR_BINARY, "--style", "modern",
-                       mode, "tree"},
-                      "", folder_.path().string());
+    return run_binary({"/bin/sh", "-c", bound, "sh", QUILLMAR_BINARY, "--style", "modern", mode, "tree"}, "",
+                      folder_.path().string());
   };
   const ProgramResult check = bounded("--check");
   EXPECT_EQ(check.exit_status, 1);
@@ -466,8 +472,9 @@ TEST_F(CommandModes, TheModernStyleAndTheDiffRunInFlatMemory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto peak = [&](const std::string& name) {
-      const MeasuredResult run =
-          run_binary_measured({"/bin/sh", "-c", c.script, QUILLMAR_BINARY, name}, "", folder_.path().string());
+      // A sanitizer holds freed memory back for a while, which would count as growth.
+      const MeasuredResult run = run_binary_measured({"/bin/sh", "-c", c.script, QUILLMAR_BINARY, name}, "",
+                                                     folder_.path().string(), {"ASAN_OPTIONS=quarantine_size_mb=0"});
       EXPECT_EQ(run.program.exit_status, c.status) << run.program.err.substr(0, 300);
       EXPECT_GT(fs::file_size(folder_.path() / "out.txt"), 1024u * 1024u / 4) << name;
       return run.peak_rss_kib;
