@@ -24,6 +24,26 @@ struct RuleCase {
   std::string expected;
 };
 
+class Collect : public TextSink {
+ public:
+  void write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+// Lays `text` out fed whole (most lines settled from their bytes) and one
+// byte at a time (every line through the statement scanner); both must give
+// `expected`, and laying that out again must change nothing.
+void expect_layout_on_both_paths(const std::string& text, const ModernOptions& options, const std::string& expected,
+                                 const char* rule) {
+  EXPECT_EQ(lay_out_modern(text, options), expected) << rule << ", fed whole";
+  Collect out;
+  ModernLayout layout(options, out, nullptr);
+  for (char c : text) layout.feed(std::string_view(&c, 1));
+  layout.finish();
+  EXPECT_EQ(out.text, expected) << rule << ", fed a byte at a time";
+  EXPECT_EQ(lay_out_modern(expected, options), expected) << rule << ", laid out again";
+}
+
 TEST(ModernLayout, Rules) {
   const RuleCase cases[] = {
       {"closers at a line's start set its level", "IF a THEN\nIF b THEN\nx\nEND IF: END IF: y\nz\n",
@@ -98,6 +118,24 @@ TEST(ModernLayout, EveryByteIsData) {
   for (char c = 'a'; text.size() < (std::size_t{1} << 19); c = c == 'z' ? 'a' : static_cast<char>(c + 1)) text += c;
   const std::string long_lines = "FOR i = 1 TO 2\n  PRINT \"" + text + "\"\nNEXT\nx = 1 + _\n  \"" + text + "\"\n";
   EXPECT_EQ(lay_out_modern(long_lines, indent(2)), long_lines);
+}
+
+// The blanks at the end of a line that ends inside a string are printed by
+// the program: only the quotes of code count (not those of comments), `""`
+// closes and opens, and a ` _` inside a string continues nothing.
+TEST(ModernLayout, AStringLeftOpenKeepsItsBlanks) {
+  const RuleCase cases[] = {
+      {"a line number, then a string left open", "10 PRINT \"ABC   \n20 x  \n", "10 PRINT \"ABC   \n20 x\n"},
+      {"on a block line, with a tab", "FOR i = 1 TO 2: PRINT \"x\t \nNEXT\n", "FOR i = 1 TO 2: PRINT \"x\t \nNEXT\n"},
+      {"quotes doubled", "PRINT \"a\"\"b  \nPRINT \"a\"\"\"  \n", "PRINT \"a\"\"b  \nPRINT \"a\"\"\"\n"},
+      {"the last statement decides", "PRINT \"a\": PRINT \"b  \r\nPRINT \"a  \": x  \r\n",
+       "PRINT \"a\": PRINT \"b  \r\nPRINT \"a  \": x\r\n"},
+      {"quotes in comments open nothing", "x ' \"c   \nREM \"d  \n", "x ' \"c\nREM \"d\n"},
+      {"a _ in a string continues nothing", "IF a THEN\nPRINT \"e _   \ny\nEND IF\n",
+       "IF a THEN\n  PRINT \"e _   \n  y\nEND IF\n"},
+      {"a continuation line", "IF a THEN\nPRINT 1, _\n\"b  \nEND IF\n", "IF a THEN\n  PRINT 1, _\n    \"b  \nEND IF\n"},
+  };
+  for (const RuleCase& c : cases) expect_layout_on_both_paths(c.input, indent(2), c.expected, c.rule);
 }
 
 TEST(ModernLayout, KeywordCase) {
@@ -177,12 +215,6 @@ TEST(ModernLayout, EndSubResetsTheLevel) {
             "SUB a\n  IF x THEN\n    y\nEND SUB\nSUB b\n  z\nEND SUB\n");
   EXPECT_EQ(lay_out_modern("SUB a\nEND IF\nx\nEND SUB\n", indent(2)), "SUB a\n  END IF\n  x\nEND SUB\n");
 }
-
-class Collect : public TextSink {
- public:
-  void write(std::string_view bytes) override { text.append(bytes); }
-  std::string text;
-};
 
 class CollectDiagnostics : public DiagnosticSink {
  public:
