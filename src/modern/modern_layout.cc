@@ -11,6 +11,7 @@ namespace quillmar {
 namespace {
 
 constexpr std::size_t flush_size = 1 << 16;
+constexpr char end_of_file_mark = '\x1a';
 constexpr int tab_width = 8;  // columns of a tab, for continuation lines
 // The column after `bytes` when they start a line (tabs to multiples of 8).
 long column_after(const char* bytes, std::size_t size, long column = 0) {
@@ -105,8 +106,22 @@ std::size_t ModernLayout::fill_pending(std::string_view bytes, bool& whole) {
   }
 }
 
+// Only finish can tell a byte 26 last in a piece from one that more text
+// follows, so it waits for the next piece.
 void ModernLayout::feed(std::string_view bytes) {
-  if (finished_) return;
+  if (finished_ || bytes.empty()) return;
+  if (held_mark_) {
+    held_mark_ = false;
+    feed_bytes({&end_of_file_mark, 1});
+  }
+  if (bytes.back() == end_of_file_mark) {
+    held_mark_ = true;
+    bytes.remove_suffix(1);
+  }
+  feed_bytes(bytes);
+}
+
+void ModernLayout::feed_bytes(std::string_view bytes) {
   std::size_t position = 0;
   if (!pending_.empty() || !lines_.empty()) {
     bool whole = false;
@@ -149,6 +164,7 @@ void ModernLayout::feed(std::string_view bytes) {
 
 void ModernLayout::finish() {
   if (finished_) return;
+  at_mark_ = held_mark_;
   if (pending_.size() > scanned_) scan_line(pending_, scanned_, true);
   if (!lines_.empty()) lay_out_statement(pending_.data());
   pending_.clear();
@@ -158,6 +174,7 @@ void ModernLayout::finish() {
     for (; empty_lines_ > 0; --empty_lines_) write_line_end();
   }
   empty_lines_ = 0;
+  if (at_mark_) *out_.extend(1) = end_of_file_mark;
   finished_ = true;
   flush();
 }
@@ -172,6 +189,12 @@ inline void ModernLayout::write_line_end() {
   char* at = out_.extend(line_end_.size());
   at[0] = line_end_[0];
   if (line_end_.size() == 2) at[1] = line_end_[1];
+}
+
+// Only the input's last line can lack a line end; the end-of-file mark ends
+// it, so that laying out the output again finds the mark on the same line.
+inline void ModernLayout::write_line_end_of(const PhysicalLine& line) {
+  if (line.line_end != LineEnd::none || !at_mark_) write_line_end();
 }
 
 bool ModernLayout::is_region_marker(const char* base, std::string_view marker) const {
@@ -263,7 +286,7 @@ void ModernLayout::lay_out_statement(const char* base) {
     int standing = 0;
     follow_blocks(base, standing);
   } else if (lines_.size() == 1 && first.blank()) {
-    count_empty_line();
+    if (first.line_end != LineEnd::none || !at_mark_) count_empty_line();
   } else {
     start_line_with_text();
     int standing = blocks_.level();
@@ -411,7 +434,7 @@ void ModernLayout::write_statement(const char* base, int level) {
   bool in_data = false;
   const long column = write_line_start(base, first, level);
   write_text(base, first.statement_begin, first.content_end, next_token, in_data);
-  write_line_end();
+  write_line_end_of(first);
 
   if (lines_.size() > 1) write_continuation_lines(base, column, step, next_token, in_data);
   if (out_.size() >= flush_size) flush();
@@ -431,7 +454,7 @@ void ModernLayout::write_continuation_lines(const char* base, long column, long 
       write_columns(want);
       write_text(base, line.content_begin, line.content_end, next_token, in_data);
     }
-    write_line_end();
+    write_line_end_of(line);
   }
 }
 

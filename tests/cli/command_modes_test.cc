@@ -93,6 +93,14 @@ TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardEr
   EXPECT_EQ(piped.err, "in/editor.bas:5: NEXT without FOR\n");
 }
 
+TEST_F(CommandModes, TheModernStyleKeepsAStringsBlanksAndTheEndOfFileMark) {
+  const std::string input = "10 PRINT \"ABC   \r\n20 PRINT \"DEF\"   \r\n\x1a";
+  put("open.bas", input);
+  const ProgramResult result = quillmar({"--style", "modern", "-q", "--stdout", "open.bas"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "10 PRINT \"ABC   \r\n20 PRINT \"DEF\"\r\n\x1a");
+}
+
 TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
   put("a.bas", loop_lf);
   fs::create_directories(folder_.path() / "src");

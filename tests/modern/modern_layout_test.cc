@@ -138,6 +138,25 @@ TEST(ModernLayout, AStringLeftOpenKeepsItsBlanks) {
   for (const RuleCase& c : cases) expect_layout_on_both_paths(c.input, indent(2), c.expected, c.rule);
 }
 
+// A byte 26 last in the input is the DOS end-of-file mark: it ends the last
+// line in place of a line end and stays the last byte. Any other is data.
+TEST(ModernLayout, TheEndOfFileMarkStaysLast) {
+  const RuleCase cases[] = {
+      {"after the last line end", "x\r\n\x1a", "x\r\n\x1a"},
+      {"alone", "\x1a", "\x1a"},
+      {"on a line of text", "DO\nx  \x1a", "DO\n  x\x1a"},
+      {"in a string left open", "PRINT \"ab  \x1a", "PRINT \"ab  \x1a"},
+      {"after empty and blank lines", "x\n\n\n  \x1a", "x\n\x1a"},
+      {"after a continued statement", "x _\n  \x1a", "x _\n\x1a"},
+      {"a byte 26 before it is data", "x\n\x1a\x1a", "x\n\x1a\x1a"},
+      {"a byte 26 that text follows is data", "a \x1a\nb\x1a \n", "a \x1a\nb\x1a\n"},
+  };
+  for (const RuleCase& c : cases) expect_layout_on_both_paths(c.input, indent(2), c.expected, c.rule);
+  ModernOptions every_line = indent(2);
+  every_line.keep_every_line = true;
+  expect_layout_on_both_paths("IF a THEN\n\n  \x1a", every_line, "IF a THEN\n\n\x1a", "keeping every line");
+}
+
 TEST(ModernLayout, KeywordCase) {
   ModernOptions options = indent(2);
   const std::string program =
