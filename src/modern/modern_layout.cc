@@ -49,7 +49,8 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
                            const OpenBlocks& blocks)
     : options_(options),
       output_(output),
-      diagnostics_(diagnostics),
+      ordered_(diagnostics),
+      diagnostics_(diagnostics != nullptr ? &ordered_ : nullptr),
       scanner_(options.keywords != KeywordCase::keep),
       blocks_(blocks),
       out_(flush_size * 2) {
@@ -170,6 +171,7 @@ void ModernLayout::finish() {
   pending_.clear();
   scanned_ = 0;
   blocks_.close_all(diagnostics_);
+  ordered_.pass_on_all();
   if (options_.keep_every_line) {
     for (; empty_lines_ > 0; --empty_lines_) write_line_end();
   }
@@ -212,6 +214,12 @@ void ModernLayout::note_line_end(LineEnd line_end) {
   if (line_end == LineEnd::lf) line_end_ = "\n";
   if (line_end == LineEnd::cr) line_end_ = "\r";
   line_end_known_ = true;
+}
+
+// What a line reported waits only while a block opened before it may still
+// be reported as left open.
+inline void ModernLayout::pass_on_settled_diagnostics() {
+  if (ordered_.holding()) ordered_.pass_on_before(blocks_.earliest_line());
 }
 
 void ModernLayout::count_empty_line() {
@@ -265,6 +273,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     if (leading) standing = std::min(standing, after_closing);
     if (found.row->role != BlockRole::closes) leading = false;
   }
+  if (rows.count > 0) pass_on_settled_diagnostics();
   write_line_start(text.data(), line, standing);
   const std::size_t at = out_.size();
   out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
@@ -299,6 +308,7 @@ void ModernLayout::lay_out_statement(const char* base) {
       write_statement(base, standing);
     }
   }
+  pass_on_settled_diagnostics();
   lines_.clear();
   tokens_.clear();
 }

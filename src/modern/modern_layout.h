@@ -17,6 +17,7 @@
 #include "modern/diagnostic.h"
 #include "modern/modern_options.h"
 #include "modern/open_blocks.h"
+#include "modern/ordered_diagnostics.h"
 #include "modern/output_bytes.h"
 #include "modern/statement_scanner.h"
 
@@ -35,6 +36,11 @@ class ModernLayout {
   ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics,
                const OpenBlocks& blocks);
 
+  ModernLayout(const ModernLayout&) = delete;
+  ModernLayout& operator=(const ModernLayout&) = delete;
+
+  // Diagnostics reach their sink in line order (see ordered_diagnostics.h),
+  // each as soon as no earlier one can come; the last at finish.
   void feed(std::string_view bytes);
   // The end of the input: lays out what is held, reports blocks left open.
   // A byte 26 that is the input's last byte (the DOS end-of-file mark) ends
@@ -59,6 +65,7 @@ class ModernLayout {
   std::size_t lay_out_ordinary_line(std::string_view text);
   void lay_out_statement(const char* base);
   void note_line_end(LineEnd line_end);
+  [[gnu::always_inline]] inline void pass_on_settled_diagnostics();
   void count_empty_line();
   void start_line_with_text();
   void follow_blocks(const char* base, int& standing);
@@ -78,7 +85,8 @@ class ModernLayout {
 
   ModernOptions options_;
   TextSink& output_;
-  DiagnosticSink* diagnostics_;
+  OrderedDiagnostics ordered_;
+  DiagnosticSink* diagnostics_;  // &ordered_, or null when nobody asked for them
   StatementScanner scanner_;
   OpenBlocks blocks_;
 
@@ -101,8 +109,8 @@ class ModernLayout {
   std::string_view line_end_ = "\r\n";
 };
 
-// The whole of `text` laid out at once; diagnostics, if asked for, in the
-// order of the input.
+// The whole of `text` laid out at once; diagnostics, if asked for, in line
+// order.
 std::string lay_out_modern(std::string_view text, const ModernOptions& options,
                            std::vector<Diagnostic>* diagnostics = nullptr);
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,11 +211,17 @@ TEST(ModernLayout, Diagnostics) {
       {"x\n  NEXT i\n", {"2:3-6: NEXT without FOR"}},
       {"FOR i = 1 TO 2\nIF a THEN\nNEXT\n", {"2:1-2: IF without END IF"}},
       {"SUB s\nDO\nEND SUB\n", {"2:1-2: DO without LOOP"}},
-      {"SUB s\nWHILE a\nSUB t\nEND SUB\n", {"2:1-5: WHILE without WEND", "1:1-3: SUB without END SUB"}},
+      {"SUB s\nWHILE a\nSUB t\nEND SUB\n", {"1:1-3: SUB without END SUB", "2:1-5: WHILE without WEND"}},
       {"ELSE\ncase 1\nend   if\n",
        {"1:1-4: ELSE without IF", "2:1-4: CASE without SELECT CASE", "3:1-8: END IF without IF"}},
       {"TYPE t\na AS LONG\n", {"1:1-4: TYPE without END TYPE"}},
-      {"$IF A THEN\n#endif\n", {"2:1-6: #ENDIF without #IF", "1:1-3: $IF without $END IF"}},
+      {"$IF A THEN\n#endif\n", {"1:1-3: $IF without $END IF", "2:1-6: #ENDIF without #IF"}},
+      // In line order, though a block left open is found only when it is
+      // closed around, or at the end: at END SUB, at the end of the input.
+      {"NEXT\nSUB s\nDO\nWEND\nEND SUB\n",
+       {"1:1-4: NEXT without FOR", "3:1-2: DO without LOOP", "4:1-4: WEND without WHILE"}},
+      {"IF a THEN\nNEXT\n", {"1:1-2: IF without END IF", "2:1-4: NEXT without FOR"}},
+      {"DO: WEND\n", {"1:1-2: DO without LOOP", "1:5-8: WEND without WHILE"}},
   };
   for (const DiagnosticCase& c : cases) {
     std::vector<Diagnostic> found;
@@ -243,6 +250,33 @@ class CollectDiagnostics : public DiagnosticSink {
  private:
   std::vector<Diagnostic>& found_;
 };
+
+// A diagnostic waits only while a block opened before it may yet be
+// reported, and never more than a bounded number do.
+TEST(ModernLayout, DiagnosticsWaitOnlyForBlocksOpenBeforeThem) {
+  Collect out;
+  std::vector<Diagnostic> found;
+  CollectDiagnostics diagnostics(found);
+  ModernLayout layout(indent(2), out, &diagnostics);
+  layout.feed("NEXT\nIF a THEN\nWEND\n");
+  ASSERT_EQ(found.size(), 1u);  // the WEND waits: the IF may yet be left open
+  EXPECT_EQ(found[0].line, 1);
+  layout.feed("END IF\nLOOP\nDO\n");
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[1].line, 3);
+  EXPECT_EQ(found[2].line, 5);
+  std::string faults;
+  for (std::size_t i = 0; i <= OrderedDiagnostics::held_limit; ++i) faults += "WEND\n";
+  layout.feed(faults);
+  const std::size_t before_finish = found.size();
+  EXPECT_GT(before_finish, 3u) << "every fault behind the open DO is held";
+  layout.finish();
+  ASSERT_EQ(found.size(), OrderedDiagnostics::held_limit + 5);
+  // The DO, reported last, goes before the faults that still wait.
+  EXPECT_EQ(found[before_finish].message, "DO without LOOP");
+  EXPECT_TRUE(std::is_sorted(found.begin() + static_cast<std::ptrdiff_t>(before_finish), found.end(),
+                             [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; }));
+}
 
 TEST(ModernLayout, PiecesOfAnySizeGiveTheSameOutput) {
   const std::string program =
