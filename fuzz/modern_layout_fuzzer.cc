@@ -1,6 +1,7 @@
 // The modern layout over random BASIC-like text: laying out its own output
 // changes nothing, the output differs from the input only in layout, and
-// feeding the input in pieces gives the same output as feeding it whole.
+// feeding the input in pieces gives the same output and diagnostics as
+// feeding it whole, the diagnostics in line order.
 //
 // Input: byte 0 chooses the options, byte 1 the size of the pieces; every
 // later byte from 0xe0 up stands for a block keyword or separator, so that
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modern/modern_layout.h"
 #include "modern/normal_form.h"
@@ -31,6 +33,17 @@ class Collect : public quillmar::TextSink {
   void write(std::string_view bytes) override { text.append(bytes); }
   std::string text;
 };
+
+class CollectDiagnostics : public quillmar::DiagnosticSink {
+ public:
+  void report(const quillmar::Diagnostic& diagnostic) override { found.push_back(diagnostic); }
+  std::vector<quillmar::Diagnostic> found;
+};
+
+bool same(const quillmar::Diagnostic& a, const quillmar::Diagnostic& b) {
+  return a.line == b.line && a.first_column == b.first_column && a.last_column == b.last_column &&
+         a.message == b.message;
+}
 
 [[noreturn]] void fault(const char* what) {
   std::fprintf(stderr, "modern_layout_fuzzer: %s\n", what);
@@ -61,16 +74,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.line_ends = static_cast<quillmar::LineEnding>(choice % 3);
   options.keep_every_line = (choice & 0x04) != 0 && (choice & 0x02) != 0;
 
-  const std::string once = quillmar::lay_out_modern(text, options);
+  std::vector<quillmar::Diagnostic> whole_found;
+  const std::string once = quillmar::lay_out_modern(text, options, &whole_found);
   if (quillmar::lay_out_modern(once, options) != once) fault("a second layout changes the output");
   const bool recased = options.keywords != quillmar::KeywordCase::keep;
   if (quillmar::normal_form(once, recased) != quillmar::normal_form(text, recased)) {
     fault("the output differs from the input in more than layout");
   }
   Collect pieces;
-  quillmar::ModernLayout layout(options, pieces, nullptr);
+  CollectDiagnostics diagnostics;
+  quillmar::ModernLayout layout(options, pieces, &diagnostics);
   for (std::size_t at = 0; at < text.size(); at += piece) layout.feed(std::string_view(text).substr(at, piece));
   layout.finish();
   if (pieces.text != once) fault("pieces give other output than the whole");
+  const std::vector<quillmar::Diagnostic>& found = diagnostics.found;
+  if (found.size() != whole_found.size()) fault("pieces give other diagnostics than the whole");
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (!same(found[i], whole_found[i])) fault("pieces give other diagnostics than the whole");
+    // Past the number that may wait, the earliest go on out of order.
+    if (i > 0 && found[i].line < found[i - 1].line && found.size() <= quillmar::OrderedDiagnostics::held_limit) {
+      fault("diagnostics out of line order");
+    }
+  }
   return 0;
 }

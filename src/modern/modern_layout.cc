@@ -11,6 +11,7 @@ namespace quillmar {
 namespace {
 
 constexpr std::size_t flush_size = 1 << 16;
+constexpr char end_of_file_mark = '\x1a';
 constexpr int tab_width = 8;  // columns of a tab, for continuation lines
 // The column after `bytes` when they start a line (tabs to multiples of 8).
 long column_after(const char* bytes, std::size_t size, long column = 0) {
@@ -48,7 +49,8 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
                            const OpenBlocks& blocks)
     : options_(options),
       output_(output),
-      diagnostics_(diagnostics),
+      ordered_(diagnostics),
+      diagnostics_(diagnostics != nullptr ? &ordered_ : nullptr),
       scanner_(options.keywords != KeywordCase::keep),
       blocks_(blocks),
       out_(flush_size * 2) {
@@ -105,8 +107,22 @@ std::size_t ModernLayout::fill_pending(std::string_view bytes, bool& whole) {
   }
 }
 
+// Only finish can tell a byte 26 last in a piece from one that more text
+// follows, so it waits for the next piece.
 void ModernLayout::feed(std::string_view bytes) {
-  if (finished_) return;
+  if (finished_ || bytes.empty()) return;
+  if (held_mark_) {
+    held_mark_ = false;
+    feed_bytes({&end_of_file_mark, 1});
+  }
+  if (bytes.back() == end_of_file_mark) {
+    held_mark_ = true;
+    bytes.remove_suffix(1);
+  }
+  feed_bytes(bytes);
+}
+
+void ModernLayout::feed_bytes(std::string_view bytes) {
   std::size_t position = 0;
   if (!pending_.empty() || !lines_.empty()) {
     bool whole = false;
@@ -149,15 +165,18 @@ void ModernLayout::feed(std::string_view bytes) {
 
 void ModernLayout::finish() {
   if (finished_) return;
+  at_mark_ = held_mark_;
   if (pending_.size() > scanned_) scan_line(pending_, scanned_, true);
   if (!lines_.empty()) lay_out_statement(pending_.data());
   pending_.clear();
   scanned_ = 0;
   blocks_.close_all(diagnostics_);
+  ordered_.pass_on_all();
   if (options_.keep_every_line) {
     for (; empty_lines_ > 0; --empty_lines_) write_line_end();
   }
   empty_lines_ = 0;
+  if (at_mark_) *out_.extend(1) = end_of_file_mark;
   finished_ = true;
   flush();
 }
@@ -172,6 +191,12 @@ inline void ModernLayout::write_line_end() {
   char* at = out_.extend(line_end_.size());
   at[0] = line_end_[0];
   if (line_end_.size() == 2) at[1] = line_end_[1];
+}
+
+// Only the input's last line can lack a line end; the end-of-file mark ends
+// it, so that laying out the output again finds the mark on the same line.
+inline void ModernLayout::write_line_end_of(const PhysicalLine& line) {
+  if (line.line_end != LineEnd::none || !at_mark_) write_line_end();
 }
 
 bool ModernLayout::is_region_marker(const char* base, std::string_view marker) const {
@@ -189,6 +214,12 @@ void ModernLayout::note_line_end(LineEnd line_end) {
   if (line_end == LineEnd::lf) line_end_ = "\n";
   if (line_end == LineEnd::cr) line_end_ = "\r";
   line_end_known_ = true;
+}
+
+// What a line reported waits only while a block opened before it may still
+// be reported as left open.
+inline void ModernLayout::pass_on_settled_diagnostics() {
+  if (ordered_.holding()) ordered_.pass_on_before(blocks_.earliest_line());
 }
 
 void ModernLayout::count_empty_line() {
@@ -242,6 +273,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     if (leading) standing = std::min(standing, after_closing);
     if (found.row->role != BlockRole::closes) leading = false;
   }
+  if (rows.count > 0) pass_on_settled_diagnostics();
   write_line_start(text.data(), line, standing);
   const std::size_t at = out_.size();
   out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
@@ -263,7 +295,7 @@ void ModernLayout::lay_out_statement(const char* base) {
     int standing = 0;
     follow_blocks(base, standing);
   } else if (lines_.size() == 1 && first.blank()) {
-    count_empty_line();
+    if (first.line_end != LineEnd::none || !at_mark_) count_empty_line();
   } else {
     start_line_with_text();
     int standing = blocks_.level();
@@ -276,6 +308,7 @@ void ModernLayout::lay_out_statement(const char* base) {
       write_statement(base, standing);
     }
   }
+  pass_on_settled_diagnostics();
   lines_.clear();
   tokens_.clear();
 }
@@ -411,7 +444,7 @@ void ModernLayout::write_statement(const char* base, int level) {
   bool in_data = false;
   const long column = write_line_start(base, first, level);
   write_text(base, first.statement_begin, first.content_end, next_token, in_data);
-  write_line_end();
+  write_line_end_of(first);
 
   if (lines_.size() > 1) write_continuation_lines(base, column, step, next_token, in_data);
   if (out_.size() >= flush_size) flush();
@@ -431,7 +464,7 @@ void ModernLayout::write_continuation_lines(const char* base, long column, long 
       write_columns(want);
       write_text(base, line.content_begin, line.content_end, next_token, in_data);
     }
-    write_line_end();
+    write_line_end_of(line);
   }
 }
 

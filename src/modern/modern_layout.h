@@ -14,10 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "modern/open_blocks.h"
-#include "modern/output_bytes.h"
 #include "modern/diagnostic.h"
 #include "modern/modern_options.h"
+#include "modern/open_blocks.h"
+#include "modern/ordered_diagnostics.h"
+#include "modern/output_bytes.h"
 #include "modern/statement_scanner.h"
 
 namespace quillmar {
@@ -35,14 +36,22 @@ class ModernLayout {
   ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics,
                const OpenBlocks& blocks);
 
+  ModernLayout(const ModernLayout&) = delete;
+  ModernLayout& operator=(const ModernLayout&) = delete;
+
+  // Diagnostics reach their sink in line order (see ordered_diagnostics.h),
+  // each as soon as no earlier one can come; the last at finish.
   void feed(std::string_view bytes);
   // The end of the input: lays out what is held, reports blocks left open.
+  // A byte 26 that is the input's last byte (the DOS end-of-file mark) ends
+  // its line in place of a line end and is the output's last byte.
   void finish();
 
   // The blocks open after what has been laid out so far.
   const OpenBlocks& blocks() const { return blocks_; }
   // The physical lines laid out so far (CR LF, LF and CR each end one; after
-  // finish, a last line without a line end counts too).
+  // finish, a last line without a line end counts too, but not an
+  // end-of-file mark alone after the last line end).
   long line_count() const { return next_line_ - 1; }
 
  private:
@@ -52,9 +61,11 @@ class ModernLayout {
   // Feeds `pending_` from `bytes` until its statement is whole; returns how
   // many bytes it took, and sets `whole`.
   std::size_t fill_pending(std::string_view bytes, bool& whole);
+  void feed_bytes(std::string_view bytes);
   std::size_t lay_out_ordinary_line(std::string_view text);
   void lay_out_statement(const char* base);
   void note_line_end(LineEnd line_end);
+  [[gnu::always_inline]] inline void pass_on_settled_diagnostics();
   void count_empty_line();
   void start_line_with_text();
   void follow_blocks(const char* base, int& standing);
@@ -66,13 +77,16 @@ class ModernLayout {
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
   void write_columns(long columns);
   [[gnu::always_inline]] inline void write_line_end();
+  // The line end of `line`; none for the last line before the end-of-file mark.
+  [[gnu::always_inline]] inline void write_line_end_of(const PhysicalLine& line);
   // `marker` in capitals, as same_word takes it.
   bool is_region_marker(const char* base, std::string_view marker) const;
   void flush();
 
   ModernOptions options_;
   TextSink& output_;
-  DiagnosticSink* diagnostics_;
+  OrderedDiagnostics ordered_;
+  DiagnosticSink* diagnostics_;  // &ordered_, or null when nobody asked for them
   StatementScanner scanner_;
   OpenBlocks blocks_;
 
@@ -89,12 +103,14 @@ class ModernLayout {
   bool in_region_ = false;   // between `' quillmar: off` and `' quillmar: on`
   bool line_end_known_ = false;
   bool finished_ = false;
+  bool held_mark_ = false;   // the last byte fed is a byte 26, which may be the end-of-file mark
+  bool at_mark_ = false;     // finish found the end-of-file mark after the last line
   bool in_one_line_if_ = false;  // the statements so far on the line include a one-line IF
   std::string_view line_end_ = "\r\n";
 };
 
-// The whole of `text` laid out at once; diagnostics, if asked for, in the
-// order of the input.
+// The whole of `text` laid out at once; diagnostics, if asked for, in line
+// order.
 std::string lay_out_modern(std::string_view text, const ModernOptions& options,
                            std::vector<Diagnostic>* diagnostics = nullptr);
 

@@ -1,5 +1,7 @@
 #include "modern/open_blocks.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace quillmar {
@@ -190,6 +192,14 @@ void OpenBlocks::close_all(DiagnosticSink* diagnostics) {
   pop_reporting(directives_, directive_level_, 0, diagnostics);
   code_level_ = 0;
   directive_level_ = 0;
+}
+
+long OpenBlocks::earliest_line() const {
+  long line = LONG_MAX;
+  for (const Stack* stack : {&code_, &directives_}) {
+    for (int i = 0; i < stack->depth; ++i) line = std::min(line, stack->entries[i].place.line);
+  }
+  return line;
 }
 
 }  // namespace quillmar

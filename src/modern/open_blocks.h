@@ -42,6 +42,11 @@ class OpenBlocks {
   // The end of the input: every block still open is reported.
   void close_all(DiagnosticSink* diagnostics);
 
+  // The earliest line of a block open now, which a later line may report as
+  // left open; LONG_MAX when none is. (Blocks handed on from an earlier part
+  // of a document may stand on any line, so every block is looked at.)
+  long earliest_line() const;
+
   bool operator==(const OpenBlocks&) const = default;
 
  private:

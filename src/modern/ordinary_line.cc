@@ -107,6 +107,7 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
   std::size_t rem_free_to = statement;  // no REM stands before this
   bool after_other_statement = false;
   bool after_single_line_if = false;
+  bool ends_in_string = false;  // the line's last statement runs into its end inside a string
   for (bool statement_follows = true; statement_follows;) {
     statement_follows = false;
     // A statement's first word decides whether it can open or close a
@@ -132,7 +133,6 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
     }
     // The rest of the statement needs looking at only for strings (whose
     // bytes are never looked into), a comment, a `:` and the line end.
-    bool ends_in_string = false;
     for (;;) {
       at = find_first_stop<'"', '\'', ':', '\r', '\n'>(text, at);
       if (at == size) return false;
@@ -191,16 +191,22 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
     return false;  // a CR that may yet be followed by LF
   }
 
+  // Blanks at the end of a string left open are printed by the program.
   std::size_t content_end = line_end;
-  while (content_end > line.content_begin && is_blank(text[content_end - 1])) --content_end;
+  if (!ends_in_string) {
+    while (content_end > line.content_begin && is_blank(text[content_end - 1])) --content_end;
+  }
   line.content_end = content_end;
   line.statement_begin = std::min(line.statement_begin, content_end);
   line.comment_begin = comment == std::string_view::npos ? content_end : comment;
 
-  // A `_` last before the comment or line end may continue the statement.
-  std::size_t code_end = line.comment_begin;
-  while (code_end > line.content_begin && is_blank(text[code_end - 1])) --code_end;
-  if (code_end > line.content_begin && text[code_end - 1] == '_') return false;
+  // A `_` last before the comment or line end may continue the statement
+  // (one inside a string left open does not).
+  if (!ends_in_string) {
+    std::size_t code_end = line.comment_begin;
+    while (code_end > line.content_begin && is_blank(text[code_end - 1])) --code_end;
+    if (code_end > line.content_begin && text[code_end - 1] == '_') return false;
+  }
 
   // `' quillmar: off` starts a region that the layout copies as it stands.
   if (line.has_comment() && line.comment_begin == line.statement_begin) {

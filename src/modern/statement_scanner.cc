@@ -150,6 +150,7 @@ StatementScanner::Outcome StatementScanner::scan(std::string_view text, std::siz
   bool needs_all = first ? false : needs_all_;
   bool early = false;       // the current statement is skimmed after its first word
   bool early_used = false;  // some statement of the line was
+  bool open_string = false;  // the line ends inside a string
   // Where the current statement's tokens start: a statement that continues
   // from the line before has its first tokens there.
   std::size_t statement_base = first ? tokens_before : 0;
@@ -219,7 +220,11 @@ StatementScanner::Outcome StatementScanner::scan(std::string_view text, std::siz
       case quote: {
         const std::size_t start = i++;
         i = find_first_stop<'"', '\r', '\n'>(text, i);
-        if (i < size && text[i] == '"') ++i;
+        if (i < size && text[i] == '"') {
+          ++i;
+        } else {
+          open_string = true;  // the string runs to the line end, so nothing follows it
+        }
         tokens.push_back({start, i, line_index, TokenKind::string});
         statement_start = false;
         break;
@@ -341,8 +346,11 @@ line_done:
     return Outcome::rescan;
   }
   line.end = end;
+  // Blanks at the end of a string left open are printed by the program.
   std::size_t content_end = line_end;
-  while (content_end > line.content_begin && class_of(text[content_end - 1]) == blank) --content_end;
+  if (!open_string) {
+    while (content_end > line.content_begin && class_of(text[content_end - 1]) == blank) --content_end;
+  }
   line.content_end = content_end;
   // A number or label with nothing after it but blanks.
   line.statement_begin = std::min(line.statement_begin, content_end);

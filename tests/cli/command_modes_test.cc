@@ -96,6 +96,24 @@ TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardEr
   EXPECT_EQ(piped.err, "in/editor.bas:5: NEXT without FOR\n");
 }
 
+TEST_F(CommandModes, TheModernStyleKeepsAStringsBlanksAndTheEndOfFileMark) {
+  const std::string input = "10 PRINT \"ABC   \r\n20 PRINT \"DEF\"   \r\n\x1a";
+  put("open.bas", input);
+  const ProgramResult result = quillmar({"--style", "modern", "-q", "--stdout", "open.bas"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "10 PRINT \"ABC   \r\n20 PRINT \"DEF\"\r\n\x1a");
+}
+
+TEST_F(CommandModes, StructureFaultsComeInLineOrder) {
+  // The DO is found left open at END SUB, after the WEND below it.
+  put("order.bas", "NEXT\nSUB s\nDO\nWEND\nEND SUB\nIF a THEN\n");
+  const ProgramResult result = quillmar({"--style", "modern", "-q", "--stdout", "order.bas"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err,
+            "order.bas:1: NEXT without FOR\norder.bas:3: DO without LOOP\norder.bas:4: WEND without WHILE\n"
+            "order.bas:6: IF without END IF\n");
+}
+
 TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
   put("a.bas", loop_lf);
   fs::create_directories(folder_.path() / "src");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,26 @@ struct RuleCase {
   std::string input;
   std::string expected;
 };
+
+class Collect : public TextSink {
+ public:
+  void write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+// Lays `text` out fed whole (most lines settled from their bytes) and one
+// byte at a time (every line through the statement scanner); both must give
+// `expected`, and laying that out again must change nothing.
+void expect_layout_on_both_paths(const std::string& text, const ModernOptions& options, const std::string& expected,
+                                 const char* rule) {
+  EXPECT_EQ(lay_out_modern(text, options), expected) << rule << ", fed whole";
+  Collect out;
+  ModernLayout layout(options, out, nullptr);
+  for (char c : text) layout.feed(std::string_view(&c, 1));
+  layout.finish();
+  EXPECT_EQ(out.text, expected) << rule << ", fed a byte at a time";
+  EXPECT_EQ(lay_out_modern(expected, options), expected) << rule << ", laid out again";
+}
 
 TEST(ModernLayout, Rules) {
   const RuleCase cases[] = {
@@ -100,6 +121,43 @@ TEST(ModernLayout, EveryByteIsData) {
   EXPECT_EQ(lay_out_modern(long_lines, indent(2)), long_lines);
 }
 
+// The blanks at the end of a line that ends inside a string are printed by
+// the program: only the quotes of code count (not those of comments), `""`
+// closes and opens, and a ` _` inside a string continues nothing.
+TEST(ModernLayout, AStringLeftOpenKeepsItsBlanks) {
+  const RuleCase cases[] = {
+      {"a line number, then a string left open", "10 PRINT \"ABC   \n20 x  \n", "10 PRINT \"ABC   \n20 x\n"},
+      {"on a block line, with a tab", "FOR i = 1 TO 2: PRINT \"x\t \nNEXT\n", "FOR i = 1 TO 2: PRINT \"x\t \nNEXT\n"},
+      {"quotes doubled", "PRINT \"a\"\"b  \nPRINT \"a\"\"\"  \n", "PRINT \"a\"\"b  \nPRINT \"a\"\"\"\n"},
+      {"the last statement decides", "PRINT \"a\": PRINT \"b  \r\nPRINT \"a  \": x  \r\n",
+       "PRINT \"a\": PRINT \"b  \r\nPRINT \"a  \": x\r\n"},
+      {"quotes in comments open nothing", "x ' \"c   \nREM \"d  \n", "x ' \"c\nREM \"d\n"},
+      {"a _ in a string continues nothing", "IF a THEN\nPRINT \"e _   \ny\nEND IF\n",
+       "IF a THEN\n  PRINT \"e _   \n  y\nEND IF\n"},
+      {"a continuation line", "IF a THEN\nPRINT 1, _\n\"b  \nEND IF\n", "IF a THEN\n  PRINT 1, _\n    \"b  \nEND IF\n"},
+  };
+  for (const RuleCase& c : cases) expect_layout_on_both_paths(c.input, indent(2), c.expected, c.rule);
+}
+
+// A byte 26 last in the input is the DOS end-of-file mark: it ends the last
+// line in place of a line end and stays the last byte. Any other is data.
+TEST(ModernLayout, TheEndOfFileMarkStaysLast) {
+  const RuleCase cases[] = {
+      {"after the last line end", "x\r\n\x1a", "x\r\n\x1a"},
+      {"alone", "\x1a", "\x1a"},
+      {"on a line of text", "DO\nx  \x1a", "DO\n  x\x1a"},
+      {"in a string left open", "PRINT \"ab  \x1a", "PRINT \"ab  \x1a"},
+      {"after empty and blank lines", "x\n\n\n  \x1a", "x\n\x1a"},
+      {"after a continued statement", "x _\n  \x1a", "x _\n\x1a"},
+      {"a byte 26 before it is data", "x\n\x1a\x1a", "x\n\x1a\x1a"},
+      {"a byte 26 that text follows is data", "a \x1a\nb\x1a \n", "a \x1a\nb\x1a\n"},
+  };
+  for (const RuleCase& c : cases) expect_layout_on_both_paths(c.input, indent(2), c.expected, c.rule);
+  ModernOptions every_line = indent(2);
+  every_line.keep_every_line = true;
+  expect_layout_on_both_paths("IF a THEN\n\n  \x1a", every_line, "IF a THEN\n\n\x1a", "keeping every line");
+}
+
 TEST(ModernLayout, KeywordCase) {
   ModernOptions options = indent(2);
   const std::string program =
@@ -153,11 +211,17 @@ TEST(ModernLayout, Diagnostics) {
       {"x\n  NEXT i\n", {"2:3-6: NEXT without FOR"}},
       {"FOR i = 1 TO 2\nIF a THEN\nNEXT\n", {"2:1-2: IF without END IF"}},
       {"SUB s\nDO\nEND SUB\n", {"2:1-2: DO without LOOP"}},
-      {"SUB s\nWHILE a\nSUB t\nEND SUB\n", {"2:1-5: WHILE without WEND", "1:1-3: SUB without END SUB"}},
+      {"SUB s\nWHILE a\nSUB t\nEND SUB\n", {"1:1-3: SUB without END SUB", "2:1-5: WHILE without WEND"}},
       {"ELSE\ncase 1\nend   if\n",
        {"1:1-4: ELSE without IF", "2:1-4: CASE without SELECT CASE", "3:1-8: END IF without IF"}},
       {"TYPE t\na AS LONG\n", {"1:1-4: TYPE without END TYPE"}},
-      {"$IF A THEN\n#endif\n", {"2:1-6: #ENDIF without #IF", "1:1-3: $IF without $END IF"}},
+      {"$IF A THEN\n#endif\n", {"1:1-3: $IF without $END IF", "2:1-6: #ENDIF without #IF"}},
+      // In line order, though a block left open is found only when it is
+      // closed around, or at the end: at END SUB, at the end of the input.
+      {"NEXT\nSUB s\nDO\nWEND\nEND SUB\n",
+       {"1:1-4: NEXT without FOR", "3:1-2: DO without LOOP", "4:1-4: WEND without WHILE"}},
+      {"IF a THEN\nNEXT\n", {"1:1-2: IF without END IF", "2:1-4: NEXT without FOR"}},
+      {"DO: WEND\n", {"1:1-2: DO without LOOP", "1:5-8: WEND without WHILE"}},
   };
   for (const DiagnosticCase& c : cases) {
     std::vector<Diagnostic> found;
@@ -178,12 +242,6 @@ TEST(ModernLayout, EndSubResetsTheLevel) {
   EXPECT_EQ(lay_out_modern("SUB a\nEND IF\nx\nEND SUB\n", indent(2)), "SUB a\n  END IF\n  x\nEND SUB\n");
 }
 
-class Collect : public TextSink {
- public:
-  void write(std::string_view bytes) override { text.append(bytes); }
-  std::string text;
-};
-
 class CollectDiagnostics : public DiagnosticSink {
  public:
   explicit CollectDiagnostics(std::vector<Diagnostic>& found) : found_(found) {}
@@ -192,6 +250,33 @@ class CollectDiagnostics : public DiagnosticSink {
  private:
   std::vector<Diagnostic>& found_;
 };
+
+// A diagnostic waits only while a block opened before it may yet be
+// reported, and never more than a bounded number do.
+TEST(ModernLayout, DiagnosticsWaitOnlyForBlocksOpenBeforeThem) {
+  Collect out;
+  std::vector<Diagnostic> found;
+  CollectDiagnostics diagnostics(found);
+  ModernLayout layout(indent(2), out, &diagnostics);
+  layout.feed("NEXT\nIF a THEN\nWEND\n");
+  ASSERT_EQ(found.size(), 1u);  // the WEND waits: the IF may yet be left open
+  EXPECT_EQ(found[0].line, 1);
+  layout.feed("END IF\nLOOP\nDO\n");
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[1].line, 3);
+  EXPECT_EQ(found[2].line, 5);
+  std::string faults;
+  for (std::size_t i = 0; i <= OrderedDiagnostics::held_limit; ++i) faults += "WEND\n";
+  layout.feed(faults);
+  const std::size_t before_finish = found.size();
+  EXPECT_GT(before_finish, 3u) << "every fault behind the open DO is held";
+  layout.finish();
+  ASSERT_EQ(found.size(), OrderedDiagnostics::held_limit + 5);
+  // The DO, reported last, goes before the faults that still wait.
+  EXPECT_EQ(found[before_finish].message, "DO without LOOP");
+  EXPECT_TRUE(std::is_sorted(found.begin() + static_cast<std::ptrdiff_t>(before_finish), found.end(),
+                             [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; }));
+}
 
 TEST(ModernLayout, PiecesOfAnySizeGiveTheSameOutput) {
   const std::string program =

@@ -37,6 +37,8 @@ void add_line(std::string& out, std::string_view line, bool ignore_letter_case) 
 }  // namespace
 
 std::string normal_form(std::string_view text, bool ignore_letter_case) {
+  const bool end_of_file_mark = !text.empty() && text.back() == '\x1a';
+  if (end_of_file_mark) text.remove_suffix(1);
   std::string out;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -46,6 +48,7 @@ std::string normal_form(std::string_view text, bool ignore_letter_case) {
     start = i + 1;
   }
   add_line(out, text.substr(start), ignore_letter_case);
+  if (end_of_file_mark) out += '\x1a';
   return out;
 }
 

@@ -3,7 +3,9 @@
 // What the modern layout may change, taken away: the blanks and tabs at the
 // start and end of lines and after a leading line number or label, empty
 // lines, the kind of line end, and (when keywords are re-cased) the letter
-// case. Two texts with the same normal form differ only in their layout.
+// case. A byte 26 last in the text (the end-of-file mark) ends the last line
+// as a line end would, and stays. Two texts with the same normal form differ
+// only in their layout.
 
 #include <string>
 #include <string_view>
