@@ -7,7 +7,8 @@
 # Run by hand from anywhere:  bench/run.sh
 # Settings (environment): ROUNDS (9), SIZE_MB (50), SMALL_MB (1), BIG_MB (1024,
 # 0 skips the 1 GB runs), BUILD (build-bench in the repository), QUILLMAR_CORPUS
-# (../shared/corpus beside the repository), PARTS (all; "formatter" runs only
+# (../shared/corpus beside the repository), BASELINE (another quillmar binary,
+# whose -w over the tree is timed in the same rounds), PARTS (all; "formatter" runs only
 # the modern style against cat, --check over a tree against find and cat and
 # --diff against --check; "diff" only the last), DIFF_MB (200).
 set -euo pipefail
@@ -228,7 +229,9 @@ make_input "$size_mb" main.bas
 # --- the formatter: the modern style and --check over a tree -----------------
 # The modern style on the main input against cat on it, round by round in
 # the same run; then --check over the corpus copied into 107 folders (about
-# 10,000 files) against find and cat reading the same files.
+# 10,000 files) against find and cat reading the same files, and -w over a
+# copy of that tree, whose indent step goes from 2 to 3 and back each round
+# so that every indented file is rewritten every time.
 formatter_figures() {
   local tree=$work/tree folder_count=107
   for ((i = 0; i < folder_count; i++)); do
@@ -237,11 +240,20 @@ formatter_figures() {
   done
   local file_count
   file_count=$(find "$tree" -type f | wc -l)
+  local written_tree=$work/written
+  cp -R "$tree" "$written_tree"
+  # -w leaves a read-only file as it was, and the corpus may be read-only.
+  chmod -R u+w "$written_tree"
+  local baseline_tree=$work/baseline
+  [[ -n ${BASELINE:-} ]] && cp -R "$written_tree" "$baseline_tree"
   local -A times=()
   local modern=(--style modern -q -o out.bas)
   for ((round = 0; round < rounds; round++)); do
-    local order=(modern piped cat check find)
-    ((round % 2)) && order=(cat piped modern find check)
+    local order=(modern piped cat check find write)
+    ((round % 2)) && order=(write cat piped modern find check)
+    if [[ -n ${BASELINE:-} ]]; then
+      ((round % 2)) && order=(baseline "${order[@]}") || order+=(baseline)
+    fi
     for v in "${order[@]}"; do
       case $v in
         modern) timed out.bas "$quillmar" "${modern[@]}" main.bas 2>/dev/null ;;
@@ -251,6 +263,10 @@ formatter_figures() {
         check) timed names.txt sh -c '"$1" --style modern --check "$2" > names.txt 2>/dev/null; [ $? -le 1 ]' \
           sh "$quillmar" "$tree" ;;
         find) timed out.txt sh -c 'find "$1" -type f -exec cat {} + > /dev/null' sh "$tree" ;;
+        write) timed out.txt sh -c '"$1" --style modern --indent "$3" -w "$2" 2>/dev/null; [ $? -le 1 ]' \
+          sh "$quillmar" "$written_tree" $((round % 2 ? 3 : 2)) ;;
+        baseline) timed out.txt sh -c '"$1" --style modern --indent "$3" -w "$2" 2>/dev/null; [ $? -le 1 ]' \
+          sh "$BASELINE" "$baseline_tree" $((round % 2 ? 3 : 2)) ;;
       esac
       times[$v]+="$last_seconds "
     done
@@ -262,16 +278,18 @@ formatter_figures() {
   timed out.bas "$quillmar" "${modern[@]}" main.bas 2>/dev/null
   local rss_main_modern=$last_rss_kb
   rm -f out.bas names.txt
-  local m_modern m_piped m_cat m_check m_find
+  local m_modern m_piped m_cat m_check m_find m_write
   m_modern=$(median <<<"${times[modern]}")
   m_piped=$(median <<<"${times[piped]}")
   m_cat=$(median <<<"${times[cat]}")
   m_check=$(median <<<"${times[check]}")
   m_find=$(median <<<"${times[find]}")
-  local r_modern r_piped r_check growth
+  m_write=$(median <<<"${times[write]}")
+  local r_modern r_piped r_check r_write growth
   r_modern=$(awk -v a="$m_modern" -v b="$m_cat" 'BEGIN { printf "%.2f", a / b }')
   r_piped=$(awk -v a="$m_piped" -v b="$m_cat" 'BEGIN { printf "%.2f", a / b }')
   r_check=$(awk -v a="$m_check" -v b="$m_find" 'BEGIN { printf "%.2f", a / b }')
+  r_write=$(awk -v a="$m_write" -v b="$m_find" 'BEGIN { printf "%.2f", a / b }')
   growth=$((rss_main_modern - rss_small_modern))
   printf '\n| formatter run | median s | x its reference |\n|---|---:|---:|\n'
   printf '| cat %s MB > file | %.3f | 1.00 |\n' "$size_mb" "$m_cat"
@@ -279,14 +297,22 @@ formatter_figures() {
   printf '| quillmar --style modern --stdout > file, %s MB | %.3f | %s |\n' "$size_mb" "$m_piped" "$r_piped"
   printf '| find TREE -type f -exec cat {} +, %s files | %.3f | 1.00 |\n' "$file_count" "$m_find"
   printf '| quillmar --style modern --check TREE (%s would change) | %.3f | %s |\n' "$changed" "$m_check" "$r_check"
+  printf '| quillmar --style modern -w TREE (the indent changed each round) | %.3f | %s |\n' "$m_write" "$r_write"
+  if [[ -n ${BASELINE:-} ]]; then
+    local m_baseline r_baseline
+    m_baseline=$(median <<<"${times[baseline]}")
+    r_baseline=$(awk -v a="$m_baseline" -v b="$m_find" 'BEGIN { printf "%.2f", a / b }')
+    printf '| the baseline binary, -w TREE (the same) | %.3f | %s |\n' "$m_baseline" "$r_baseline"
+    printf 'All times (s) of the baseline: %s\n' "${times[baseline]}"
+  fi
   printf 'Peak RSS of the modern style: %s KB on %s MB, %s KB on %s MB (%s KB more)\n' \
     "$rss_small_modern" "$small_mb" "$rss_main_modern" "$size_mb" "$growth"
-  printf 'All times (s): modern %s; piped %s; cat %s; check %s; find %s\n' \
-    "${times[modern]}" "${times[piped]}" "${times[cat]}" "${times[check]}" "${times[find]}"
+  printf 'All times (s): modern %s; piped %s; cat %s; check %s; find %s; write %s\n' \
+    "${times[modern]}" "${times[piped]}" "${times[cat]}" "${times[check]}" "${times[find]}" "${times[write]}"
   verdict "modern style <= 8 x cat ($r_modern; $r_piped to standard output)" "$(awk -v r="$r_modern" 'BEGIN { print (r <= 8) }')"
   verdict "peak RSS on $size_mb MB within 1024 KB of $small_mb MB (${growth} KB)" "$((growth <= 1024))"
   verdict "--check over $file_count files <= 3 x find and cat ($r_check)" "$(awk -v r="$r_check" 'BEGIN { print (r <= 3) }')"
-  rm -rf "$tree"
+  rm -rf "$tree" "$written_tree" "$baseline_tree"
 }
 # --- the formatter: --diff against --check on one large file ---------------
 # The corpus repeated to DIFF_MB, so that the modern style changes every
