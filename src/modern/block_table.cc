@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "modern/lexical_core.h"
+
 namespace quillmar {
 
 namespace {
@@ -106,8 +108,7 @@ constexpr std::size_t bucket_count = 64;
 
 constexpr std::size_t bucket_of(std::string_view word) {
   const char lead = word.size() > 1 && (word[0] == '$' || word[0] == '#') ? word[1] : word[0];
-  return (static_cast<std::size_t>(upper(lead)) * 7 + word.size() * 3 + (word[0] == '#' ? 1 : 0)) %
-         bucket_count;
+  return (static_cast<std::size_t>(upper(lead)) * 7 + word.size() * 3 + (word[0] == '#' ? 1 : 0)) % bucket_count;
 }
 
 struct RowBuckets {
@@ -145,8 +146,7 @@ constexpr std::array<std::uint32_t, 256> make_first_word_lengths() {
 constexpr std::array<std::uint32_t, 256> first_word_lengths = make_first_word_lengths();
 
 bool may_start_row(std::string_view word) {
-  return word.size() < 32 &&
-         (first_word_lengths[static_cast<unsigned char>(upper(word[0]))] >> word.size() & 1u) != 0;
+  return word.size() < 32 && (first_word_lengths[static_cast<unsigned char>(upper(word[0]))] >> word.size() & 1u) != 0;
 }
 
 bool is_word(const char* base, const Token& token, std::string_view upper_word) {
@@ -162,12 +162,17 @@ bool has_assignment(std::span<const Token> tokens, std::size_t from, std::size_t
   int depth = 0;
   for (std::size_t i = from; i < end; ++i) {
     switch (tokens[i].kind) {
-      case TokenKind::open_paren: ++depth; break;
-      case TokenKind::close_paren: --depth; break;
+      case TokenKind::open_paren:
+        ++depth;
+        break;
+      case TokenKind::close_paren:
+        --depth;
+        break;
       case TokenKind::equals:
         if (depth <= 0) return true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return false;
@@ -185,17 +190,20 @@ int count_names(std::span<const Token> tokens, std::size_t from, std::size_t end
   return names;
 }
 
-bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens, std::size_t after,
-            std::size_t end, bool line_ends, BlockMatch& match) {
+bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens, std::size_t after, std::size_t end,
+            bool line_ends, BlockMatch& match) {
   switch (row.test) {
-    case none: return true;
+    case none:
+      return true;
     case then_ends_line: {
       const bool then_last = end > after && line_ends && is_word(base, tokens[end - 1], "THEN");
       if (!then_last) match.single_line_if = true;
       return then_last;
     }
-    case named: return after < end && tokens[after].kind == TokenKind::word;
-    case fn_name: return !has_assignment(tokens, after, end);
+    case named:
+      return after < end && tokens[after].kind == TokenKind::word;
+    case fn_name:
+      return !has_assignment(tokens, after, end);
     case not_alias:
       if (after >= end || tokens[after].kind != TokenKind::word) return false;  // `type(...)` is an expression
       return !(after + 1 < end && tokens[after].kind == TokenKind::word && is_word(base, tokens[after + 1], "AS"));
@@ -207,8 +215,11 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
         }
       }
       return false;
-    case quoted: return after < end && tokens[after].kind == TokenKind::string;
-    case name_list: match.count = after < end ? count_names(tokens, after, end) : 1; return true;
+    case quoted:
+      return after < end && tokens[after].kind == TokenKind::string;
+    case name_list:
+      match.count = after < end ? count_names(tokens, after, end) : 1;
+      return true;
   }
   return false;
 }
@@ -216,9 +227,7 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
 // Words and tokens read straight from a statement's bytes, as the statement
 // scanner splits them inside a statement (not at its start, where $ and #
 // start words): only a word's extent is needed, and the kind of the rest.
-constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-constexpr bool is_word_byte(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '.'; }
-constexpr bool is_type_suffix(char c) { return c == '$' || c == '%' || c == '&' || c == '!' || c == '#'; }
+bool is_letter(char c) { return has_trait(c, ByteTrait::letter); }
 
 struct TextToken {
   std::size_t begin = 0;
@@ -230,15 +239,12 @@ struct TextToken {
 // The end of the word whose first byte (a letter, or a $ or # before one)
 // is at `begin`, with its type suffix.
 std::size_t text_word_end(std::string_view text, std::size_t begin, std::size_t end) {
-  std::size_t i = begin + 1;
-  while (i < end && is_word_byte(text[i])) ++i;
-  if (i < end && is_type_suffix(text[i])) ++i;
-  return i;
+  return word_end({text.data(), end}, begin);
 }
 
 // The token at or after `at` in text[.., end); false when none is left.
 bool next_text_token(std::string_view text, std::size_t at, std::size_t end, TextToken& token) {
-  while (at < end && (text[at] == ' ' || text[at] == '\t')) ++at;
+  while (at < end && is_blank(text[at])) ++at;
   if (at >= end) return false;
   token.begin = at;
   if (is_letter(text[at])) {
@@ -273,17 +279,17 @@ struct IfClauses {
 };
 
 IfClauses read_if_clauses(std::string_view text, std::size_t begin, std::size_t end) {
+  const std::string_view statement{text.data(), end};  // no line end stands in it
   IfClauses found;
   bool clause_starts = false;  // the token before was THEN or ELSE
   std::size_t i = begin;
   while (i < end) {
     const char c = text[i];
-    if (c == ' ' || c == '\t') {
+    if (is_blank(c)) {
       ++i;
       continue;
     }
-    const bool sigil = (c == '$' || c == '#') && i + 1 < end && is_letter(text[i + 1]);
-    if (is_letter(c) || (clause_starts && sigil)) {
+    if (starts_word(statement, i, clause_starts)) {
       const std::size_t word_end = text_word_end(text, i, end);
       const std::string_view word = text.substr(i, word_end - i);
       if (clause_starts && may_match_row(word)) found.clause_may_match_row = true;
@@ -295,14 +301,12 @@ IfClauses read_if_clauses(std::string_view text, std::size_t begin, std::size_t 
     clause_starts = false;
     found.then_last = false;
     if (c == '"') {
-      ++i;
-      while (i < end && text[i] != '"') ++i;
-      if (i < end) ++i;
-    } else if (c >= '0' && c <= '9') {
-      while (i < end && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) ++i;
+      bool open = false;
+      i = string_end(statement, i, open);
+    } else if (is_digit(c)) {
+      i = number_end(statement, i);
     } else if (c == '.') {
-      ++i;
-      while (i < end && text[i] >= '0' && text[i] <= '9') ++i;
+      i = dot_end(statement, i);
     } else {
       ++i;
     }
@@ -321,12 +325,17 @@ int count_names_in_text(std::string_view text, std::size_t begin, std::size_t en
         ++i;
         while (i < end && text[i] != '"') ++i;
         break;
-      case '(': ++depth; break;
-      case ')': --depth; break;
+      case '(':
+        ++depth;
+        break;
+      case ')':
+        --depth;
+        break;
       case ',':
         if (depth <= 0) ++names;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return names;
@@ -368,8 +377,11 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
     bool passes = true;
     TextToken third;
     switch (row.test) {
-      case none: break;
-      case named: passes = has_after && after.is(TokenKind::word); break;
+      case none:
+        break;
+      case named:
+        passes = has_after && after.is(TokenKind::word);
+        break;
       case not_alias:
         passes = has_after && after.is(TokenKind::word) &&
                  !(next_text_token(text, after.end, end, third) && is_text_word(text, third, "AS"));
@@ -387,8 +399,12 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
           passes = false;
         }
         break;
-      case quoted: passes = has_after && after.is(TokenKind::string); break;
-      case name_list: count = count_names_in_text(text, words_end, end); break;
+      case quoted:
+        passes = has_after && after.is(TokenKind::string);
+        break;
+      case name_list:
+        count = count_names_in_text(text, words_end, end);
+        break;
       case then_ends_line: {
         const IfClauses clauses = read_if_clauses(text, first.end, end);
         if (line_ends && clauses.then_last) break;
@@ -398,7 +414,8 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
         found.single_line_if = true;
         return true;
       }
-      case fn_name: return false;
+      case fn_name:
+        return false;
     }
     if (!passes) continue;
     // An ELSE with a statement after it holds that statement.

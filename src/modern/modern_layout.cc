@@ -39,7 +39,6 @@ class CollectingSink : public DiagnosticSink {
   std::vector<Diagnostic>& found_;
 };
 
-
 }  // namespace
 
 ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics)
@@ -200,12 +199,7 @@ inline void ModernLayout::write_line_end_of(const PhysicalLine& line) {
 }
 
 bool ModernLayout::is_region_marker(const char* base, std::string_view marker) const {
-  if (lines_.size() != 1) return false;
-  const PhysicalLine& line = lines_.front();
-  if (!line.has_comment() || line.comment_begin != line.statement_begin) return false;
-  std::size_t begin = line.comment_begin + (base[line.comment_begin] == '\'' ? 1 : 3);
-  while (begin < line.content_end && (base[begin] == ' ' || base[begin] == '\t')) ++begin;
-  return same_word({base + begin, line.content_end - begin}, marker);
+  return lines_.size() == 1 && quillmar::is_region_marker({base, lines_.front().end}, lines_.front(), marker);
 }
 
 void ModernLayout::note_line_end(LineEnd line_end) {
@@ -267,9 +261,8 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     BlockMatch match;
     match.row = found.row;
     match.count = found.count;
-    const int after_closing =
-        blocks_.apply(match, text.substr(found.words_begin, found.words_end - found.words_begin), place,
-                      options_.indent_case, diagnostics_);
+    const int after_closing = blocks_.apply(match, text.substr(found.words_begin, found.words_end - found.words_begin),
+                                            place, options_.indent_case, diagnostics_);
     if (leading) standing = std::min(standing, after_closing);
     if (found.row->role != BlockRole::closes) leading = false;
   }
@@ -327,8 +320,8 @@ void ModernLayout::follow_blocks(const char* base, int& standing) {
   }
 }
 
-void ModernLayout::follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends,
-                                    bool& leading, int& standing) {
+void ModernLayout::follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
+                                    int& standing) {
   const BlockMatch match = match_block_row(base, tokens_, begin, end, line_ends);
   // After a one-line IF the rest of the line is its own: `: ELSE ...` there
   // is its ELSE branch, not the ELSE of a block.
@@ -346,8 +339,8 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
     const KeywordPlace place{statement_line_ + static_cast<long>(first.line),
                              static_cast<int>(std::min<std::size_t>(first.begin - line.begin + 1, 1u << 30)),
                              static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30))};
-    const int after_closing = blocks_.apply(match, {base + first.begin, words_end - first.begin}, place,
-                                            options_.indent_case, diagnostics_);
+    const int after_closing =
+        blocks_.apply(match, {base + first.begin, words_end - first.begin}, place, options_.indent_case, diagnostics_);
     if (leading) standing = std::min(standing, after_closing);
     if (match.row->role != BlockRole::closes) leading = false;
     if (match.rest != 0) follow_statement(base, match.rest, end, line_ends, leading, standing);

@@ -1,65 +1,13 @@
 #include "modern/ordinary_line.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-
 #include "modern/block_table.h"
 #include "modern/byte_search.h"
+#include "modern/lexical_core.h"
 #include "modern/reserved_words.h"
 
 namespace quillmar {
 
 namespace {
-
-// Bytes are classed as the statement scanner classes them, so an ordinary
-// line has the same words, strings and comments for both. One table lookup
-// a byte keeps the loops over a line short.
-enum ByteClass : std::uint8_t {
-  blank = 1,        // blank or tab
-  digit = 2,
-  letter = 4,       // A-Z, a-z, _: starts a word
-  word_byte = 8,    // letters, digits, _ and . continue a word (QBasic names may hold dots)
-  type_suffix = 16,
-  sigil = 32,       // $ or #: starts a word at a statement's start ($INCLUDE, #IFDEF)
-};
-
-constexpr std::array<std::uint8_t, 256> make_byte_classes() {
-  std::array<std::uint8_t, 256> classes{};
-  classes[' '] = classes['\t'] = blank;
-  for (int c = '0'; c <= '9'; ++c) classes[c] = digit | word_byte;
-  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = letter | word_byte;
-  for (int c = 'a'; c <= 'z'; ++c) classes[c] = letter | word_byte;
-  classes['_'] = letter | word_byte;
-  classes['.'] = word_byte;
-  for (char c : {'$', '%', '&', '!', '#'}) classes[static_cast<unsigned char>(c)] |= type_suffix;
-  classes['$'] |= sigil;
-  classes['#'] |= sigil;
-  return classes;
-}
-
-constexpr std::array<std::uint8_t, 256> byte_classes = make_byte_classes();
-
-bool is(char c, ByteClass wanted) { return (byte_classes[static_cast<unsigned char>(c)] & wanted) != 0; }
-bool is_blank(char c) { return is(c, blank); }
-bool is_digit(char c) { return is(c, digit); }
-
-// The end of the word that starts at `begin` (a letter, or a sigil before
-// one), with its type suffix.
-std::size_t word_end(std::string_view text, std::size_t begin) {
-  std::size_t i = begin + 1;
-  while (i < text.size() && is(text[i], word_byte)) ++i;
-  if (i < text.size() && is(text[i], type_suffix)) ++i;
-  return i;
-}
-
-bool starts_word(std::string_view text, std::size_t i, bool statement_start) {
-  if (is(text[i], letter)) return true;
-  return statement_start && is(text[i], sigil) && i + 1 < text.size() && is(text[i + 1], letter);
-}
-
-
-bool is_rem(std::string_view word) { return word.size() == 3 && same_word(word, "REM"); }
 
 // Whether REM may stand in text[begin, end) (as part of a word or not). A REM
 // after THEN or ELSE starts a comment, which only the tokens tell; where no
@@ -77,29 +25,8 @@ bool may_hold_rem(std::string_view text, std::size_t begin, std::size_t end) {
 bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows& rows) {
   rows.count = 0;
   const std::size_t size = text.size();
-  std::size_t i = skip_blanks(text, 0);
-  if (i == size) return false;
-  line.begin = 0;
-  line.content_begin = i;
-  line.prefix_end = i;
-  line.continues = false;
-
-  // A line number, or a label (a name that is no reserved word, then a colon).
-  if (is_digit(text[i])) {
-    std::size_t j = i;
-    while (j < size && is_digit(text[j])) ++j;
-    if (j == size) return false;
-    if (text[j] != '.') line.prefix_end = j;
-  } else if (is(text[i], letter)) {
-    std::size_t j = i;
-    while (j < size && is(text[j], word_byte)) ++j;
-    if (j < size && text[j] == ':' && !is_reserved_word(text.substr(i, j - i))) line.prefix_end = j + 1;
-  }
-  std::size_t statement = line.prefix_end;
-  if (statement != line.content_begin) {
-    while (statement < size && is_blank(text[statement])) ++statement;
-  }
-  line.statement_begin = statement;
+  if (!read_line_start(text, 0, true, false, line) || line.content_begin == size) return false;
+  const std::size_t statement = line.statement_begin;
 
   std::size_t comment = std::string_view::npos;
   std::size_t line_end = size;
@@ -137,12 +64,7 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       at = find_first_stop<'"', '\'', ':', '\r', '\n'>(text, at);
       if (at == size) return false;
       if (text[at] == '"') {
-        at = find_first_stop<'"', '\r', '\n'>(text, at + 1);
-        if (at < size && text[at] == '"') {
-          ++at;
-        } else {
-          ends_in_string = true;
-        }
+        at = string_end(text, at, ends_in_string);
         continue;
       }
       break;
@@ -157,7 +79,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       const BlockRow* row = entry.found.row;
       // After a one-line IF, an ELSE on the line is that IF's, which the
       // scanner sorts out.
-      if (after_single_line_if && row != nullptr && row->kind == BlockKind::if_block && row->role == BlockRole::middle) {
+      if (after_single_line_if && row != nullptr && row->kind == BlockKind::if_block &&
+          row->role == BlockRole::middle) {
         return false;
       }
       if (entry.found.single_line_if) after_single_line_if = true;
@@ -180,25 +103,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       line_end = at;
     }
   }
-  if (line_end == size) return false;
-  if (text[line_end] == '\n') {
-    line.line_end = LineEnd::lf;
-    line.end = line_end + 1;
-  } else if (line_end + 1 < size) {
-    line.line_end = text[line_end + 1] == '\n' ? LineEnd::crlf : LineEnd::cr;
-    line.end = line_end + (line.line_end == LineEnd::crlf ? 2 : 1);
-  } else {
-    return false;  // a CR that may yet be followed by LF
-  }
-
-  // Blanks at the end of a string left open are printed by the program.
-  std::size_t content_end = line_end;
-  if (!ends_in_string) {
-    while (content_end > line.content_begin && is_blank(text[content_end - 1])) --content_end;
-  }
-  line.content_end = content_end;
-  line.statement_begin = std::min(line.statement_begin, content_end);
-  line.comment_begin = comment == std::string_view::npos ? content_end : comment;
+  if (!read_line_end(text, line_end, false, line)) return false;
+  settle_line_text(text, line_end, comment, ends_in_string, line);
 
   // A `_` last before the comment or line end may continue the statement
   // (one inside a string left open does not).
@@ -209,12 +115,7 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
   }
 
   // `' quillmar: off` starts a region that the layout copies as it stands.
-  if (line.has_comment() && line.comment_begin == line.statement_begin) {
-    std::size_t marker = line.comment_begin + (text[line.comment_begin] == '\'' ? 1 : 3);
-    while (marker < content_end && is_blank(text[marker])) ++marker;
-    if (same_word(text.substr(marker, content_end - marker), "QUILLMAR: OFF")) return false;
-  }
-  return true;
+  return !is_region_marker(text, line, "QUILLMAR: OFF");
 }
 
 void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
@@ -242,7 +143,7 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
       if (!member && is_reserved_word(word)) set_word_case(copy + (start - begin), word.size(), letter_case);
       if (statement_start && is_rem(word)) return;  // a comment after THEN, ELSE or `:`
       in_data = first_token && same_word(word, "DATA");
-      statement_start = word.size() == 4 && (same_word(word, "THEN") || same_word(word, "ELSE"));
+      statement_start = is_clause_word(word);
       first_token = false;
       continue;
     }
@@ -253,13 +154,12 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
       continue;
     }
     if (c == '"') {
-      i = find_first_stop<'"', '\r', '\n'>(text, i + 1);
-      if (i < text.size() && text[i] == '"') ++i;
+      bool open = false;
+      i = string_end(text, i, open);
     } else if (is_digit(c)) {
-      while (i < end && (is_digit(text[i]) || text[i] == '.')) ++i;
+      i = number_end(text, i);
     } else if (c == '.') {
-      ++i;
-      while (i < end && is_digit(text[i])) ++i;
+      i = dot_end(text, i);
     } else {
       ++i;
     }

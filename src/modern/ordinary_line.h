@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "modern/block_table.h"
+#include "modern/lexical_core.h"
 #include "modern/modern_options.h"
 #include "modern/statement_scanner.h"
 

@@ -1,75 +1,12 @@
 #include "modern/statement_scanner.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-
 #include "modern/block_table.h"
 #include "modern/byte_search.h"
-#include "modern/reserved_words.h"
-
+#include "modern/lexical_core.h"
 
 namespace quillmar {
 
 namespace {
-
-enum Class : std::uint8_t {
-  other,
-  letter,   // A-Z, a-z, _: starts a word
-  digit,
-  quote,
-  apostrophe,
-  colon,
-  cr,
-  lf,
-  blank,    // blank or tab
-  equals,
-  comma,
-  open_paren,
-  close_paren,
-  sigil,    // $ or #: starts a word only at a statement's start
-  dot,
-};
-
-constexpr std::array<std::uint8_t, 256> make_classes() {
-  std::array<std::uint8_t, 256> classes{};
-  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = letter;
-  for (int c = 'a'; c <= 'z'; ++c) classes[c] = letter;
-  classes['_'] = letter;
-  for (int c = '0'; c <= '9'; ++c) classes[c] = digit;
-  classes['"'] = quote;
-  classes['\''] = apostrophe;
-  classes[':'] = colon;
-  classes['\r'] = cr;
-  classes['\n'] = lf;
-  classes[' '] = blank;
-  classes['\t'] = blank;
-  classes['='] = equals;
-  classes[','] = comma;
-  classes['('] = open_paren;
-  classes[')'] = close_paren;
-  classes['$'] = sigil;
-  classes['#'] = sigil;
-  classes['.'] = dot;
-  return classes;
-}
-
-constexpr std::array<std::uint8_t, 256> classes = make_classes();
-
-// Letters, digits, _ and . continue a word (QBasic names may hold dots).
-constexpr std::array<bool, 256> make_word_bytes() {
-  std::array<bool, 256> bytes{};
-  for (int c = 0; c < 256; ++c) {
-    bytes[c] = classes[c] == letter || classes[c] == digit || c == '.';
-  }
-  return bytes;
-}
-
-constexpr std::array<bool, 256> word_bytes = make_word_bytes();
-
-constexpr bool is_type_suffix(char c) { return c == '$' || c == '%' || c == '&' || c == '!' || c == '#'; }
-
-std::uint8_t class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
 
 // The bytes a skimmed statement is searched for.
 std::size_t find_skim_stop(std::string_view text, std::size_t i) {
@@ -86,16 +23,235 @@ std::size_t find_early_skim_stop(std::string_view text, std::size_t i) {
 // Tokens a statement keeps before it is skimmed: enough for PRIVATE SUB name.
 constexpr int kept_tokens = 4;
 
-// Other bytes side by side make one token.
-void add_other(std::vector<Token>& tokens, std::size_t at, std::uint32_t line) {
-  if (!tokens.empty() && tokens.back().kind == TokenKind::other && tokens.back().end == at) {
-    tokens.back().end = at + 1;
-  } else {
-    tokens.push_back({at, at + 1, line, TokenKind::other});
+enum class Step : std::uint8_t {
+  go_on,       // a token was read; the line goes on
+  line_done,   // the line's text ends at text_end (a comment may start before it)
+  incomplete,  // the line's end is not in the text yet
+  rescan,      // the line must be scanned again without skimming early
+};
+
+}  // namespace
+
+// The scan of one physical line, token by token, from the state the line
+// before left (for a continued statement).
+class StatementScanner::LineScan {
+ public:
+  LineScan(const StatementScanner& scanner, std::string_view text, std::uint32_t line_index, bool at_end,
+           bool skim_early, PhysicalLine& line, std::vector<Token>& tokens)
+      : text_(text),
+        line_(line),
+        tokens_(tokens),
+        line_index_(line_index),
+        at_end_(at_end),
+        every_word_(scanner.every_word_),
+        skim_early_(skim_early) {
+    const bool first = line_index == 0;
+    statement_start_ = scanner.at_statement_start_;
+    skim_ = first ? false : scanner.skim_;
+    needs_all_ = first ? false : scanner.needs_all_;
+    // A statement that continues from the line before has its first tokens there.
+    statement_base_ = tokens.size();
+    if (!first) {
+      while (statement_base_ > 0 && tokens[statement_base_ - 1].kind != TokenKind::colon) --statement_base_;
+    }
+  }
+
+  // Reads the tokens from line.statement_begin to the line's end.
+  Step run();
+
+  void keep_state(StatementScanner& scanner) const {
+    scanner.at_statement_start_ = statement_start_;
+    scanner.skim_ = skim_;
+    scanner.needs_all_ = needs_all_;
+  }
+
+  std::size_t text_end = 0;                      // where the line end starts
+  std::size_t comment = std::string_view::npos;  // the ' or REM that starts a comment
+  bool open_string = false;                      // the line ends inside a string
+  bool early_used = false;                       // some statement of the line was skimmed after its first word
+
+ private:
+  Step skim();
+  Step read_token();
+  Step read_word();
+  Step read_continuation(std::size_t after);
+  void read_string();
+  void check_first_word(std::string_view word);
+  void start_statement();
+  Step comment_from(std::size_t begin, std::size_t search_from);
+  void add(TokenKind kind, std::size_t begin, std::size_t end) {
+    tokens_.push_back({begin, end, line_index_, kind});
+    i_ = end;
+  }
+  void add_other();
+
+  std::string_view text_;
+  PhysicalLine& line_;
+  std::vector<Token>& tokens_;
+  std::size_t i_ = 0;
+  std::size_t statement_base_ = 0;  // where the current statement's tokens start
+  std::uint32_t line_index_;
+  bool at_end_;
+  bool every_word_;
+  bool skim_early_;
+  bool statement_start_ = true;  // a sigil starts a word here and REM a comment
+  bool skim_ = false;            // the rest of the current statement is only searched
+  bool needs_all_ = false;       // the current statement's first word asks for every token
+  bool early_ = false;           // the current statement is skimmed after its first word
+};
+
+Step StatementScanner::LineScan::run() {
+  const std::size_t size = text_.size();
+  i_ = line_.statement_begin;
+  while (i_ < size) {
+    if (skim_) {
+      if (skim() == Step::rescan) return Step::rescan;
+      if (i_ == size) break;
+    } else if (!every_word_ && !needs_all_ && tokens_.size() >= statement_base_ + kept_tokens) {
+      skim_ = true;
+      continue;
+    }
+    if (const Step step = read_token(); step != Step::go_on) return step;
+  }
+  text_end = size;
+  return Step::line_done;
+}
+
+// Passes over the bytes of a skimmed statement that decide nothing, to the
+// next that may. A REM there when it was skimmed early may have started a
+// comment after THEN or ELSE among the first tokens.
+Step StatementScanner::LineScan::skim() {
+  for (;;) {
+    i_ = early_ ? find_early_skim_stop(text_, i_) : find_skim_stop(text_, i_);
+    if (i_ == text_.size() || (text_[i_] != 'M' && text_[i_] != 'm')) return Step::go_on;
+    if (i_ >= 2 && same_word(text_.substr(i_ - 2, 3), "REM")) return Step::rescan;
+    ++i_;
   }
 }
 
-}  // namespace
+Step StatementScanner::LineScan::read_token() {
+  const char c = text_[i_];
+  const ByteKind kind = byte_kind(c);
+  // Words and the blanks between them first: most of a line.
+  if (kind == ByteKind::letter) return read_word();
+  if (kind == ByteKind::blank) {
+    i_ = skip_blanks(text_, i_ + 1);
+    return Step::go_on;
+  }
+  switch (kind) {
+    case ByteKind::cr:
+    case ByteKind::lf:
+      text_end = i_;
+      return Step::line_done;
+    case ByteKind::quote:
+      read_string();
+      break;
+    case ByteKind::apostrophe:
+      return comment_from(i_, i_);
+    case ByteKind::colon:
+      add(TokenKind::colon, i_, i_ + 1);
+      start_statement();
+      return Step::go_on;
+    case ByteKind::equals:
+      add(TokenKind::equals, i_, i_ + 1);
+      break;
+    case ByteKind::comma:
+      add(TokenKind::comma, i_, i_ + 1);
+      break;
+    case ByteKind::open_paren:
+      add(TokenKind::open_paren, i_, i_ + 1);
+      break;
+    case ByteKind::close_paren:
+      add(TokenKind::close_paren, i_, i_ + 1);
+      break;
+    case ByteKind::digit:
+      add(TokenKind::number, i_, number_end(text_, i_));
+      break;
+    case ByteKind::dot: {
+      // A number such as .5, or the member of a WITH block such as .x.
+      const std::size_t end = dot_end(text_, i_);
+      add(end > i_ + 1 ? TokenKind::number : TokenKind::other, i_, end);
+      break;
+    }
+    case ByteKind::sigil:
+      if (starts_word(text_, i_, statement_start_)) return read_word();
+      add_other();
+      break;
+    default:
+      add_other();
+      break;
+  }
+  statement_start_ = false;
+  return Step::go_on;
+}
+
+// A word, or a `_` that continues the statement.
+Step StatementScanner::LineScan::read_word() {
+  const std::size_t start = i_;
+  const std::size_t end = word_end(text_, start);
+  // A _ right after a line number ("10_") begins the statement: it is no
+  // part of the number's name, as it is none at the line's start.
+  const bool lone_underscore =
+      end == start + 1 && text_[start] == '_' &&
+      !(start > 0 && start != line_.statement_begin && has_trait(text_[start - 1], ByteTrait::word_byte));
+  if (lone_underscore) {
+    if (const Step step = read_continuation(end); step != Step::go_on) return step;
+  }
+  add(TokenKind::word, start, end);
+  const std::string_view word = text_.substr(start, end - start);
+  if (tokens_.size() == statement_base_ + 1 && !every_word_) check_first_word(word);
+  if (statement_start_ && is_rem(word)) return comment_from(start, end);
+  statement_start_ = is_clause_word(word);
+  while (i_ < text_.size() && text_[i_] == ' ') ++i_;
+  return Step::go_on;
+}
+
+// A _ that is no part of a name (after a blank, or after `,` as FreeBASIC
+// programmers write it) continues the statement when nothing but blanks or
+// a comment follows it; go_on when something else does.
+Step StatementScanner::LineScan::read_continuation(std::size_t after) {
+  const std::size_t size = text_.size();
+  const std::size_t j = skip_blanks(text_, after);
+  if (j < size && text_[j] != '\r' && text_[j] != '\n' && text_[j] != '\'') return Step::go_on;
+  if (j == size && !at_end_) return Step::incomplete;
+  line_.continues = true;
+  if (j < size && text_[j] == '\'') return comment_from(j, j);
+  text_end = j;
+  return Step::line_done;
+}
+
+void StatementScanner::LineScan::read_string() { add(TokenKind::string, i_, string_end(text_, i_, open_string)); }
+
+// A statement's first word tells how many of its tokens it needs, and
+// whether the rest can be skimmed at once.
+void StatementScanner::LineScan::check_first_word(std::string_view word) {
+  needs_all_ = looks_past_keyword(word);
+  if (skim_early_ && !may_match_row(word)) skim_ = early_ = early_used = true;
+}
+
+void StatementScanner::LineScan::start_statement() {
+  statement_start_ = true;
+  statement_base_ = tokens_.size();
+  skim_ = false;
+  early_ = false;
+  needs_all_ = false;
+}
+
+// The comment that starts at `begin` runs to the line end.
+Step StatementScanner::LineScan::comment_from(std::size_t begin, std::size_t search_from) {
+  comment = begin;
+  text_end = find_line_end(text_, search_from);
+  return Step::line_done;
+}
+
+// Other bytes side by side make one token.
+void StatementScanner::LineScan::add_other() {
+  if (!tokens_.empty() && tokens_.back().kind == TokenKind::other && tokens_.back().end == i_) {
+    tokens_.back().end = ++i_;
+  } else {
+    add(TokenKind::other, i_, i_ + 1);
+  }
+}
 
 bool StatementScanner::scan_line(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end,
                                  PhysicalLine& line, std::vector<Token>& tokens) {
@@ -113,251 +269,20 @@ StatementScanner::Outcome StatementScanner::scan(std::string_view text, std::siz
                                                  bool at_end, bool skim_early, PhysicalLine& line,
                                                  std::vector<Token>& tokens) {
   const std::size_t tokens_before = tokens.size();
-  const auto incomplete = [&] {
+  const auto undo = [&](Outcome outcome) {
     tokens.resize(tokens_before);
-    return Outcome::incomplete;
+    return outcome;
   };
-  const bool first = line_index == 0;
-  const std::size_t size = text.size();
-  std::size_t i = begin;
-  while (i < size && class_of(text[i]) == blank) ++i;
-  line.begin = begin;
-  line.content_begin = i;
-  line.prefix_end = i;
-  line.continues = false;
-  if (first) at_statement_start_ = true;
-
-  // A line number, or a label (a name that is no reserved word, then a colon).
-  if (first && i < size) {
-    if (class_of(text[i]) == digit) {
-      std::size_t j = i;
-      while (j < size && class_of(text[j]) == digit) ++j;
-      if (j == size ? at_end : text[j] != '.') line.prefix_end = j;
-    } else if (class_of(text[i]) == letter) {
-      std::size_t j = i;
-      while (j < size && word_bytes[static_cast<unsigned char>(text[j])]) ++j;
-      if (j < size && text[j] == ':' && !is_reserved_word(text.substr(i, j - i))) line.prefix_end = j + 1;
-    }
-  }
-  i = line.prefix_end;
-  while (i < size && class_of(text[i]) == blank) ++i;
-  line.statement_begin = line.prefix_end == line.content_begin ? line.content_begin : i;
-
-  std::size_t comment = std::string_view::npos;
-  std::size_t line_end = size;
-  bool statement_start = at_statement_start_;
-  bool skim = first ? false : skim_;
-  bool needs_all = first ? false : needs_all_;
-  bool early = false;       // the current statement is skimmed after its first word
-  bool early_used = false;  // some statement of the line was
-  bool open_string = false;  // the line ends inside a string
-  // Where the current statement's tokens start: a statement that continues
-  // from the line before has its first tokens there.
-  std::size_t statement_base = first ? tokens_before : 0;
-  if (!first) {
-    statement_base = tokens_before;
-    while (statement_base > 0 && tokens[statement_base - 1].kind != TokenKind::colon) --statement_base;
-  }
-  while (i < size) {
-    if (skim) {
-      i = early ? find_early_skim_stop(text, i) : find_skim_stop(text, i);
-      if (i == size) break;
-      if (text[i] == 'M' || text[i] == 'm') {
-        if (i >= 2 && same_word(text.substr(i - 2, 3), "REM")) {
-          tokens.resize(tokens_before);
-          return Outcome::rescan;
-        }
-        ++i;
-        continue;
-      }
-    } else if (!every_word_ && !needs_all && tokens.size() >= statement_base + kept_tokens) {
-      skim = true;
-      continue;
-    }
-    const char c = text[i];
-    const std::uint8_t kind = class_of(c);
-    // Words and the blanks between them first: most of a line.
-    if (kind == letter) {
-      const std::size_t start = i++;
-      while (i < size && word_bytes[static_cast<unsigned char>(text[i])]) ++i;
-      if (i < size && is_type_suffix(text[i])) ++i;
-      // A _ right after a line number ("10_") begins the statement: it is no
-      // part of the number's name, as it is none at the line's start.
-      const bool inside_name =
-          start > 0 && start != line.statement_begin && word_bytes[static_cast<unsigned char>(text[start - 1])];
-      if (i - start > 1 || c != '_' || inside_name) {
-        tokens.push_back({start, i, line_index, TokenKind::word});
-        const std::size_t length = i - start;
-        if (tokens.size() == statement_base + 1 && !every_word_) {
-          const std::string_view word = text.substr(start, length);
-          needs_all = looks_past_keyword(word);
-          if (skim_early && !may_match_row(word)) skim = early = early_used = true;
-        }
-        if (length == 3 && statement_start && same_word(text.substr(start, 3), "REM")) {
-          comment = start;
-          line_end = find_line_end(text, i);
-          goto line_done;
-        }
-        statement_start = length == 4 && (same_word(text.substr(start, 4), "THEN") || same_word(text.substr(start, 4), "ELSE"));
-        while (i < size && text[i] == ' ') ++i;
-        continue;
-      }
-      i = start;  // a lone _: below
-    } else if (kind == blank) {
-      ++i;
-      while (i < size && class_of(text[i]) == blank) ++i;
-      continue;
-    }
-    switch (kind) {
-      case cr:
-      case lf:
-        line_end = i;
-        goto line_done;
-      case blank:
-        ++i;
-        while (i < size && class_of(text[i]) == blank) ++i;
-        break;
-      case quote: {
-        const std::size_t start = i++;
-        i = find_first_stop<'"', '\r', '\n'>(text, i);
-        if (i < size && text[i] == '"') {
-          ++i;
-        } else {
-          open_string = true;  // the string runs to the line end, so nothing follows it
-        }
-        tokens.push_back({start, i, line_index, TokenKind::string});
-        statement_start = false;
-        break;
-      }
-      case apostrophe:
-        comment = i;
-        line_end = find_line_end(text, i);
-        goto line_done;
-      case colon:
-        tokens.push_back({i, i + 1, line_index, TokenKind::colon});
-        ++i;
-        statement_start = true;
-        statement_base = tokens.size();
-        skim = false;
-        early = false;
-        needs_all = false;
-        break;
-      case equals:
-        tokens.push_back({i, i + 1, line_index, TokenKind::equals});
-        ++i;
-        statement_start = false;
-        break;
-      case comma:
-        tokens.push_back({i, i + 1, line_index, TokenKind::comma});
-        ++i;
-        statement_start = false;
-        break;
-      case open_paren:
-        tokens.push_back({i, i + 1, line_index, TokenKind::open_paren});
-        ++i;
-        statement_start = false;
-        break;
-      case close_paren:
-        tokens.push_back({i, i + 1, line_index, TokenKind::close_paren});
-        ++i;
-        statement_start = false;
-        break;
-      case digit: {
-        const std::size_t start = i;
-        while (i < size && (class_of(text[i]) == digit || text[i] == '.')) ++i;
-        tokens.push_back({start, i, line_index, TokenKind::number});
-        statement_start = false;
-        break;
-      }
-      case dot: {
-        // A number such as .5, or the member of a WITH block such as .x.
-        const std::size_t start = i++;
-        while (i < size && class_of(text[i]) == digit) ++i;
-        tokens.push_back({start, i, line_index, i > start + 1 ? TokenKind::number : TokenKind::other});
-        statement_start = false;
-        break;
-      }
-      case sigil:
-        if (!statement_start || i + 1 >= size || class_of(text[i + 1]) != letter) {
-          add_other(tokens, i, line_index);
-          ++i;
-          statement_start = false;
-          break;
-        }
-        [[fallthrough]];
-      case letter: {
-        const std::size_t start = i++;
-        while (i < size && word_bytes[static_cast<unsigned char>(text[i])]) ++i;
-        if (i < size && is_type_suffix(text[i])) ++i;
-        const std::string_view word = text.substr(start, i - start);
-        if (word.size() == 1 && c == '_') {
-          // A _ that is no part of a name (after a blank, or after `,` as
-          // FreeBASIC programmers write it), with nothing but blanks or a
-          // comment after it.
-          std::size_t j = i;
-          while (j < size && class_of(text[j]) == blank) ++j;
-          if ((j == size || text[j] == '\r' || text[j] == '\n' || text[j] == '\'')) {
-            if (j == size && !at_end) return incomplete();
-            line.continues = true;
-            if (j < size && text[j] == '\'') {
-              comment = j;
-              line_end = find_line_end(text, j);
-            } else {
-              line_end = j;
-            }
-            goto line_done;
-          }
-        }
-        tokens.push_back({start, i, line_index, TokenKind::word});
-        if (statement_start && same_word(word, "REM")) {
-          comment = start;
-          line_end = find_line_end(text, i);
-          goto line_done;
-        }
-        statement_start = same_word(word, "THEN") || same_word(word, "ELSE");
-        break;
-      }
-      default:
-        add_other(tokens, i, line_index);
-        ++i;
-        statement_start = false;
-        break;
-    }
-  }
-line_done:
-  // The line end, which a CR at the end of the text cannot tell yet.
-  if (line_end == size && !at_end) return incomplete();
-  std::size_t end = line_end;
-  if (end == size) {
-    line.line_end = LineEnd::none;
-  } else if (text[end] == '\n') {
-    line.line_end = LineEnd::lf;
-    ++end;
-  } else if (end + 1 < size) {
-    line.line_end = text[end + 1] == '\n' ? LineEnd::crlf : LineEnd::cr;
-    end += line.line_end == LineEnd::crlf ? 2 : 1;
-  } else {
-    if (!at_end) return incomplete();
-    line.line_end = LineEnd::cr;
-    ++end;
-  }
-  if (early_used && line.continues) {
-    tokens.resize(tokens_before);
-    return Outcome::rescan;
-  }
-  line.end = end;
-  // Blanks at the end of a string left open are printed by the program.
-  std::size_t content_end = line_end;
-  if (!open_string) {
-    while (content_end > line.content_begin && class_of(text[content_end - 1]) == blank) --content_end;
-  }
-  line.content_end = content_end;
-  // A number or label with nothing after it but blanks.
-  line.statement_begin = std::min(line.statement_begin, content_end);
-  line.comment_begin = comment == std::string_view::npos ? content_end : comment;
-  at_statement_start_ = statement_start;
-  skim_ = skim;
-  needs_all_ = needs_all;
+  if (line_index == 0) at_statement_start_ = true;
+  if (!read_line_start(text, begin, line_index == 0, at_end, line)) return Outcome::incomplete;
+  LineScan scan(*this, text, line_index, at_end, skim_early, line, tokens);
+  const Step step = scan.run();
+  if (step == Step::incomplete) return undo(Outcome::incomplete);
+  if (step == Step::rescan) return undo(Outcome::rescan);
+  if (!read_line_end(text, scan.text_end, at_end, line)) return undo(Outcome::incomplete);
+  if (scan.early_used && line.continues) return undo(Outcome::rescan);
+  settle_line_text(text, scan.text_end, scan.comment, scan.open_string, line);
+  scan.keep_state(*this);
   return Outcome::scanned;
 }
 

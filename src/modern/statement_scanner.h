@@ -13,18 +13,20 @@
 #include <string_view>
 #include <vector>
 
+#include "modern/lexical_core.h"
+
 namespace quillmar {
 
 enum class TokenKind : std::uint8_t {
-  word,         // a name or reserved word, with a leading $ or # at a statement's start
-  colon,        // the statement separator
+  word,   // a name or reserved word, with a leading $ or # at a statement's start
+  colon,  // the statement separator
   equals,
   comma,
   open_paren,
   close_paren,
-  string,       // a double-quoted string, to its closing quote or the line end
+  string,  // a double-quoted string, to its closing quote or the line end
   number,
-  other,        // a run of any other bytes: operators, ?, ;, ...
+  other,  // a run of any other bytes: operators, ?, ;, ...
 };
 
 struct Token {
@@ -32,22 +34,6 @@ struct Token {
   std::size_t end;
   std::uint32_t line;  // index of the physical line within the statement
   TokenKind kind;
-};
-
-enum class LineEnd : std::uint8_t { none, lf, cr, crlf };
-
-struct PhysicalLine {
-  std::size_t begin;            // first byte of the line
-  std::size_t content_begin;    // first byte after the leading blanks and tabs
-  std::size_t prefix_end;       // end of a line number or label (content_begin when none)
-  std::size_t statement_begin;  // first byte after the number or label and its blanks
-  std::size_t content_end;      // end of the text before trailing blanks and tabs
-  std::size_t comment_begin;    // the ' or REM that starts a comment (content_end when none)
-  std::size_t end;              // first byte after the line end
-  LineEnd line_end;
-  bool continues;  // a `_` last outside strings and comments joins the next line
-  bool blank() const { return content_begin == content_end; }
-  bool has_comment() const { return comment_begin != content_end; }
 };
 
 class StatementScanner {
@@ -65,11 +51,12 @@ class StatementScanner {
   // lines before this one, 0 for the line that starts it. Returns false, leaving `tokens` as
   // it was, when the line's end is not in `text` yet; with `at_end` the end
   // of `text` ends the line.
-  bool scan_line(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end,
-                 PhysicalLine& line, std::vector<Token>& tokens);
+  bool scan_line(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end, PhysicalLine& line,
+                 std::vector<Token>& tokens);
 
  private:
   enum class Outcome : std::uint8_t { scanned, incomplete, rescan };
+  class LineScan;
   // `skim_early` allows skimming after a first word that matches no block
   // row; rescan tells that the line must be scanned again without it.
   Outcome scan(std::string_view text, std::size_t begin, std::uint32_t line_index, bool at_end, bool skim_early,
@@ -80,18 +67,6 @@ class StatementScanner {
   bool needs_all_ = false;  // the current statement's first word asks for every token
   bool skim_ = false;       // the rest of the current statement is only searched
 };
-
-// Whether `word` spells `upper` (given in capitals) ignoring letter case.
-// Inline: the block table asks it of nearly every statement's first word.
-inline bool same_word(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
 
 inline std::string_view token_text(const char* base, const Token& token) {
   return {base + token.begin, token.end - token.begin};

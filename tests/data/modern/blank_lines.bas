@@ -1,0 +1,21 @@
+
+
+   
+PRINT "first"
+
+
+
+
+PRINT "second"
+	
+
+SUB s
+
+
+x = 1
+
+
+
+END SUB
+
+

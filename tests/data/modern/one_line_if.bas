@@ -1,0 +1,17 @@
+IF a THEN PRINT "a" ELSE PRINT "not a"
+IF a THEN FOR i = 1 TO 3: PRINT i: NEXT
+IF RND > .1 THEN EXIT SUB: ELSE m = 1
+IF done THEN 100
+IF k = 1 THEN GOTO 200 ELSE GOSUB 300
+IF ok THEN ' the body follows
+PRINT "ok"
+END IF
+IF x THEN DO: x = x - 1: LOOP WHILE x
+FOR i = 1 TO 3: PRINT i: NEXT i
+IF a THEN
+IF b THEN
+c
+END IF: END IF: PRINT "done"
+x = 1: DO
+y = y + 1
+LOOP

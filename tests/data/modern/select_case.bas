@@ -1,0 +1,17 @@
+INPUT "choice"; k
+SELECT CASE k
+CASE 1
+PRINT "one"
+CASE 2, 3: PRINT "two or three"
+CASE 4 TO 9
+SELECT CASE k MOD 2
+CASE 0
+PRINT "even"
+CASE ELSE
+PRINT "odd"
+END SELECT
+CASE IS > 9
+PRINT "big"
+CASE ELSE
+PRINT "none"
+END SELECT

@@ -1,0 +1,11 @@
+SUB First
+IF x THEN
+y
+END SUB
+SUB Second
+z
+END SUB
+NEXT i
+CASE 1
+FOR i = 1 TO 3
+PRINT i
