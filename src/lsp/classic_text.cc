@@ -1,14 +1,8 @@
 #include "lsp/classic_text.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "classic/line_loop.h"
-#include "failure/failure.h"
-#include "files/file_descriptor.h"
 #include "files/line_sink.h"
 #include "files/text_file.h"
 #include "text/decimal_count.h"
@@ -36,21 +30,13 @@ class DiscardingLineSink : public LineSink {
   void write_line(std::string_view) override {}
 };
 
-FileDescriptor memory_file_holding(std::string_view text) {
-  FileDescriptor fd(::memfd_create("quillmar-document", MFD_CLOEXEC));
-  if (!fd.is_open()) fail_from_errno(errno, OpenMode::writing);
-  write_fully(fd.get(), text.data(), text.size());
-  if (::lseek(fd.get(), 0, SEEK_SET) != 0) fail_from_errno(errno, OpenMode::reading);
-  return fd;
-}
-
 // The run of the classic steps over a document, part after part: the
 // blocks and the line count go on from one part to the next.
 class ClassicRun {
  public:
   explicit ClassicRun(const Options& options) : options_(options) {}
   void lay_out(std::string_view text, LineSink& output) {
-    InputFile input(memory_file_holding(text));
+    InputFile input(text);
     lay_out_lines(input, output, options_, block_, line_count_, line_, watcher_);
   }
 

@@ -1,5 +1,5 @@
 // The classic layout of a text held in memory: the classic line steps read
-// it as they read a file, from an anonymous memory file.
+// it in lines cut as a file's are.
 #pragma once
 
 #include <optional>
@@ -12,8 +12,7 @@ namespace quillmar::lsp {
 
 // The classic layout of `text`, every line ended by `line_end`. The classic
 // steps drop empty lines, as they do for files; the text from a byte 26 on,
-// where their reading ends, follows unchanged. Raises a Failure when the
-// memory file cannot be made.
+// where their reading ends, follows unchanged.
 std::string lay_out_classic(std::string_view text, const Options& options, std::string_view line_end);
 
 // The classic layout of `range`, whole lines that follow `above` in a
