@@ -236,14 +236,13 @@ class CommandRun {
       }
       from_files = found.choices;
     }
-    Settings settings = settle(command_.choices, from_files);
-    if (settings.style == Style::modern && !command_.classic_flags.empty()) {
-      why = command_.classic_flags.front() +
-            " is a step of the classic style, and the settings give this file the modern style";
-      return std::nullopt;
-    }
-    if (settings.style == Style::classic && !command_.modern_flags.empty()) {
-      why = command_.modern_flags.front() + " is a setting of the modern style; choose it with --style modern";
+    // The flags over the files, each setting apart: --indent tab keeps a file's indent size.
+    const StyleChoices layers[] = {command_.choices, from_files};
+    Settings settings = settle(layers, SettlingRule{IndentLayers::apart, false});
+    if (const std::optional<StyleMismatch> mismatch = style_mismatch(settings.style, command_.style_flags)) {
+      why = mismatch->flag_style == Style::classic
+                ? mismatch->flag + " is a step of the classic style, and the settings give this file the modern style"
+                : mismatch->flag + " is a setting of the modern style; choose it with --style modern";
       return std::nullopt;
     }
     return settings;
@@ -281,7 +280,7 @@ class CommandRun {
     DiagnosticMessages diagnostics(messages_, shown_name(job));
     long line_count = 0;
     try {
-      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, &line_count);
+      lay_out_descriptor(input.get(), settings, output, &diagnostics, &line_count);
       output.flush();
     } catch (const Interrupted&) {
       say_about(job, "interrupted");
@@ -311,7 +310,7 @@ class CommandRun {
       output.emplace(output_path);
       ReplacementBytes bytes(*output);
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, command_.options, bytes, &diagnostics, &line_count);
+      lay_out_descriptor(input.get(), settings, bytes, &diagnostics, &line_count);
       output->commit();
     } catch (const Interrupted&) {
       say_about(job, "interrupted" + kept);
@@ -337,7 +336,7 @@ class CommandRun {
     bool changed;
     try {
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, nullptr, InputRole::only_copy);
+      lay_out_descriptor(input.get(), settings, output, &diagnostics, nullptr, InputRole::only_copy);
       changed = output.finish();
     } catch (const Interrupted&) {
       say_about(job, writes ? "interrupted; left as it was" : "interrupted");
@@ -365,7 +364,7 @@ class CommandRun {
     BufferedOutput printed(streams_.output);
     DiffOutput output(input.get(), diff_header(name), printed);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
-    lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, nullptr, InputRole::only_copy);
+    lay_out_descriptor(input.get(), settings, output, &diagnostics, nullptr, InputRole::only_copy);
     const bool changed = output.finish();
     printed.flush();
     return changed ? JobEnd::changed : JobEnd::unchanged;

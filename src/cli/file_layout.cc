@@ -43,10 +43,10 @@ long lay_out_modern_bytes(int input_fd, const ModernOptions& options, TextSink& 
 
 }  // namespace
 
-void lay_out_descriptor(int input_fd, const Settings& settings, const Options& classic_options, TextSink& output,
-                        DiagnosticSink* diagnostics, long* line_count, InputRole role) {
+void lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
+                        long* line_count, InputRole role) {
   const long lines = settings.style == Style::classic
-                         ? lay_out_classic(input_fd, classic_options, output, role)
+                         ? lay_out_classic(input_fd, settings.classic, output, role)
                          : lay_out_modern_bytes(input_fd, settings.modern, output, diagnostics);
   if (line_count != nullptr) *line_count = lines;
 }

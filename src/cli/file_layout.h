@@ -19,7 +19,7 @@ enum class InputRole { source, only_copy };
 // modern layout's faults of structure. The classic reader ends the text at a
 // byte 26 and cuts lines at the text limit; for the only copy, that fails
 // with code 92 or 93 when it would lose or split anything.
-void lay_out_descriptor(int input_fd, const Settings& settings, const Options& classic_options, TextSink& output,
-                        DiagnosticSink* diagnostics, long* line_count = nullptr, InputRole role = InputRole::source);
+void lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
+                        long* line_count = nullptr, InputRole role = InputRole::source);
 
 }  // namespace quillmar

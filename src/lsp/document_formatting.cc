@@ -26,23 +26,18 @@ std::string_view first_line_end(std::string_view text) {
   return end + 1 < text.size() && text[end + 1] == '\n' ? "\r\n" : "\r";
 }
 
-std::string formatted_text(std::string_view text, const DocumentSettings& settings,
-                           const FormattingOptions& formatting) {
-  if (settings.style == Style::classic) {
-    return lay_out_classic(text, classic_options(settings), first_line_end(text));
-  }
-  ModernOptions options = modern_options(settings, formatting);
+std::string formatted_text(std::string_view text, const Settings& settings) {
+  if (settings.style == Style::classic) return lay_out_classic(text, settings.classic, first_line_end(text));
+  ModernOptions options = settings.modern;
   options.line_ends = LineEnding::as_input;
   return lay_out_modern(text, options);
 }
 
-std::vector<LineEdit> formatting_edits(std::string_view text, const DocumentSettings& settings,
-                                       const FormattingOptions& formatting) {
-  return line_edits(text, formatted_text(text, settings, formatting));
+std::vector<LineEdit> formatting_edits(std::string_view text, const Settings& settings) {
+  return line_edits(text, formatted_text(text, settings));
 }
 
-bool range_formatting_edits(std::string_view text, long first_line, long last_line,
-                            const DocumentSettings& settings, const FormattingOptions& formatting,
+bool range_formatting_edits(std::string_view text, long first_line, long last_line, const Settings& settings,
                             std::vector<LineEdit>& edits) {
   edits.clear();
   const std::vector<std::string_view> lines = split_lines(text);
@@ -61,7 +56,7 @@ bool range_formatting_edits(std::string_view text, long first_line, long last_li
     // The classic steps may drop lines (empty ones, removed comments) and cut
     // long ones, so the range is laid out as a whole and replaces its lines.
     std::optional<std::string> laid_out =
-        lay_out_classic_range(text.substr(0, range_begin), range, classic_options(settings), first_line_end(text));
+        lay_out_classic_range(text.substr(0, range_begin), range, settings.classic, first_line_end(text));
     if (!laid_out) return false;
     after = std::move(*laid_out);
     // A last line without a line end keeps it so.
@@ -70,7 +65,7 @@ bool range_formatting_edits(std::string_view text, long first_line, long last_li
     // The text up to the range's end, laid out line for line: its last lines
     // are the range's, at the level of everything above; each keeps its own
     // line end.
-    ModernOptions options = modern_options(settings, formatting);
+    ModernOptions options = settings.modern;
     options.keep_every_line = true;
     options.line_ends = LineEnding::lf;
     const std::string laid_out = lay_out_modern(text.substr(0, prefix_end), options);
