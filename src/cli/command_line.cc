@@ -11,10 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/byte_output.h"
 #include "cli/diff_output.h"
 #include "cli/failure_message.h"
-#include "cli/file_layout.h"
 #include "cli/folder_walk.h"
 #include "cli/in_place_output.h"
 #include "cli/quoted_name.h"
@@ -26,6 +24,8 @@
 #include "files/replacement_file.h"
 #include "files/standard_streams.h"
 #include "files/text_file.h"
+#include "layout/layout.h"
+#include "layout/output_sinks.h"
 #include "quillmar_version.h"
 #include "settings/settings_cache.h"
 
@@ -280,7 +280,7 @@ class CommandRun {
     DiagnosticMessages diagnostics(messages_, shown_name(job));
     long line_count = 0;
     try {
-      lay_out_descriptor(input.get(), settings, output, &diagnostics, &line_count);
+      line_count = lay_out_descriptor(input.get(), settings, output, &diagnostics);
       output.flush();
     } catch (const Interrupted&) {
       say_about(job, "interrupted");
@@ -310,7 +310,7 @@ class CommandRun {
       output.emplace(output_path);
       ReplacementBytes bytes(*output);
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, bytes, &diagnostics, &line_count);
+      line_count = lay_out_descriptor(input.get(), settings, bytes, &diagnostics);
       output->commit();
     } catch (const Interrupted&) {
       say_about(job, "interrupted" + kept);
@@ -336,7 +336,7 @@ class CommandRun {
     bool changed;
     try {
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, output, &diagnostics, nullptr, InputRole::only_copy);
+      lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
       changed = output.finish();
     } catch (const Interrupted&) {
       say_about(job, writes ? "interrupted; left as it was" : "interrupted");
@@ -364,7 +364,7 @@ class CommandRun {
     BufferedOutput printed(streams_.output);
     DiffOutput output(input.get(), diff_header(name), printed);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
-    lay_out_descriptor(input.get(), settings, output, &diagnostics, nullptr, InputRole::only_copy);
+    lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
     const bool changed = output.finish();
     printed.flush();
     return changed ? JobEnd::changed : JobEnd::unchanged;
