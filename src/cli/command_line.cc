@@ -99,14 +99,6 @@ FileDescriptor spooled_standard_input(int input_fd) {
   return spool;
 }
 
-FileDescriptor open_input(const Job& job, bool read_twice, int input_fd) {
-  if (job.found_in_walk) return open_regular_for_reading(job.input_path);
-  if (job.argument != "-") return open_for_reading(job.input_path);
-  if (read_twice) return spooled_standard_input(input_fd);
-  if (input_fd < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
-  return duplicate_descriptor(input_fd, OpenMode::reading);
-}
-
 // A path below the working directory as relative to it, as the user named the files.
 std::string as_given(const std::string& path) {
   std::error_code error;
@@ -251,9 +243,15 @@ class CommandRun {
   JobEnd lay_out_job(const Job& job) {
     try {
       if (job.failure) throw *job.failure;
+      // What every mode does first: the file's settings, and no printing
+      // onto a file that is an input. Each mode then opens the input with
+      // open_input, the output to a file only once that output is found sound.
       std::string why;
       const std::optional<Settings> settings = settings_of(job, why);
       if (!settings) return refuse(job, why);
+      if (prints_to_standard_output(job) && standard_output_is_an_input()) {
+        return refuse(job, error_text(FailureCode::output_is_input));
+      }
       if (command_.mode == CommandMode::lay_out) {
         if (job.to_standard_output) return lay_out_to_standard_output(job, *settings);
         return lay_out_to_file(job, *settings);
@@ -267,14 +265,28 @@ class CommandRun {
     }
   }
 
+  bool prints_to_standard_output(const Job& job) const {
+    if (command_.mode == CommandMode::lay_out) return job.to_standard_output;
+    return command_.mode == CommandMode::check || command_.mode == CommandMode::diff;
+  }
+
+  // The input of the job; a copy of standard input that can be read twice
+  // where the layout is compared with it.
+  FileDescriptor open_input(const Job& job) {
+    if (job.found_in_walk) return open_regular_for_reading(job.input_path);
+    if (job.argument != "-") return open_for_reading(job.input_path);
+    if (command_.mode != CommandMode::lay_out) return spooled_standard_input(streams_.input);
+    if (streams_.input < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
+    return duplicate_descriptor(streams_.input, OpenMode::reading);
+  }
+
   bool standard_output_is_an_input() {
     if (!standard_output_) standard_output_ = identity_of_descriptor(streams_.output);
     return is_input(*standard_output_);
   }
 
   JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings) {
-    if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
-    FileDescriptor input = open_input(job, false, streams_.input);
+    FileDescriptor input = open_input(job);
     if (streams_.output < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
     BufferedOutput output(streams_.output);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
@@ -306,7 +318,7 @@ class CommandRun {
     long line_count = 0;
     std::optional<ReplacementFile> output;
     try {
-      FileDescriptor input = open_input(job, false, streams_.input);
+      FileDescriptor input = open_input(job);
       output.emplace(output_path);
       ReplacementBytes bytes(*output);
       DiagnosticMessages diagnostics(messages_, shown_name(job));
@@ -327,11 +339,8 @@ class CommandRun {
 
   // --check and --write: the layout compared with the file as it comes out.
   JobEnd lay_out_in_place(const Job& job, const Settings& settings) {
-    if (command_.mode == CommandMode::check && standard_output_is_an_input()) {
-      return refuse(job, error_text(FailureCode::output_is_input));
-    }
     const bool writes = command_.mode == CommandMode::write;
-    FileDescriptor input = open_input(job, true, streams_.input);
+    FileDescriptor input = open_input(job);
     InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
     bool changed;
     try {
@@ -356,8 +365,7 @@ class CommandRun {
   }
 
   JobEnd show_diff(const Job& job, const Settings& settings) {
-    if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
-    FileDescriptor input = open_input(job, true, streams_.input);
+    FileDescriptor input = open_input(job);
     // The name in the diff is the path as patch -p1 finds it, without "./".
     std::string name = listed_name(job);
     while (name.rfind("./", 0) == 0) name.erase(0, 2);
