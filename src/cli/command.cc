@@ -54,13 +54,6 @@ std::optional<std::string> single_value(const std::string& name, const std::vect
   return values.front();
 }
 
-template <class Value>
-Value named_or_refused(const std::string& name, const std::string& given, std::optional<Value> value,
-                       const std::string& expected) {
-  if (!value) throw UsageError{name + " takes " + expected + ", not \"" + given + "\""};
-  return *value;
-}
-
 // The values of the arguments, read after CLI11 has matched them.
 struct Given {
   bool upper = false, lower = false, initials = false, number = false, quiet = false;
@@ -136,59 +129,86 @@ void add_options(CLI::App& app, Given& given) {
       ->group("");
 }
 
+std::optional<CommentAction> comment_action_named(std::string_view name) {
+  if (name == "keep") return CommentAction::keep;
+  if (name == "remove") return CommentAction::remove;
+  if (name == "upper") return CommentAction::upper;
+  if (name == "lower") return CommentAction::lower;
+  return std::nullopt;
+}
+
+std::optional<int> indent_size_named(std::string_view text) { return count_named(text, 0, most_indent_size); }
+std::optional<int> blank_lines_named(std::string_view text) { return count_named(text, 0, most_blank_lines); }
+
+// Sets one choice from its value; false for a value that means nothing.
+using TakeValue = bool (*)(std::string_view value, StyleChoices& choices);
+
+template <auto member, auto parse>
+bool take_value(std::string_view value, StyleChoices& choices) {
+  const auto parsed = parse(value);
+  if (parsed) choices.*member = *parsed;
+  return parsed.has_value();
+}
+
+// "tab" is the indent's tabs alone; a count is its size, in blanks.
+bool take_indent(std::string_view value, StyleChoices& choices) {
+  if (value == "tab") {
+    choices.indent_with_tabs = true;
+    return true;
+  }
+  const std::optional<int> size = indent_size_named(value);
+  if (!size) return false;
+  choices.indent_size = size;
+  choices.indent_with_tabs = false;
+  return true;
+}
+
+// A flag that takes a style value: where its values are, what it may be,
+// the setting it chooses, and the one style that has it (or neither).
+struct StyleValueFlag {
+  const char* name;
+  std::vector<std::string> Given::*values;
+  const char* expected;
+  TakeValue take;
+  std::vector<std::string> StyleFlags::*only_in;
+};
+
+const StyleValueFlag style_value_flags[] = {
+    {"--style", &Given::style, "classic or modern", take_value<&StyleChoices::style, style_named>, nullptr},
+    {"--comments", &Given::comments, "keep, remove, upper or lower",
+     take_value<&StyleChoices::comment_action, comment_action_named>, &StyleFlags::classic_only},
+    {"--indent", &Given::indent, "a count from 0 to 16 or tab", take_indent, &StyleFlags::modern_only},
+    {"--keywords", &Given::keywords, "keep, upper, lower or title",
+     take_value<&StyleChoices::keywords, keyword_case_named>, &StyleFlags::modern_only},
+    {"--blank-lines", &Given::blank_lines, "a count from 0 to 100",
+     take_value<&StyleChoices::blank_lines, blank_lines_named>, &StyleFlags::modern_only},
+    {"--indent-case", &Given::indent_case, "yes or no", take_value<&StyleChoices::indent_case, yes_or_no>,
+     &StyleFlags::modern_only},
+    {"--line-ends", &Given::line_ends, "crlf or lf", take_value<&StyleChoices::line_ends, line_ending_named>,
+     &StyleFlags::modern_only},
+};
+
 void read_style_values(const Given& given, Command& command) {
   StyleChoices& choices = command.choices;
-  if (auto value = single_value("--style", given.style)) {
-    choices.style = named_or_refused("--style", *value, style_named(*value), "classic or modern");
-  }
-  if (auto value = single_value("--comments", given.comments)) {
-    const std::optional<CommentAction> action = *value == "keep"     ? std::optional(CommentAction::keep)
-                                                : *value == "remove" ? std::optional(CommentAction::remove)
-                                                : *value == "upper"  ? std::optional(CommentAction::upper)
-                                                : *value == "lower"  ? std::optional(CommentAction::lower)
-                                                                     : std::nullopt;
-    command.options.comment_action = named_or_refused("--comments", *value, action, "keep, remove, upper or lower");
-    command.classic_flags.push_back("--comments");
+  for (const StyleValueFlag& flag : style_value_flags) {
+    const std::optional<std::string> value = single_value(flag.name, given.*flag.values);
+    if (!value) continue;
+    if (!flag.take(*value, choices)) {
+      throw UsageError{std::string(flag.name) + " takes " + flag.expected + ", not \"" + *value + "\""};
+    }
+    if (flag.only_in != nullptr) (command.style_flags.*flag.only_in).push_back(flag.name);
   }
   if (given.initials) {
-    command.options.capitalise_initials = true;
-    command.classic_flags.push_back("-i");
+    choices.capitalise_initials = true;
+    command.style_flags.classic_only.push_back("-i");
   }
   if (given.number) {
-    command.options.number_lines = true;
-    command.classic_flags.push_back("-n");
-  }
-  if (auto value = single_value("--indent", given.indent)) {
-    if (*value == "tab") {
-      choices.indent_with_tabs = true;
-    } else {
-      choices.indent_size = named_or_refused("--indent", *value, count_named(*value, 0, most_indent_size),
-                                             "a count from 0 to 16 or tab");
-      choices.indent_with_tabs = false;
-    }
-    command.modern_flags.push_back("--indent");
-  }
-  if (auto value = single_value("--keywords", given.keywords)) {
-    choices.keywords =
-        named_or_refused("--keywords", *value, keyword_case_named(*value), "keep, upper, lower or title");
-    command.modern_flags.push_back("--keywords");
-  }
-  if (auto value = single_value("--blank-lines", given.blank_lines)) {
-    choices.blank_lines = named_or_refused("--blank-lines", *value, count_named(*value, 0, most_blank_lines),
-                                           "a count from 0 to " + std::to_string(most_blank_lines));
-    command.modern_flags.push_back("--blank-lines");
-  }
-  if (auto value = single_value("--indent-case", given.indent_case)) {
-    choices.indent_case = named_or_refused("--indent-case", *value, yes_or_no(*value), "yes or no");
-    command.modern_flags.push_back("--indent-case");
-  }
-  if (auto value = single_value("--line-ends", given.line_ends)) {
-    choices.line_ends = named_or_refused("--line-ends", *value, line_ending_named(*value), "crlf or lf");
-    command.modern_flags.push_back("--line-ends");
+    choices.number_lines = true;
+    command.style_flags.classic_only.push_back("-n");
   }
   // -u and -l are both styles' letter case: the code's in the classic, the keywords' in the modern.
   if (given.upper || given.lower) {
-    command.options.code_case = given.upper ? CodeCase::upper : CodeCase::lower;
+    choices.code_case = given.upper ? CodeCase::upper : CodeCase::lower;
     const KeywordCase wanted = given.upper ? KeywordCase::upper : KeywordCase::lower;
     if (choices.keywords && *choices.keywords != wanted) {
       throw UsageError{std::string(given.upper ? "-u" : "-l") + " and --keywords " + given.keywords.front() +
@@ -196,11 +216,11 @@ void read_style_values(const Given& given, Command& command) {
     }
     choices.keywords = wanted;
   }
-  if (choices.style == Style::modern && !command.classic_flags.empty()) {
-    throw UsageError{command.classic_flags.front() + " is a step of the classic style; it does not go with --style modern"};
-  }
-  if (choices.style == Style::classic && !command.modern_flags.empty()) {
-    throw UsageError{command.modern_flags.front() + " is a setting of the modern style; it does not go with --style classic"};
+  if (!choices.style) return;
+  if (const std::optional<StyleMismatch> mismatch = style_mismatch(*choices.style, command.style_flags)) {
+    throw UsageError{mismatch->flag_style == Style::classic
+                         ? mismatch->flag + " is a step of the classic style; it does not go with --style modern"
+                         : mismatch->flag + " is a setting of the modern style; it does not go with --style classic"};
   }
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "classic/options.h"
 #include "settings/settings.h"
 
 namespace quillmar {
@@ -22,13 +21,12 @@ struct Command {
   std::string usage_error;  // what is wrong, for usage_error
   std::string help;         // the help text, for help
   CommandMode mode = CommandMode::lay_out;
-  Options options;
-  // The style and the modern settings chosen by flags; -u and -l are here
-  // as keywords too, for a file that the modern style lays out.
+  // The style, the modern settings and the classic steps chosen by flags;
+  // -u and -l are both the code case and the keywords, for a file that
+  // either style lays out.
   StyleChoices choices;
   // Flags that only one style has, to refuse them for a file of the other.
-  std::vector<std::string> classic_flags;
-  std::vector<std::string> modern_flags;
+  StyleFlags style_flags;
   bool read_settings = true;   // false with --no-config
   std::string stdin_filename;  // for "-": the name in messages and diffs, and of its settings
   std::vector<std::string> files;  // "-" is standard input

@@ -11,10 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/byte_output.h"
 #include "cli/diff_output.h"
 #include "cli/failure_message.h"
-#include "cli/file_layout.h"
 #include "cli/folder_walk.h"
 #include "cli/in_place_output.h"
 #include "cli/quoted_name.h"
@@ -26,6 +24,8 @@
 #include "files/replacement_file.h"
 #include "files/standard_streams.h"
 #include "files/text_file.h"
+#include "layout/layout.h"
+#include "layout/output_sinks.h"
 #include "quillmar_version.h"
 #include "settings/settings_cache.h"
 
@@ -97,14 +97,6 @@ FileDescriptor spooled_standard_input(int input_fd) {
   }
   if (::lseek(spool.get(), 0, SEEK_SET) != 0) fail_from_errno(errno, OpenMode::reading);
   return spool;
-}
-
-FileDescriptor open_input(const Job& job, bool read_twice, int input_fd) {
-  if (job.found_in_walk) return open_regular_for_reading(job.input_path);
-  if (job.argument != "-") return open_for_reading(job.input_path);
-  if (read_twice) return spooled_standard_input(input_fd);
-  if (input_fd < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
-  return duplicate_descriptor(input_fd, OpenMode::reading);
 }
 
 // A path below the working directory as relative to it, as the user named the files.
@@ -236,14 +228,13 @@ class CommandRun {
       }
       from_files = found.choices;
     }
-    Settings settings = settle(command_.choices, from_files);
-    if (settings.style == Style::modern && !command_.classic_flags.empty()) {
-      why = command_.classic_flags.front() +
-            " is a step of the classic style, and the settings give this file the modern style";
-      return std::nullopt;
-    }
-    if (settings.style == Style::classic && !command_.modern_flags.empty()) {
-      why = command_.modern_flags.front() + " is a setting of the modern style; choose it with --style modern";
+    // The flags over the files, each setting apart: --indent tab keeps a file's indent size.
+    const StyleChoices layers[] = {command_.choices, from_files};
+    Settings settings = settle(layers, SettlingRule{IndentLayers::apart, false});
+    if (const std::optional<StyleMismatch> mismatch = style_mismatch(settings.style, command_.style_flags)) {
+      why = mismatch->flag_style == Style::classic
+                ? mismatch->flag + " is a step of the classic style, and the settings give this file the modern style"
+                : mismatch->flag + " is a setting of the modern style; choose it with --style modern";
       return std::nullopt;
     }
     return settings;
@@ -252,9 +243,15 @@ class CommandRun {
   JobEnd lay_out_job(const Job& job) {
     try {
       if (job.failure) throw *job.failure;
+      // What every mode does first: the file's settings, and no printing
+      // onto a file that is an input. Each mode then opens the input with
+      // open_input, the output to a file only once that output is found sound.
       std::string why;
       const std::optional<Settings> settings = settings_of(job, why);
       if (!settings) return refuse(job, why);
+      if (prints_to_standard_output(job) && standard_output_is_an_input()) {
+        return refuse(job, error_text(FailureCode::output_is_input));
+      }
       if (command_.mode == CommandMode::lay_out) {
         if (job.to_standard_output) return lay_out_to_standard_output(job, *settings);
         return lay_out_to_file(job, *settings);
@@ -268,20 +265,34 @@ class CommandRun {
     }
   }
 
+  bool prints_to_standard_output(const Job& job) const {
+    if (command_.mode == CommandMode::lay_out) return job.to_standard_output;
+    return command_.mode == CommandMode::check || command_.mode == CommandMode::diff;
+  }
+
+  // The input of the job; a copy of standard input that can be read twice
+  // where the layout is compared with it.
+  FileDescriptor open_input(const Job& job) {
+    if (job.found_in_walk) return open_regular_for_reading(job.input_path);
+    if (job.argument != "-") return open_for_reading(job.input_path);
+    if (command_.mode != CommandMode::lay_out) return spooled_standard_input(streams_.input);
+    if (streams_.input < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
+    return duplicate_descriptor(streams_.input, OpenMode::reading);
+  }
+
   bool standard_output_is_an_input() {
     if (!standard_output_) standard_output_ = identity_of_descriptor(streams_.output);
     return is_input(*standard_output_);
   }
 
   JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings) {
-    if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
-    FileDescriptor input = open_input(job, false, streams_.input);
+    FileDescriptor input = open_input(job);
     if (streams_.output < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
     BufferedOutput output(streams_.output);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
     long line_count = 0;
     try {
-      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, &line_count);
+      line_count = lay_out_descriptor(input.get(), settings, output, &diagnostics);
       output.flush();
     } catch (const Interrupted&) {
       say_about(job, "interrupted");
@@ -307,11 +318,11 @@ class CommandRun {
     long line_count = 0;
     std::optional<ReplacementFile> output;
     try {
-      FileDescriptor input = open_input(job, false, streams_.input);
+      FileDescriptor input = open_input(job);
       output.emplace(output_path);
       ReplacementBytes bytes(*output);
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, command_.options, bytes, &diagnostics, &line_count);
+      line_count = lay_out_descriptor(input.get(), settings, bytes, &diagnostics);
       output->commit();
     } catch (const Interrupted&) {
       say_about(job, "interrupted" + kept);
@@ -328,16 +339,13 @@ class CommandRun {
 
   // --check and --write: the layout compared with the file as it comes out.
   JobEnd lay_out_in_place(const Job& job, const Settings& settings) {
-    if (command_.mode == CommandMode::check && standard_output_is_an_input()) {
-      return refuse(job, error_text(FailureCode::output_is_input));
-    }
     const bool writes = command_.mode == CommandMode::write;
-    FileDescriptor input = open_input(job, true, streams_.input);
+    FileDescriptor input = open_input(job);
     InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
     bool changed;
     try {
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, nullptr, InputRole::only_copy);
+      lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
       changed = output.finish();
     } catch (const Interrupted&) {
       say_about(job, writes ? "interrupted; left as it was" : "interrupted");
@@ -357,15 +365,14 @@ class CommandRun {
   }
 
   JobEnd show_diff(const Job& job, const Settings& settings) {
-    if (standard_output_is_an_input()) return refuse(job, error_text(FailureCode::output_is_input));
-    FileDescriptor input = open_input(job, true, streams_.input);
+    FileDescriptor input = open_input(job);
     // The name in the diff is the path as patch -p1 finds it, without "./".
     std::string name = listed_name(job);
     while (name.rfind("./", 0) == 0) name.erase(0, 2);
     BufferedOutput printed(streams_.output);
     DiffOutput output(input.get(), diff_header(name), printed);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
-    lay_out_descriptor(input.get(), settings, command_.options, output, &diagnostics, nullptr, InputRole::only_copy);
+    lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
     const bool changed = output.finish();
     printed.flush();
     return changed ? JobEnd::changed : JobEnd::unchanged;

@@ -94,9 +94,18 @@ void InputFile::read_line(LineBuffer& line) {
 
 InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)) { fill_block(); }
 
+InputFile::InputFile(std::string_view text) : in_memory_(true), memory_(text) { fill_block(); }
+
 void InputFile::fill_block() {
   position_ = 0;
   length_ = 0;
+  if (in_memory_) {
+    length_ = std::min(read_block_size, memory_.size());
+    if (length_ != 0) std::memcpy(block_.data(), memory_.data(), length_);
+    memory_.remove_prefix(length_);
+    data_ended_ = length_ < read_block_size;
+    return;
+  }
   while (length_ < read_block_size) {
     const std::size_t got = read_some(fd_.get(), block_.data() + length_, read_block_size - length_);
     if (got == 0) {
@@ -135,6 +144,7 @@ bool InputFile::text_follows_end_mark() {
   if (position_ == length_) return false;  // the data ended, with no mark
   if (position_ + 1 < length_) return true;
   if (data_ended_) return false;
+  if (in_memory_) return !memory_.empty();
   unsigned char next;
   return read_some(fd_.get(), &next, 1) != 0;
 }

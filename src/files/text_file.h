@@ -18,9 +18,14 @@ namespace quillmar {
 inline constexpr std::size_t read_block_size = 128;
 inline constexpr unsigned char end_of_text = 26;
 
+// The lines of a file, or of a text in memory cut by the same rules, so that
+// a text an editor holds is laid out exactly as the file of its bytes.
 class InputFile {
  public:
   explicit InputFile(FileDescriptor fd);
+  // Reads `text`, which must outlive the reader, in the same 128-byte blocks
+  // as a file, with no system call.
+  explicit InputFile(std::string_view text);
 
   // No byte left, or the next byte is the end-of-text mark.
   bool at_end() { return peek() == end_of_text; }
@@ -55,6 +60,9 @@ class InputFile {
   unsigned char peek_next_block();
 
   FileDescriptor fd_;
+  // The text still to read, for a reader of a text in memory.
+  bool in_memory_ = false;
+  std::string_view memory_;
   // The block, and space after it for 16-byte loads that reach past its data.
   std::array<unsigned char, read_block_size + 16> block_{};
   std::size_t length_ = 0;

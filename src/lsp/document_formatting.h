@@ -17,11 +17,9 @@ namespace quillmar::lsp {
 std::string_view first_line_end(std::string_view text);
 
 // The whole document laid out.
-std::string formatted_text(std::string_view text, const DocumentSettings& settings,
-                           const FormattingOptions& formatting);
+std::string formatted_text(std::string_view text, const Settings& settings);
 
-std::vector<LineEdit> formatting_edits(std::string_view text, const DocumentSettings& settings,
-                                       const FormattingOptions& formatting);
+std::vector<LineEdit> formatting_edits(std::string_view text, const Settings& settings);
 
 // Lines first_line to last_line (0-based, both in) laid out with the blocks
 // that the lines above them leave open; no other line changes. In the modern
@@ -29,8 +27,7 @@ std::vector<LineEdit> formatting_edits(std::string_view text, const DocumentSett
 // and cut lines, lay out the range as a whole, in the document's first line
 // end, as they lay out a whole document. False when the range cannot be laid
 // out on its own (a byte 26 before its end ends the classic reading).
-bool range_formatting_edits(std::string_view text, long first_line, long last_line,
-                            const DocumentSettings& settings, const FormattingOptions& formatting,
+bool range_formatting_edits(std::string_view text, long first_line, long last_line, const Settings& settings,
                             std::vector<LineEdit>& edits);
 
 // The structure faults of the document, by the modern layout's rules.

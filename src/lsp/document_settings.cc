@@ -6,11 +6,6 @@ using nlohmann::json;
 
 namespace {
 
-template <typename T>
-std::optional<T> either(const std::optional<T>& upper, const std::optional<T>& lower) {
-  return upper ? upper : lower;
-}
-
 std::optional<int> integer_in(const json& value, int least, int most) {
   if (!value.is_number_integer()) return std::nullopt;
   const auto number = value.get<long long>();
@@ -27,41 +22,17 @@ int hex_value(char c) {
 
 }  // namespace
 
-DocumentSettings over(const DocumentSettings& upper, const DocumentSettings& lower) {
-  DocumentSettings result;
-  result.style = either(upper.style, lower.style);
-  // The size and the tabs of an indent go together: a layer that gives
-  // either gives the indent.
-  if (upper.indent_size || upper.indent_with_tabs) {
-    result.indent_size = upper.indent_size;
-    result.indent_with_tabs = upper.indent_with_tabs;
-  } else {
-    result.indent_size = lower.indent_size;
-    result.indent_with_tabs = lower.indent_with_tabs;
-  }
-  result.keywords = either(upper.keywords, lower.keywords);
-  result.blank_lines = either(upper.blank_lines, lower.blank_lines);
-  result.indent_case = either(upper.indent_case, lower.indent_case);
-  return result;
-}
-
-DocumentSettings EditorConfigSource::settings_for(std::string_view path) const {
+StyleChoices EditorConfigSource::settings_for(std::string_view path) const {
   if (path.empty()) return {};
-  const FileSettings found = quillmar::settings_for(std::string(path));
+  FileSettings found = quillmar::settings_for(std::string(path));
   if (found.problem) return {};
-  const StyleChoices& choices = found.choices;
-  DocumentSettings result;
-  result.style = choices.style;
-  result.indent_size = choices.indent_size;
-  result.indent_with_tabs = choices.indent_with_tabs;
-  result.keywords = choices.keywords;
-  result.blank_lines = choices.blank_lines;
-  result.indent_case = choices.indent_case;
-  return result;
+  // The line ends of an edit are the document's own.
+  found.choices.line_ends.reset();
+  return found.choices;
 }
 
-DocumentSettings settings_from_json(const json& settings) {
-  DocumentSettings result;
+StyleChoices settings_from_json(const json& settings) {
+  StyleChoices result;
   if (!settings.is_object()) return result;
   const auto inner = settings.find("quillmar");
   if (inner != settings.end() && inner->is_object()) return settings_from_json(*inner);
@@ -120,26 +91,15 @@ FormattingOptions formatting_options_from_json(const json* options) {
   return result;
 }
 
-ModernOptions modern_options(const DocumentSettings& settings, const FormattingOptions& formatting) {
-  ModernOptions options;
-  if (settings.indent_size || settings.indent_with_tabs) {
-    if (settings.indent_size) options.indent_size = *settings.indent_size;
-    options.indent_with_tabs = settings.indent_with_tabs.value_or(false);
-  } else {
-    options.indent_size = formatting.tab_size;
-    options.indent_with_tabs = !formatting.insert_spaces;
-  }
-  if (settings.keywords) options.keywords = *settings.keywords;
-  if (settings.blank_lines) options.blank_lines = *settings.blank_lines;
-  if (settings.indent_case) options.indent_case = *settings.indent_case;
-  return options;
-}
-
-Options classic_options(const DocumentSettings& settings) {
-  Options options;
-  if (settings.keywords == KeywordCase::upper) options.code_case = CodeCase::upper;
-  if (settings.keywords == KeywordCase::lower) options.code_case = CodeCase::lower;
-  return options;
+Settings document_settings(const StyleChoices& client, const StyleChoices& path, const FormattingOptions& formatting) {
+  StyleChoices editor;
+  editor.indent_size = formatting.tab_size;
+  editor.indent_with_tabs = !formatting.insert_spaces;
+  // A formatter that an editor runs on every save: the modern style unless told.
+  StyleChoices server;
+  server.style = Style::modern;
+  const StyleChoices layers[] = {client, path, editor, server};
+  return settle(layers, SettlingRule{IndentLayers::as_pair, true});
 }
 
 }  // namespace quillmar::lsp

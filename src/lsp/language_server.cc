@@ -163,8 +163,8 @@ Reply LanguageServer::initialize(const json& params) {
   return Reply::success(std::move(result));
 }
 
-DocumentSettings LanguageServer::settings_of(const std::string& uri) const {
-  return over(client_settings_, settings_source_.settings_for(path_of_uri(uri)));
+Settings LanguageServer::settings_of(const std::string& uri, const FormattingOptions& formatting) const {
+  return document_settings(client_settings_, settings_source_.settings_for(path_of_uri(uri)), formatting);
 }
 
 std::string LanguageServer::text_edits(std::string_view text, const std::vector<LineEdit>& edits) const {
@@ -193,7 +193,7 @@ Reply LanguageServer::formatting(const json& params) {
   const Document* document = documents_.find(uri);
   if (document == nullptr) return Reply::error(ErrorCode::invalid_params, "the document is not open: " + uri);
   const FormattingOptions options = formatting_options_from_json(find_path(params, {"options"}));
-  return Reply::success_text(text_edits(document->text, formatting_edits(document->text, settings_of(uri), options)));
+  return Reply::success_text(text_edits(document->text, formatting_edits(document->text, settings_of(uri, options))));
 }
 
 Reply LanguageServer::range_formatting(const json& params) {
@@ -207,7 +207,7 @@ Reply LanguageServer::range_formatting(const json& params) {
   const long last_line = end.character == 0 && end.line > start.line ? end.line - 1 : end.line;
   const FormattingOptions options = formatting_options_from_json(find_path(params, {"options"}));
   std::vector<LineEdit> edits;
-  if (!range_formatting_edits(document->text, start.line, last_line, settings_of(uri), options, edits)) {
+  if (!range_formatting_edits(document->text, start.line, last_line, settings_of(uri, options), edits)) {
     return Reply::error(ErrorCode::request_failed, "this range cannot be laid out on its own; format the whole document");
   }
   return Reply::success_text(text_edits(document->text, edits));

@@ -44,7 +44,7 @@ class LanguageServer {
   void did_close(const nlohmann::json& params);
   void publish_diagnostics(const std::string& uri);
 
-  DocumentSettings settings_of(const std::string& uri) const;
+  Settings settings_of(const std::string& uri, const FormattingOptions& formatting) const;
   std::string text_edits(std::string_view text, const std::vector<LineEdit>& edits) const;
 
   MessageSink& client_;
@@ -52,7 +52,7 @@ class LanguageServer {
   ServerLifecycle lifecycle_;
   PositionEncoding encoding_ = PositionEncoding::utf16;
   DocumentStore documents_;
-  DocumentSettings client_settings_;
+  StyleChoices client_settings_;
 };
 
 // Serves the client on `input_fd` and `output_fd` until exit or the end of

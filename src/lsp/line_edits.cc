@@ -118,19 +118,6 @@ bool pair_lines(const Lines& a, const Lines& b, long head, long a_end, long b_en
 
 }  // namespace
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-      lines.push_back(text.substr(begin, i + 1 - begin));
-      begin = i + 1;
-    }
-  }
-  if (begin < text.size()) lines.push_back(text.substr(begin));
-  return lines;
-}
-
 std::vector<LineEdit> line_edits(std::string_view before, std::string_view after) {
   const Lines old_lines(before);
   const Lines new_lines(after);

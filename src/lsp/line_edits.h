@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/text_lines.h"
+
 namespace quillmar::lsp {
 
 struct LineEdit {
@@ -15,10 +17,6 @@ struct LineEdit {
   long end_line = 0;    // the line after the run: equal to first_line for an insertion
   std::string text;     // the new lines, each with its line end
 };
-
-// The lines of `text`, each with its line end (LF, CR LF or a lone CR); the
-// last may have none. An empty text has no lines.
-std::vector<std::string_view> split_lines(std::string_view text);
 
 // The edits from `before` to `after`, in order, none overlapping. Lines are
 // paired by their text without the blanks at their ends and without letter

@@ -128,20 +128,59 @@ class EditorConfigHandle {
 
 }  // namespace
 
-Settings settle(const StyleChoices& overriding, const StyleChoices& base) {
+Settings settle(std::span<const StyleChoices> layers, const SettlingRule& rule) {
   Settings settings;
-  auto pick = [](const auto& first, const auto& second, auto fallback) {
-    return first ? *first : second ? *second : fallback;
+  // The value of the first layer that chose `member`, else `fallback`.
+  auto pick = [&](auto member, auto fallback) {
+    for (const StyleChoices& layer : layers) {
+      if (const auto& chosen = layer.*member) return *chosen;
+    }
+    return fallback;
   };
-  settings.style = pick(overriding.style, base.style, settings.style);
+  settings.style = pick(&StyleChoices::style, settings.style);
   ModernOptions& modern = settings.modern;
-  modern.indent_size = pick(overriding.indent_size, base.indent_size, modern.indent_size);
-  modern.indent_with_tabs = pick(overriding.indent_with_tabs, base.indent_with_tabs, modern.indent_with_tabs);
-  modern.keywords = pick(overriding.keywords, base.keywords, modern.keywords);
-  modern.blank_lines = pick(overriding.blank_lines, base.blank_lines, modern.blank_lines);
-  modern.indent_case = pick(overriding.indent_case, base.indent_case, modern.indent_case);
-  modern.line_ends = pick(overriding.line_ends, base.line_ends, modern.line_ends);
+  if (rule.indent == IndentLayers::apart) {
+    modern.indent_size = pick(&StyleChoices::indent_size, modern.indent_size);
+    modern.indent_with_tabs = pick(&StyleChoices::indent_with_tabs, modern.indent_with_tabs);
+  } else {
+    for (const StyleChoices& layer : layers) {
+      if (layer.indent_size || layer.indent_with_tabs) {
+        modern.indent_size = layer.indent_size.value_or(modern.indent_size);
+        modern.indent_with_tabs = layer.indent_with_tabs.value_or(modern.indent_with_tabs);
+        break;
+      }
+    }
+  }
+  modern.keywords = pick(&StyleChoices::keywords, modern.keywords);
+  modern.blank_lines = pick(&StyleChoices::blank_lines, modern.blank_lines);
+  modern.indent_case = pick(&StyleChoices::indent_case, modern.indent_case);
+  modern.line_ends = pick(&StyleChoices::line_ends, modern.line_ends);
+  Options& classic = settings.classic;
+  CodeCase code_case = classic.code_case;
+  if (rule.code_case_from_keywords) {
+    if (modern.keywords == KeywordCase::upper) code_case = CodeCase::upper;
+    if (modern.keywords == KeywordCase::lower) code_case = CodeCase::lower;
+  }
+  classic.code_case = pick(&StyleChoices::code_case, code_case);
+  classic.capitalise_initials = pick(&StyleChoices::capitalise_initials, classic.capitalise_initials);
+  classic.number_lines = pick(&StyleChoices::number_lines, classic.number_lines);
+  classic.comment_action = pick(&StyleChoices::comment_action, classic.comment_action);
   return settings;
+}
+
+Settings settle(const StyleChoices& overriding, const StyleChoices& base) {
+  const StyleChoices layers[] = {overriding, base};
+  return settle(layers, SettlingRule{});
+}
+
+std::optional<StyleMismatch> style_mismatch(Style style, const StyleFlags& flags) {
+  if (style == Style::modern && !flags.classic_only.empty()) {
+    return StyleMismatch{flags.classic_only.front(), Style::classic};
+  }
+  if (style == Style::classic && !flags.modern_only.empty()) {
+    return StyleMismatch{flags.modern_only.front(), Style::modern};
+  }
+  return std::nullopt;
 }
 
 FileSettings settings_for(const std::string& path) {

@@ -1,13 +1,17 @@
-// The layout settings of one file: which style lays it out and, for the
-// modern style, its ModernOptions. They come from the .editorconfig files
-// that apply to the file's path (the files that editors read too), with any
-// choice made on the command line winning over them.
+// The layout settings of one file: which style lays it out, the modern
+// style's ModernOptions and the classic steps' Options. They come in layers
+// of choices: the .editorconfig files that apply to the file's path (the
+// files that editors read too), under the flags of the command line or the
+// settings of an editor, and above an editor's own indent.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "classic/options.h"
 #include "modern/modern_options.h"
 
 namespace quillmar {
@@ -23,15 +27,54 @@ struct StyleChoices {
   std::optional<int> blank_lines;
   std::optional<bool> indent_case;
   std::optional<LineEnding> line_ends;
+  // The classic steps, which only flags choose.
+  std::optional<CodeCase> code_case;
+  std::optional<bool> capitalise_initials;
+  std::optional<bool> number_lines;
+  std::optional<CommentAction> comment_action;
 };
 
 struct Settings {
   Style style = Style::classic;
   ModernOptions modern;
+  Options classic;
 };
 
-// The settings of `overriding` where it chose one, else those of `base`, else the defaults.
+// How the indent's two choices, its size and its tabs, come from the layers.
+// apart: each from the first layer that chose it. as_pair: both from the
+// first layer that chose either (the other one then its default), as an
+// editor's tab size and spaces go together.
+enum class IndentLayers { apart, as_pair };
+
+// What the front ends' layers differ in; the rule that settles them is one.
+struct SettlingRule {
+  IndentLayers indent = IndentLayers::apart;
+  // When no layer chose the classic code case, keywords in upper or lower
+  // case give it, for a front end whose one letter-case setting is both.
+  bool code_case_from_keywords = false;
+};
+
+// Each setting from the first of `layers` (the strongest first) that chose
+// it, else its default.
+Settings settle(std::span<const StyleChoices> layers, const SettlingRule& rule);
+
+// The same for two layers with the indent's choices apart.
 Settings settle(const StyleChoices& overriding, const StyleChoices& base = {});
+
+// The flags of a run that only one style has.
+struct StyleFlags {
+  std::vector<std::string> classic_only;
+  std::vector<std::string> modern_only;
+};
+
+// A flag that the style given to a file does not have: a classic step for
+// the modern style, or a modern setting for the classic.
+struct StyleMismatch {
+  std::string flag;
+  Style flag_style;
+};
+
+std::optional<StyleMismatch> style_mismatch(Style style, const StyleFlags& flags);
 
 // A value in a settings file that means nothing: it names the file, the key
 // and the value, and what the value may be.

@@ -165,10 +165,11 @@ TEST_F(CommandLineFace, NeverEmptiesAnInput) {
 TEST(ParseCommand, SetsEachOptionOnItsOwn) {
   const Command command = parse_command({"-uin", "--comments", "lower", "--quiet", "a.bas"});
   EXPECT_EQ(command.action, CommandAction::lay_out);
-  EXPECT_EQ(command.options.code_case, CodeCase::upper);
-  EXPECT_TRUE(command.options.capitalise_initials);
-  EXPECT_TRUE(command.options.number_lines);
-  EXPECT_EQ(command.options.comment_action, CommentAction::lower);
+  const Options options = settle(command.choices).classic;
+  EXPECT_EQ(options.code_case, CodeCase::upper);
+  EXPECT_TRUE(options.capitalise_initials);
+  EXPECT_TRUE(options.number_lines);
+  EXPECT_EQ(options.comment_action, CommentAction::lower);
   EXPECT_EQ(command.verbosity, Verbosity::quiet);
   EXPECT_EQ(command.files, std::vector<std::string>{"a.bas"});
   EXPECT_EQ(parse_command({"--", "-u"}).files, std::vector<std::string>{"-u"});

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/byte_output.h"
 #include "files/file_descriptor.h"
+#include "layout/output_sinks.h"
 
 namespace quillmar {
 namespace {

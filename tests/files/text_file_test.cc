@@ -58,10 +58,15 @@ std::string summary(const Lines& lines) {
 
 class TextFileTest : public ::testing::Test {
  protected:
+  // The lines of `bytes` read from a file; a reader of the same bytes in
+  // memory must cut exactly the same lines.
   Lines read_bytes_as_lines(std::string_view bytes) {
     const std::string path = folder / "input.bas";
     write_file(path, bytes);
-    return read_lines(path);
+    const Lines from_file = read_lines(path);
+    InputFile in_memory(bytes);
+    EXPECT_TRUE(same_lines(read_all(in_memory), from_file)) << "read from memory";
+    return from_file;
   }
   TempFolder folder;
 };
@@ -154,6 +159,39 @@ TEST_F(TextFileTest, ManyBlocks) {
   }
   ASSERT_GT(bytes.size(), 80 * read_block_size);
   EXPECT_TRUE(same_lines(read_bytes_as_lines(bytes), expected));
+}
+
+// What the reader tells of a text after its end, from memory as from a file.
+TEST_F(TextFileTest, CutsAndTextAfterTheMarkInMemory) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool cut;
+    bool text_after_mark;
+  };
+  const Case cases[] = {
+      {"plain lines", "a\r\nb\r\n", false, false},
+      {"a line over the limit", numbered_bytes(text_limit + 1) + "\r\n", true, false},
+      {"a line of the limit", numbered_bytes(text_limit) + "\r\n", false, false},
+      {"the mark last", "a\r\n\x1a", false, false},
+      {"text after the mark", std::string("a\r\n\x1a") + "b", false, true},
+      {"the mark last in a block, text in the next", std::string(127, 'a') + "\x1a" + "b", false, true},
+      {"the mark ends a whole block", std::string(127, 'a') + "\x1a", false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder / "input.bas";
+    write_file(path, c.bytes);
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY));
+    ASSERT_TRUE(fd.is_open());
+    InputFile from_file(std::move(fd));
+    InputFile in_memory(c.bytes);
+    read_all(from_file);
+    read_all(in_memory);
+    EXPECT_EQ(in_memory.has_cut_a_line(), c.cut) << c.what;
+    EXPECT_EQ(from_file.has_cut_a_line(), c.cut) << c.what;
+    EXPECT_EQ(in_memory.text_follows_end_mark(), c.text_after_mark) << c.what;
+    EXPECT_EQ(from_file.text_follows_end_mark(), c.text_after_mark) << c.what;
+  }
 }
 
 // A pipe hands out whatever has arrived; short reads must not look like the end.

@@ -9,39 +9,60 @@ namespace {
 
 TEST(DocumentSettings, ClientSettingsAndFormattingOptions) {
   using nlohmann::json;
-  const DocumentSettings none = settings_from_json(json::object());
-  ModernOptions from_client = modern_options(none, FormattingOptions{2, false});
+  const StyleChoices none = settings_from_json(json::object());
+  ModernOptions from_client = document_settings(none, {}, FormattingOptions{2, false}).modern;
   EXPECT_EQ(from_client.indent_size, 2);
   EXPECT_TRUE(from_client.indent_with_tabs);
+  EXPECT_EQ(document_settings(none, {}, {}).style, Style::modern);
 
-  const DocumentSettings given =
+  const StyleChoices given =
       settings_from_json({{"style", "classic"}, {"indent", 3}, {"keywords", "title"}, {"blankLines", 1}});
   EXPECT_EQ(given.style, Style::classic);
-  const ModernOptions options = modern_options(given, FormattingOptions{8, false});
+  const ModernOptions options = document_settings(given, {}, FormattingOptions{8, false}).modern;
   EXPECT_EQ(options.indent_size, 3);
   EXPECT_FALSE(options.indent_with_tabs);
   EXPECT_EQ(options.keywords, KeywordCase::title);
   EXPECT_EQ(options.blank_lines, 1);
 
   // Wrong kinds and values out of range are left out.
-  const DocumentSettings wrong = settings_from_json({{"style", 1}, {"indent", 99}, {"keywords", "loud"}, {"blankLines", "2"}});
+  const StyleChoices wrong =
+      settings_from_json({{"style", 1}, {"indent", 99}, {"keywords", "loud"}, {"blankLines", "2"}});
   EXPECT_FALSE(wrong.style || wrong.indent_size || wrong.indent_with_tabs || wrong.keywords || wrong.blank_lines);
 }
 
 TEST(DocumentSettings, UpperLayerWins) {
-  DocumentSettings path;
+  StyleChoices path;
   path.indent_size = 8;
   path.keywords = KeywordCase::upper;
   path.style = Style::classic;
-  DocumentSettings client;
+  StyleChoices client;
   client.indent_with_tabs = true;
   client.style = Style::modern;
-  const DocumentSettings merged = over(client, path);
+  const Settings merged = document_settings(client, path, FormattingOptions{2, true});
   EXPECT_EQ(merged.style, Style::modern);
-  EXPECT_EQ(merged.keywords, KeywordCase::upper);
-  // The indent is taken whole from the client: tabs, and no size of the path's.
-  EXPECT_EQ(merged.indent_with_tabs, true);
-  EXPECT_FALSE(merged.indent_size);
+  EXPECT_EQ(merged.modern.keywords, KeywordCase::upper);
+  // The indent is taken whole from the client: tabs, and no size of the
+  // path's or the formatting options', so the default one.
+  EXPECT_TRUE(merged.modern.indent_with_tabs);
+  EXPECT_EQ(merged.modern.indent_size, ModernOptions{}.indent_size);
+}
+
+// The classic steps have one letter-case setting for the client: the keywords'.
+TEST(DocumentSettings, KeywordsGiveTheClassicCodeCase) {
+  struct Case {
+    std::optional<KeywordCase> keywords;
+    CodeCase code_case;
+  };
+  const Case cases[] = {{std::nullopt, CodeCase::unchanged},
+                        {KeywordCase::keep, CodeCase::unchanged},
+                        {KeywordCase::title, CodeCase::unchanged},
+                        {KeywordCase::upper, CodeCase::upper},
+                        {KeywordCase::lower, CodeCase::lower}};
+  for (const Case& c : cases) {
+    StyleChoices path;
+    path.keywords = c.keywords;
+    EXPECT_EQ(document_settings({}, path, {}).classic.code_case, c.code_case);
+  }
 }
 
 TEST(DocumentSettings, PathsOfUris) {

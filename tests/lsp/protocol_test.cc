@@ -218,7 +218,7 @@ TEST(LanguageServerProtocol, ClassicStyleFromTheSettings) {
   // A range gets the lines of the whole layout at its level, and the lines
   // outside it stay as they are; the classic steps drop the empty line in it.
   // The separator line before SUB, SUB, FOR, PRINT, NEXT, END SUB.
-  const std::vector<std::string_view> laid_out = lsp::split_lines(expected);
+  const std::vector<std::string_view> laid_out = split_lines(expected);
   ASSERT_EQ(laid_out.size(), 6u);
   EXPECT_EQ(apply_text_edits(text, response_to(messages, 3)["result"], false),
             "SUB a\nFOR i = 1 TO 2\n\n" + std::string(laid_out[3]) + "NEXT i\nEND SUB\n");

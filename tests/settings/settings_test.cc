@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/settings_cache.h"
 #include "support/temp_folder.h"
@@ -203,6 +204,64 @@ TEST(SettingsFor, AnEditorConfigThatIsNotARegularFileIsPassedOver) {
     EXPECT_EQ(*found, std::string(c.expected) + "|" + c.expected) << c.what;
     EXPECT_TRUE(fs::is_empty(folder.path() / "tmp")) << c.what << ": the temporary copies are left behind";
   }
+}
+
+// The one rule over layers, with what the front ends give it as data.
+TEST(Settle, TheIndentApartOrAsAPair) {
+  StyleChoices tabs_only;
+  tabs_only.indent_with_tabs = true;
+  StyleChoices size_only;
+  size_only.indent_size = 3;
+  StyleChoices both;
+  both.indent_size = 8;
+  both.indent_with_tabs = false;
+  struct Case {
+    const char* what;
+    std::vector<StyleChoices> layers;
+    IndentLayers indent;
+    int size;
+    bool tabs;
+  };
+  const Case cases[] = {
+      {"apart: tabs from the first, the size from the second", {tabs_only, both}, IndentLayers::apart, 8, true},
+      {"apart: the size from the first, the tabs from the second", {size_only, both}, IndentLayers::apart, 3, false},
+      {"as a pair: the first layer with either gives both", {tabs_only, both}, IndentLayers::as_pair, 4, true},
+      {"as a pair: a size alone gives spaces", {size_only, {}, tabs_only}, IndentLayers::as_pair, 3, false},
+      {"as a pair: a lower layer fills in when none above chose", {{}, {}, both}, IndentLayers::as_pair, 8, false},
+      {"no layer: the defaults", {{}, {}}, IndentLayers::as_pair, 4, false},
+  };
+  for (const Case& c : cases) {
+    const Settings settled = settle(c.layers, SettlingRule{c.indent, false});
+    EXPECT_EQ(settled.modern.indent_size, c.size) << c.what;
+    EXPECT_EQ(settled.modern.indent_with_tabs, c.tabs) << c.what;
+  }
+}
+
+TEST(Settle, TheClassicCodeCaseFromKeywordsOnlyWhenAsked) {
+  StyleChoices upper_keywords;
+  upper_keywords.keywords = KeywordCase::upper;
+  StyleChoices lower_code;
+  lower_code.code_case = CodeCase::lower;
+  const StyleChoices keywords_only[] = {upper_keywords};
+  const StyleChoices code_case_above[] = {lower_code, upper_keywords};
+  EXPECT_EQ(settle(keywords_only, SettlingRule{}).classic.code_case, CodeCase::unchanged);
+  EXPECT_EQ(settle(keywords_only, SettlingRule{IndentLayers::apart, true}).classic.code_case, CodeCase::upper);
+  // A code case that a layer chose wins over the keywords'.
+  EXPECT_EQ(settle(code_case_above, SettlingRule{IndentLayers::apart, true}).classic.code_case, CodeCase::lower);
+}
+
+TEST(StyleMismatch, AFlagOfTheOtherStyleOnly) {
+  const StyleFlags flags{{"-i", "-n"}, {"--indent"}};
+  const std::optional<StyleMismatch> modern = style_mismatch(Style::modern, flags);
+  ASSERT_TRUE(modern);
+  EXPECT_EQ(modern->flag, "-i");
+  EXPECT_EQ(modern->flag_style, Style::classic);
+  const std::optional<StyleMismatch> classic = style_mismatch(Style::classic, flags);
+  ASSERT_TRUE(classic);
+  EXPECT_EQ(classic->flag, "--indent");
+  EXPECT_EQ(classic->flag_style, Style::modern);
+  EXPECT_FALSE(style_mismatch(Style::classic, StyleFlags{{"-i"}, {}}));
+  EXPECT_FALSE(style_mismatch(Style::modern, StyleFlags{}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Where the bytes of a layout go on the command line: a descriptor through
-// a buffer, a string, or a line sink's lines as bytes.
+// Where the bytes of a layout go, for every front end: a descriptor through
+// a buffer, a string, or a replacement file; and the classic steps' lines
+// as bytes into any of them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,21 +27,25 @@ class BufferedOutput : public TextSink {
 
 class StringOutput : public TextSink {
  public:
+  // `expected` is room made at once for the bytes to come.
+  explicit StringOutput(std::size_t expected = 0) { text.reserve(expected); }
   void write(std::string_view bytes) override { text.append(bytes); }
   std::string text;
 };
 
-// The classic line steps' lines, each with its CR LF, as bytes.
+// The classic line steps' lines as bytes, each with `line_end`: CR LF in a
+// file, the document's own line end in an editor.
 class LinesAsBytes : public LineSink {
  public:
-  explicit LinesAsBytes(TextSink& output) : output_(output) {}
+  explicit LinesAsBytes(TextSink& output, std::string_view line_end = "\r\n") : output_(output), line_end_(line_end) {}
   void write_line(std::string_view text) override {
     output_.write(text);
-    output_.write("\r\n");
+    output_.write(line_end_);
   }
 
  private:
   TextSink& output_;
+  std::string_view line_end_;
 };
 
 // Bytes into a replacement file, as they are.

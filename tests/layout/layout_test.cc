@@ -1,0 +1,140 @@
+// The one layout entry: a text in memory against the command line's output
+// and against the same bytes read from a descriptor, and ranges laid out at
+// the level of the lines above them.
+
+#include "layout/layout.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "files/file_descriptor.h"
+#include "layout/output_sinks.h"
+#include "support/corpus.h"
+#include "support/run_binary.h"
+#include "support/temp_folder.h"
+
+namespace quillmar {
+namespace {
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Settings classic_settings(const Options& options) {
+  Settings settings;
+  settings.classic = options;
+  return settings;
+}
+
+std::string laid_out_text(std::string_view text, const Settings& settings, std::string_view line_end) {
+  StringOutput output;
+  lay_out_text(text, settings, output, nullptr, line_end);
+  return output.text;
+}
+
+// The layout of the lines from byte `at` on, after the lines above.
+std::optional<std::string> laid_out_range(std::string_view text, std::size_t at, const Settings& settings,
+                                          std::string_view line_end) {
+  StringOutput output;
+  if (!lay_out_range(text, at, text.size(), settings, output, line_end)) return std::nullopt;
+  return output.text;
+}
+
+TEST(LayOutText, ClassicAsTheCommandLineLaysOutAFile) {
+  const std::filesystem::path path = testing::corpus_folder() / "bcg__03_Animal_animal.bas";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) GTEST_SKIP() << "no corpus";
+  const std::string program = file_text(path);
+  testing::TempFolder folder;
+  const testing::ProgramResult command_line =
+      testing::run_binary({QUILLMAR_BINARY, "-q", "-u", "-"}, program, folder.path().string());
+  ASSERT_EQ(command_line.exit_status, 0);
+  Options upper;
+  upper.code_case = CodeCase::upper;
+  EXPECT_EQ(laid_out_text(program, classic_settings(upper), "\r\n"), command_line.out);
+}
+
+// The text in memory is cut into lines as the file of its bytes: every
+// corpus program gives the same bytes and line count both ways, in both styles.
+TEST(LayOutText, AsTheSameBytesReadFromADescriptor) {
+  QUILLMAR_SKIP_WITHOUT_CORPUS();
+  Options every_step;
+  every_step.code_case = CodeCase::lower;
+  every_step.capitalise_initials = true;
+  every_step.number_lines = true;
+  Settings modern;
+  modern.style = Style::modern;
+  for (const Settings& settings : {classic_settings({}), classic_settings(every_step), modern}) {
+    for (const std::filesystem::path& path : testing::corpus_programs()) {
+      const std::string program = file_text(path);
+      // A byte 26 and what follows it a text in memory keeps, a file does not.
+      if (program.find('\x1a') != std::string::npos) continue;
+      FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+      ASSERT_TRUE(fd.is_open()) << path;
+      StringOutput from_file;
+      StringOutput from_memory;
+      const long file_lines = lay_out_descriptor(fd.get(), settings, from_file, nullptr);
+      const long memory_lines = lay_out_text(program, settings, from_memory, nullptr);
+      EXPECT_EQ(from_memory.text, from_file.text) << path;
+      EXPECT_EQ(memory_lines, file_lines) << path;
+    }
+  }
+}
+
+TEST(LayOutText, ClassicKeepsTheTextAfterAByte26) {
+  const std::string laid_out = laid_out_text("x\n\x1a tail\n", Settings{}, "\n");
+  EXPECT_EQ(laid_out.substr(laid_out.size() - 7), "\x1a tail\n");
+}
+
+// The classic steps stream: the layout of the lines above a range followed by
+// the range's own layout is the whole document's layout, at every line
+// boundary, with numbering (the line count goes on) and the other steps on.
+TEST(LayOutRange, ClassicAsInTheWholeDocument) {
+  const std::string program = file_text(testing::fixture_program());
+  ASSERT_FALSE(program.empty());
+  Options every_step;
+  every_step.code_case = CodeCase::lower;
+  every_step.capitalise_initials = true;
+  every_step.number_lines = true;
+  every_step.comment_action = CommentAction::upper;
+  Options comments_removed;
+  comments_removed.comment_action = CommentAction::remove;
+  for (const Options& options : {Options{}, every_step, comments_removed}) {
+    const Settings settings = classic_settings(options);
+    const std::string whole = laid_out_text(program, settings, "\n");
+    std::size_t boundaries = 0;
+    for (std::size_t at = 0; at <= program.size(); at = program.find('\n', at) + 1) {
+      const std::optional<std::string> range = laid_out_range(program, at, settings, "\n");
+      ASSERT_TRUE(range);
+      EXPECT_EQ(laid_out_text(std::string_view(program).substr(0, at), settings, "\n") + *range, whole)
+          << "range from byte " << at;
+      ++boundaries;
+      if (at == program.size() || program.find('\n', at) == std::string::npos) break;
+    }
+    EXPECT_GT(boundaries, 20u);
+  }
+  // The classic reading ends at a byte 26: a range after one, or holding one, is not laid out alone.
+  EXPECT_FALSE(laid_out_range("x\n\x1a\ny\n", 4, Settings{}, "\n"));
+  EXPECT_FALSE(laid_out_range("x\ny\x1a\n", 2, Settings{}, "\n"));
+}
+
+// In the modern style a range keeps its lines, each with its own line end,
+// at the level of the lines above.
+TEST(LayOutRange, ModernLinesAtTheirLevelWithTheirOwnEnds) {
+  Settings modern;
+  modern.style = Style::modern;
+  const std::string text = "SUB a\r\nIF b THEN\nx = 1\r\nEND IF\nEND SUB\n";
+  const std::size_t begin = text.find("x = 1");
+  const std::size_t end = text.find("END SUB");
+  StringOutput output;
+  ASSERT_TRUE(lay_out_range(text, begin, end, modern, output, "\n"));
+  EXPECT_EQ(output.text, "        x = 1\r\n    END IF\n");
+}
+
+}  // namespace
+}  // namespace quillmar
