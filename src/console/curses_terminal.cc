@@ -51,8 +51,8 @@ constexpr int key_poll_ms = 100;
 // each broken between words to fit `width` columns. Only what fits `height` rows shows.
 void draw_size_notice(int width, int height) {
   const std::string paragraphs[] = {
-      "quillmar needs a terminal of " + std::to_string(screen_columns) + " columns and " +
-          std::to_string(screen_rows) + " rows.",
+      "quillmar needs a terminal of " + std::to_string(screen_columns) + " columns and " + std::to_string(screen_rows) +
+          " rows.",
       "This one has " + std::to_string(width) + " columns and " + std::to_string(height) + " rows.",
       "Please enlarge it; the screen comes back at once.",
   };

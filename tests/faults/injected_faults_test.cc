@@ -84,11 +84,14 @@ TEST_F(InjectedFault, TheCleanRunWritesEachTextAndLineEndOnItsOwn) {
   std::size_t at = 0;
   for (std::size_t i = 0; i < writes.size(); ++i) {
     const std::size_t size = std::stoul(writes[i].detail);
-    if (i % 2 == 1) EXPECT_EQ(reference.substr(at, size), "\r\n") << "write " << i + 1;
-    else EXPECT_EQ(reference.substr(at + size, 2), "\r\n") << "write " << i + 1 << " is one line's text";
+    if (i % 2 == 1)
+      EXPECT_EQ(reference.substr(at, size), "\r\n") << "write " << i + 1;
+    else
+      EXPECT_EQ(reference.substr(at + size, 2), "\r\n") << "write " << i + 1 << " is one line's text";
     at += size;
   }
-  EXPECT_NE(reference.find("\r\n \r\nSUB DrawBox (row%, col%, wide%, high%)\r\n"), std::string::npos) << "separator line before the SUB";
+  EXPECT_NE(reference.find("\r\n \r\nSUB DrawBox (row%, col%, wide%, high%)\r\n"), std::string::npos)
+      << "separator line before the SUB";
 }
 
 TEST_F(InjectedFault, EveryWriteOfASmallRunFailingKeepsWhatWentBefore) {
@@ -208,6 +211,7 @@ TEST_F(InjectedFault, CodesOfAFailingOpen) {
     const char* what;
     const char* error_text;
   };
+  // clang-format off
   const OpenCase cases[] = {
       {1, "EMFILE", " 67"},          {1, "ENFILE", " 67"},
       {1, "ENOMEDIUM", "Disk Not Found"}, {1, "EIO", "Disk Error"},
@@ -217,11 +221,11 @@ TEST_F(InjectedFault, CodesOfAFailingOpen) {
       {2, "EDQUOT", "Disk Full"},    {2, "EACCES", " 75"},
       {2, "EPERM", " 75"},           {2, "ENOENT", "Path Not Found"},
   };
+  // clang-format on
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " on open " + std::to_string(c.open_number));
     write_file(folder_.path() / "out.txt", "precious");
-    ProgramResult result = run_with_fault(folder_.path(), keys,
-                                          "open:" + std::to_string(c.open_number) + ":" + c.what);
+    ProgramResult result = run_with_fault(folder_.path(), keys, "open:" + std::to_string(c.open_number) + ":" + c.what);
     ASSERT_TRUE(was_injected(result, "open", c.open_number)) << result.err;
     expect_abnormal_ending(result, c.error_text, message_row_before_first_line);
     EXPECT_EQ(read_file(folder_.path() / "out.txt"), "precious");
