@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "faults/fault_support.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
@@ -24,16 +25,16 @@ const CodeCase medium_faults[] = {
     {"ENOMEDIUM", "Disk Not Found"},
 };
 
-class InjectedFault : public ::testing::Test {
+class InjectedFault : public ScratchRun {
  protected:
   // `input` goes into in.bas; the fault-free run gives the reference output
   // and the calls it makes.
   void prepare(const std::string& input) {
     input_ = input;
-    write_file(folder_.path() / "in.bas", input_);
+    put("in.bas", input_);
     clean = run_with_fault(folder_.path(), keys, "");
     ASSERT_EQ(clean.exit_status, 0) << clean.out << clean.err;
-    reference = read_file(folder_.path() / "out.txt");
+    reference = file("out.txt");
     writes = traced_calls(clean.err, "write");
     reads = traced_calls(clean.err, "read");
     ASSERT_EQ(traced_calls(clean.err, "open").size(), 2u) << "the library sees both files opened: " << clean.err;
@@ -42,12 +43,12 @@ class InjectedFault : public ::testing::Test {
   ProgramResult run(const std::string& fault) {
     std::filesystem::remove(folder_.path() / "out.txt");
     ProgramResult result = run_with_fault(folder_.path(), keys, fault);
-    EXPECT_EQ(read_file(folder_.path() / "in.bas"), input_) << "the input file is never changed";
+    EXPECT_EQ(file("in.bas"), input_) << "the input file is never changed";
     return result;
   }
 
-  bool output_exists() const { return std::filesystem::exists(folder_.path() / "out.txt"); }
-  std::string output() const { return output_exists() ? read_file(folder_.path() / "out.txt") : std::string(); }
+  bool output_exists() const { return exists("out.txt"); }
+  std::string output() const { return output_exists() ? file("out.txt") : std::string(); }
 
   static bool was_injected(const ProgramResult& result, const std::string& op, long number) {
     for (const TracedCall& call : traced_calls(result.err, op)) {
@@ -56,7 +57,6 @@ class InjectedFault : public ::testing::Test {
     return false;
   }
 
-  TempFolder folder_;
   const std::string keys = run_keys("in.bas", "out.txt");
   std::string input_;
   ProgramResult clean;

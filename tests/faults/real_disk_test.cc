@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "faults/fault_support.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
@@ -81,17 +82,14 @@ std::string corpus_of_at_least(std::size_t size) {
   return text;
 }
 
-class RealDisk : public ::testing::Test {
+class RealDisk : public ScratchRun {
  protected:
   void put_input(const std::string& bytes) {
     input_ = bytes;
-    write_file(folder_.path() / "in.bas", input_);
+    put("in.bas", input_);
   }
-  void expect_input_unchanged() const {
-    EXPECT_EQ(read_file(folder_.path() / "in.bas"), input_) << "the input file is never changed";
-  }
+  void expect_input_unchanged() const { EXPECT_EQ(file("in.bas"), input_) << "the input file is never changed"; }
 
-  TempFolder folder_;
   std::string input_;
 };
 
