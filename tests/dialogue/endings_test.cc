@@ -174,10 +174,11 @@ namespace {
 
 // The headless front end of the real program: the final screen on standard
 // output, nothing else, and the exit status of the ending.
-TEST(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
-  TempFolder folder;
-  write_file(folder.path() / "in.bas", "sub show\r\nprint x\r\nend sub\r\n");
-  const ProgramResult done = run_quillmar(keys_for("in.bas", "", {"", "", "", "y", "", ""}), folder.path().string());
+using HeadlessProgram = ScratchRun;
+
+TEST_F(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
+  put("in.bas", "sub show\r\nprint x\r\nend sub\r\n");
+  const ProgramResult done = quillmar({}, keys_for("in.bas", "", {"", "", "", "y", "", ""}));
   EXPECT_EQ(done.exit_status, 0);
   EXPECT_EQ(done.err, "");
   EXPECT_EQ(done.out,
@@ -202,10 +203,10 @@ TEST(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
             "\n"
             "Lines Processed :  3\n"
             "Program Complete.\n");
-  EXPECT_EQ(read_file(folder.path() / "IN.STR"), " \r\n[ 1]   sub show\r\n[ 2]    print x\r\n[ 3]   end sub\r\n");
+  EXPECT_EQ(file("IN.STR"), " \r\n[ 1]   sub show\r\n[ 2]    print x\r\n[ 3]   end sub\r\n");
 
   // Standard input that ends early answers every later question with Enter.
-  const ProgramResult cut_short = run_quillmar("missing.bas\r", folder.path().string());
+  const ProgramResult cut_short = quillmar({}, "missing.bas\r");
   EXPECT_EQ(cut_short.exit_status, 1);
   EXPECT_NE(cut_short.out.find("Output Filename (With Full Path) : MISSING.STR\n"), std::string::npos);
   EXPECT_TRUE(cut_short.out.ends_with("An Error Has Occurred : Unable To Open File\nAbnormal Termination.\n"))
