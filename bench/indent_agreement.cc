@@ -108,9 +108,8 @@ bool consistently_indented(const std::vector<SourceLine>& lines) {
     if (change > 0) ++steps[change];
   }
   if (steps.empty()) return false;
-  const long step = std::max_element(steps.begin(), steps.end(), [](auto& a, auto& b) {
-                      return a.second < b.second;
-                    })->first;
+  const long step =
+      std::max_element(steps.begin(), steps.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
   const auto whole = std::count_if(depths.begin(), depths.end(), [&](long d) { return (d - shallowest) % step == 0; });
   return whole * 100 >= static_cast<long>(depths.size()) * 95;
 }

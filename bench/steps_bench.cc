@@ -15,19 +15,19 @@
 #include <string_view>
 #include <vector>
 
-#include "failure/failure.h"
-#include "console/headless_terminal.h"
-#include "support/line_list.h"
-#include "files/text_file.h"
-#include "classic/line_loop.h"
-#include "dialogue/main_loop.h"
-#include "dialogue/run.h"
 #include "classic/convert_case.h"
 #include "classic/indent_line.h"
+#include "classic/line_loop.h"
 #include "classic/number_line.h"
 #include "classic/options.h"
 #include "classic/prepare_line.h"
 #include "classic/raise_initials.h"
+#include "console/headless_terminal.h"
+#include "dialogue/main_loop.h"
+#include "dialogue/run.h"
+#include "failure/failure.h"
+#include "files/text_file.h"
+#include "support/line_list.h"
 
 namespace quillmar {
 
@@ -130,8 +130,8 @@ const std::vector<Text>& indented_lines() {
 }
 
 void count_lines(benchmark::State& state, std::size_t lines_per_pass) {
-  state.counters["lines"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * lines_per_pass), benchmark::Counter::kIsRate);
+  state.counters["lines"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * lines_per_pass), benchmark::Counter::kIsRate);
 }
 
 // Runs `step` on a fresh copy of every line of `lines`, pass after pass.
@@ -229,14 +229,18 @@ BENCHMARK(bm_chain_options_off);
 
 // Upper case, numbering and comment removal: the headless run of the table.
 void bm_chain_upper_numbered_no_comments(benchmark::State& state) {
-  run_chain(state, Options{.code_case = CodeCase::upper, .capitalise_initials = false, .number_lines = true,
+  run_chain(state, Options{.code_case = CodeCase::upper,
+                           .capitalise_initials = false,
+                           .number_lines = true,
                            .comment_action = CommentAction::remove});
 }
 BENCHMARK(bm_chain_upper_numbered_no_comments);
 
 // Every step doing work: lower case, initials, numbering, comments re-cased.
 void bm_chain_every_step(benchmark::State& state) {
-  run_chain(state, Options{.code_case = CodeCase::lower, .capitalise_initials = true, .number_lines = true,
+  run_chain(state, Options{.code_case = CodeCase::lower,
+                           .capitalise_initials = true,
+                           .number_lines = true,
                            .comment_action = CommentAction::upper});
 }
 BENCHMARK(bm_chain_every_step);

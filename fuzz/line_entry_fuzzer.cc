@@ -29,8 +29,7 @@ void require(bool holds, const char* what) {
 bool printable(char c) { return c >= 32 && c <= 126; }
 
 void check_cursor(const quillmar::Screen& screen) {
-  require(screen.cursor_row() >= 1 && screen.cursor_row() <= quillmar::screen_rows,
-          "cursor row off the screen");
+  require(screen.cursor_row() >= 1 && screen.cursor_row() <= quillmar::screen_rows, "cursor row off the screen");
   require(screen.cursor_column() >= 1 && screen.cursor_column() <= quillmar::screen_columns,
           "cursor column off the screen");
 }

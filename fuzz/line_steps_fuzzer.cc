@@ -17,17 +17,17 @@
 #include <string_view>
 #include <vector>
 
-#include "text/decimal_count.h"
-#include "failure/failure.h"
-#include "text/line_buffer.h"
-#include "text/text.h"
-#include "support/string_sink.h"
 #include "classic/convert_case.h"
 #include "classic/indent_line.h"
 #include "classic/number_line.h"
 #include "classic/options.h"
 #include "classic/prepare_line.h"
 #include "classic/raise_initials.h"
+#include "failure/failure.h"
+#include "support/string_sink.h"
+#include "text/decimal_count.h"
+#include "text/line_buffer.h"
+#include "text/text.h"
 
 namespace {
 
@@ -187,22 +187,20 @@ struct Chain {
         quillmar::indent_line(line, state, sink);
       }
     } catch (const quillmar::Failure& failure) {
-      require(failure.code() == quillmar::FailureCode::text_too_long,
-              "indentation failed, not with code 15");
+      require(failure.code() == quillmar::FailureCode::text_too_long, "indentation failed, not with code 15");
       prefixed = false;
     }
     check_state(state);
     require(line.size() <= text_limit, "indented line past the text limit");
-    require(line.size() >= prepared.size() &&
-                line.view().substr(line.size() - prepared.size()) == prepared,
+    require(line.size() >= prepared.size() && line.view().substr(line.size() - prepared.size()) == prepared,
             "indentation changed the line itself");
     const std::size_t width = line.size() - prepared.size();
     require(line.view().find_first_not_of(' ') >= width, "the indentation prefix holds more than blanks");
     if (!prefixed) require(width == 0, "a failed indentation left a prefix");
 
-    const bool unit_line = outcome == quillmar::LineOutcome::code_line &&
-                           (starts_upper(prepared, "SUB") || starts_upper(prepared, "FUNCTION") ||
-                            starts_upper(prepared, "DEF FN"));
+    const bool unit_line =
+        outcome == quillmar::LineOutcome::code_line &&
+        (starts_upper(prepared, "SUB") || starts_upper(prepared, "FUNCTION") || starts_upper(prepared, "DEF FN"));
     const std::size_t separators = sink.texts.size() - texts_before;
     require(separators == (unit_line && prefixed ? 1u : 0u), "separator line missing or out of place");
     if (separators == 1) require(sink.texts.back() == " ", "separator line is not a single blank");
@@ -227,9 +225,8 @@ struct Chain {
     require(written.size() <= text_limit, "written line past the text limit");
     // No step makes a line end of its own: a line read without CR or LF
     // is written as exactly one line.
-    require(
-        count_of(written, '\r') <= count_of(read, '\r') && count_of(written, '\n') <= count_of(read, '\n'),
-        "a step added a line end byte");
+    require(count_of(written, '\r') <= count_of(read, '\r') && count_of(written, '\n') <= count_of(read, '\n'),
+            "a step added a line end byte");
   }
 };
 

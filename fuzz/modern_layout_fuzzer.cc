@@ -20,6 +20,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::string_view words[32] = {
     "IF a THEN\n", "ELSE\n",   "ELSEIF b THEN\n", "END IF\n",       "FOR i = 1 TO 2", "NEXT",    "NEXT i, j",
     "DO",          "LOOP",     "WHILE x",         "WEND",           "SELECT CASE k",  "CASE 1",  "END SELECT",
@@ -27,6 +28,7 @@ constexpr std::string_view words[32] = {
     " _\n",        "\"",       "' ",              "REM ",           "$IF A THEN",     "$END IF", "#ifdef B",
     "#endif",      "10 ",      "lbl: ",           "' quillmar: off",
 };
+// clang-format on
 
 class Collect : public quillmar::TextSink {
  public:

@@ -17,8 +17,8 @@
 
 #include "failure/failure.h"
 #include "files/file_descriptor.h"
-#include "text/text.h"
 #include "files/text_file.h"
+#include "text/text.h"
 
 namespace {
 
@@ -110,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.read_line(line);
     fault("read past the end did not fail");
   } catch (const quillmar::Failure& failure) {
-    if (failure.code() != quillmar::FailureCode::input_past_end)
-      fault("read past the end: wrong code");
+    if (failure.code() != quillmar::FailureCode::input_past_end) fault("read past the end: wrong code");
   }
   return 0;
 }

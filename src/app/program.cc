@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "console/curses_terminal.h"
 #include "console/headless_terminal.h"
 #include "console/screen.h"
 #include "console/signals.h"
-#include "cli/command_line.h"
 #include "dialogue/run_program.h"
 #include "files/standard_streams.h"
 #include "lsp/language_server.h"
@@ -32,8 +32,8 @@ int main_program(int argc, char** argv) {
   // The language server has no terminal to put back: signals keep their
   // default actions.
   // Some clients add --stdio, the only channel the server has.
-  const bool language_server = (argc == 2 || (argc == 3 && std::string_view(argv[2]) == "--stdio")) &&
-                               std::string_view(argv[1]) == "--lsp";
+  const bool language_server =
+      (argc == 2 || (argc == 3 && std::string_view(argv[2]) == "--stdio")) && std::string_view(argv[1]) == "--lsp";
   if (language_server) return lsp::serve_language_client(streams.input, streams.output);
   install_signal_handlers();
   if (argc > 1) {

@@ -1,7 +1,7 @@
 #include "classic/convert_case.h"
 
-#include "text/letter_case.h"
 #include "classic/quote_spans.h"
+#include "text/letter_case.h"
 
 namespace quillmar {
 
@@ -25,9 +25,8 @@ void flip_case_outside_quotes(LineBuffer& line, char first) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_xor_si128(bytes, flips));
   }
   if (at < end) {
-    for_each_unquoted_span(at, end, [first](char* from, char* to) {
-      letter_case_detail::flip_case_in_line(from, to, first);
-    });
+    for_each_unquoted_span(at, end,
+                           [first](char* from, char* to) { letter_case_detail::flip_case_in_line(from, to, first); });
   }
 }
 #endif

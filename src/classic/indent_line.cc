@@ -6,6 +6,7 @@ namespace quillmar {
 
 namespace {
 
+// clang-format off
 enum class BlockKeyword {
   block_if,      // IF ... THEN with nothing after THEN
   end_select,
@@ -25,6 +26,7 @@ enum class BlockKeyword {
   jump,          // CALL, GOTO, GOSUB
   none,
 };
+// clang-format on
 
 bool ends_with_then(std::string_view line) {
   if (line.size() < 4) return false;
@@ -103,8 +105,7 @@ BlockKeyword match_keyword(std::string_view line) {
 // leaves the line as it is; the row's changes after the prefix are then
 // skipped, as the failure unwinds past them.
 [[gnu::always_inline]] inline void put_prefix(LineBuffer& line, long width) {
-  if (width < 0 || line.size() > text_limit ||
-      static_cast<unsigned long>(width) > text_limit - line.size()) {
+  if (width < 0 || line.size() > text_limit || static_cast<unsigned long>(width) > text_limit - line.size()) {
     fail(FailureCode::text_too_long);
   }
   line.put_blanks_in_front(static_cast<std::size_t>(width));

@@ -2,8 +2,8 @@
 // and moves the indentation of the lines after it.
 #pragma once
 
-#include "text/line_buffer.h"
 #include "files/line_sink.h"
+#include "text/line_buffer.h"
 
 namespace quillmar {
 

@@ -1,10 +1,10 @@
 #include "classic/line_loop.h"
 
-#include "failure/failure.h"
 #include "classic/convert_case.h"
 #include "classic/number_line.h"
 #include "classic/prepare_line.h"
 #include "classic/raise_initials.h"
+#include "failure/failure.h"
 
 namespace quillmar {
 
@@ -13,8 +13,8 @@ namespace {
 // The indentation step, with everything it calls taken into it: a prefix
 // that cannot be built is raised and caught in one frame, which keeps the
 // failure cheap to carry.
-[[gnu::flatten]] void indent_step(LineBuffer& line, LineOutcome outcome, BlockState& block,
-                                  LineSink& output, LineWatcher& watcher) {
+[[gnu::flatten]] void indent_step(LineBuffer& line, LineOutcome outcome, BlockState& block, LineSink& output,
+                                  LineWatcher& watcher) {
   // A prefix that cannot be built, for a kept comment line as for a code
   // line, leaves the line unindented; it goes on at case conversion.
   try {

@@ -50,8 +50,8 @@ void lay_out_line(LineBuffer& line, const Options& options, BlockState& block, s
 // Lays out every line until the input is at its end. `line` is the current
 // line's storage, `line_count` and `block` the run's counters.
 template <LineSource Source>
-void lay_out_lines(Source& input, LineSink& output, const Options& options, BlockState& block,
-                   DecimalCount& line_count, LineBuffer& line, LineWatcher& watcher) {
+void lay_out_lines(Source& input, LineSink& output, const Options& options, BlockState& block, DecimalCount& line_count,
+                   LineBuffer& line, LineWatcher& watcher) {
   while (!input.at_end()) {
     // An interrupt takes effect here, between whole lines.
     throw_if_interrupted();

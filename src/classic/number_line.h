@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "text/line_buffer.h"
 #include "files/line_sink.h"
+#include "text/line_buffer.h"
 
 namespace quillmar {
 

@@ -21,8 +21,8 @@ bool carries_no_layout(char c) { return c == ' ' || c == '\t'; }
 bool is_whole_line_comment(std::string_view line) {
   if (line.empty()) return false;
   if (line[0] == '\'') return true;
-  return line.size() >= 4 && upper_char(line[0]) == 'R' && upper_char(line[1]) == 'E' &&
-         upper_char(line[2]) == 'M' && line[3] == ' ';
+  return line.size() >= 4 && upper_char(line[0]) == 'R' && upper_char(line[1]) == 'E' && upper_char(line[2]) == 'M' &&
+         line[3] == ' ';
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -72,10 +72,10 @@ bool holds_comment_mark(const LineBuffer& line) {
   for (std::size_t at = 0; at < size; at += 16) {
     const char* const from = begin + at;
     const __m128i bytes = load_sixteen(from);
-    const __m128i rem = _mm_and_si128(_mm_cmpeq_epi8(bytes, r), _mm_and_si128(_mm_cmpeq_epi8(load_sixteen(from + 1), e),
-                                                                              _mm_cmpeq_epi8(load_sixteen(from + 2), m)));
-    const auto marks =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
+    const __m128i rem = _mm_and_si128(
+        _mm_cmpeq_epi8(bytes, r),
+        _mm_and_si128(_mm_cmpeq_epi8(load_sixteen(from + 1), e), _mm_cmpeq_epi8(load_sixteen(from + 2), m)));
+    const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophes), rem)));
     if (marks == 0) continue;
     // The first mark decides: past the end, no later one is in the text;
     // a "REM" that runs past the end leaves only its own letters after it.
@@ -104,8 +104,7 @@ std::size_t leading_without_layout(const LineBuffer& line) {
     const __m128i bytes = load_sixteen(begin + at);
     const __m128i without_layout = _mm_or_si128(_mm_cmpeq_epi8(bytes, blanks), _mm_cmpeq_epi8(bytes, tabs));
     // A bit above the sixteen stands for "all of them without layout".
-    const unsigned others =
-        (~static_cast<unsigned>(_mm_movemask_epi8(without_layout)) & 0xffffu) | 0x10000u;
+    const unsigned others = (~static_cast<unsigned>(_mm_movemask_epi8(without_layout)) & 0xffffu) | 0x10000u;
     if (others != 0x10000u || at + 16 >= line.size()) {
       return std::min(at + static_cast<std::size_t>(std::countr_zero(others)), line.size());
     }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/letter_case.h"
 #include "classic/quote_spans.h"
+#include "text/letter_case.h"
 
 namespace quillmar {
 
@@ -38,8 +38,8 @@ using letter_case_detail::bytes_in_range;
 // The delimiters are " ", "(", "*" to "/" (which takes in "+", ",", "-" and
 // "."), "[" and "^" to "_".
 constexpr std::uint64_t delimiter_bytes(std::uint64_t x) {
-  return bytes_in_range(x, ' ', ' ') | bytes_in_range(x, '(', '(') |
-         bytes_in_range(x, '*', '/') | bytes_in_range(x, '[', '[') | bytes_in_range(x, '^', '_');
+  return bytes_in_range(x, ' ', ' ') | bytes_in_range(x, '(', '(') | bytes_in_range(x, '*', '/') |
+         bytes_in_range(x, '[', '[') | bytes_in_range(x, '^', '_');
 }
 
 static_assert([] {

@@ -24,9 +24,13 @@ void remember_leave_sequence() {
   leave_length = 0;
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
     const char* capability = tigetstr(const_cast<char*>(name));
+    // (char*)-1 is how terminfo says the name is not a string capability.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (capability == nullptr || capability == reinterpret_cast<char*>(-1)) continue;
     std::size_t length = std::strlen(capability);
     if (leave_length + length >= sizeof leave_sequence) break;
+    // The sequence is written by its length, so it carries no NUL.
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
     std::memcpy(leave_sequence + leave_length, capability, length);
     leave_length += length;
   }
@@ -47,8 +51,8 @@ constexpr int key_poll_ms = 100;
 // each broken between words to fit `width` columns. Only what fits `height` rows shows.
 void draw_size_notice(int width, int height) {
   const std::string paragraphs[] = {
-      "quillmar needs a terminal of " + std::to_string(screen_columns) + " columns and " +
-          std::to_string(screen_rows) + " rows.",
+      "quillmar needs a terminal of " + std::to_string(screen_columns) + " columns and " + std::to_string(screen_rows) +
+          " rows.",
       "This one has " + std::to_string(width) + " columns and " + std::to_string(height) + " rows.",
       "Please enlarge it; the screen comes back at once.",
   };

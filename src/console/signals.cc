@@ -17,9 +17,8 @@ constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 // Every other signal whose default action ends the process, but SIGINT
 // (a flag), SIGXFSZ (ignored) and SIGKILL (cannot be caught); the real-time
 // signals are added at run time.
-constexpr int ending_signals[] = {SIGHUP,  SIGQUIT, SIGTRAP,   SIGABRT, SIGUSR1, SIGUSR2, SIGPIPE,
-                                  SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
-                                  SIGPWR,  SIGSYS};
+constexpr int ending_signals[] = {SIGHUP,  SIGQUIT,   SIGTRAP, SIGABRT,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+                                  SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 // What each handled signal did before: its default, or a sanitizer's report.
 struct sigaction previous_actions[NSIG];

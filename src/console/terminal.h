@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "files/file_identity.h"
 #include "console/screen.h"
+#include "files/file_identity.h"
 
 namespace quillmar {
 

@@ -15,7 +15,7 @@ enum class FailureCode {
   bad_file_mode = 54,
   file_already_open = 55,
   device_failure = 57,
-// The output name reaches the input file itself: refused before the output is touched.
+  // The output name reaches the input file itself: refused before the output is touched.
   output_is_input = 58,
   disk_full = 61,
   input_past_end = 62,

@@ -35,7 +35,8 @@ std::string find_entry(const std::string& directory, const std::string& part) {
   };
   std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.empty() ? "." : directory.c_str()));
   if (!dir) return part;
-  const std::string upper = upper_text(part);
+  // Not const, so that returning it moves it.
+  std::string upper = upper_text(part);
   std::string best;
   bool found = false;
   while (const dirent* entry = ::readdir(dir.get())) {

@@ -14,7 +14,6 @@
 
 namespace quillmar {
 
-
 FileTable::Slot& FileTable::slot(int file_number) {
   if (file_number < 1 || file_number > max_file_number) fail(FailureCode::argument_out_of_range);
   return slots_[static_cast<std::size_t>(file_number - 1)];

@@ -24,9 +24,9 @@ namespace {
 unsigned line_breaks_in_sixteen(const unsigned char* at) {
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i hits = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(end_of_text))));
+  const __m128i hits =
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(end_of_text))));
   return static_cast<unsigned>(_mm_movemask_epi8(hits));
 #else
   unsigned found = 0;

@@ -8,10 +8,9 @@
 #include <string_view>
 
 #include "files/file_descriptor.h"
-#include "text/line_buffer.h"
 #include "files/line_sink.h"
+#include "text/line_buffer.h"
 #include "text/text.h"
-
 
 namespace quillmar {
 

@@ -22,9 +22,7 @@ class DecimalCount {
 
   long value() const { return value_; }
   // The number text, as number_text gives it: a blank, then the digits.
-  std::string_view number_text() const {
-    return {text_.data() + first_, text_room - first_};
-  }
+  std::string_view number_text() const { return {text_.data() + first_, text_room - first_}; }
   void count_up() {
     ++value_;
     if constexpr (std::endian::native == std::endian::little) {

@@ -50,7 +50,7 @@ inline __m128i case_bits_in_range(__m128i x, char first) {
 // The first `count` bytes (below 16) set, the others clear.
 inline __m128i first_bytes(std::ptrdiff_t count) {
   alignas(16) static constexpr char ones_then_zeros[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                                          -1, -1, -1, -1, -1, -1, -1, -1};
+                                                           -1, -1, -1, -1, -1, -1, -1, -1};
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ones_then_zeros + 16 - count));
 }
 
@@ -97,13 +97,11 @@ constexpr char lower_byte(char c) { return lower_char(c); }
 
 // The run [begin, end) lies in the text of a line buffer.
 inline void upper_run(char* begin, char* end) {
-  letter_case_detail::convert_run<letter_case_detail::upper_word, letter_case_detail::upper_byte>(
-      begin, end);
+  letter_case_detail::convert_run<letter_case_detail::upper_word, letter_case_detail::upper_byte>(begin, end);
 }
 
 inline void lower_run(char* begin, char* end) {
-  letter_case_detail::convert_run<letter_case_detail::lower_word, letter_case_detail::lower_byte>(
-      begin, end);
+  letter_case_detail::convert_run<letter_case_detail::lower_word, letter_case_detail::lower_byte>(begin, end);
 }
 
 }  // namespace quillmar

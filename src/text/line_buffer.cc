@@ -47,8 +47,6 @@ void LineBuffer::make_room_behind(std::size_t count) {
   end_ = start + length;
 }
 
-std::ostream& operator<<(std::ostream& out, const LineBuffer& line) {
-  return out << '"' << line.view() << '"';
-}
+std::ostream& operator<<(std::ostream& out, const LineBuffer& line) { return out << '"' << line.view() << '"'; }
 
 }  // namespace quillmar

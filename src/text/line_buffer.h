@@ -91,9 +91,7 @@ class LineBuffer {
   }();
 
   std::size_t room_in_front() const { return static_cast<std::size_t>(begin_ - storage_.get()); }
-  std::size_t room_behind() const {
-    return static_cast<std::size_t>(storage_.get() + capacity - end_);
-  }
+  std::size_t room_behind() const { return static_cast<std::size_t>(storage_.get() + capacity - end_); }
   // Move the text to the storage's end or start; a text that would no longer
   // fit the storage at all raises code 15.
   void make_room_in_front(std::size_t count);

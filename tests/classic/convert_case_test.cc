@@ -27,6 +27,7 @@ TEST_P(ConvertCaseTest, ConvertsOutsideQuotesOnly) {
   EXPECT_EQ(line, c.after);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConvertCaseTest,
     ::testing::Values(
@@ -42,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{CodeCase::unchanged, "Print x", "Print x"},
         CaseCase{CodeCase::upper, "", ""},
         CaseCase{CodeCase::lower, "\"", "\""}));
+// clang-format on
 
 // The rule byte by byte, to hold the converted lines against.
 std::string converted_by_rule(const std::string& line, CodeCase code_case) {

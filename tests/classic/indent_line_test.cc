@@ -12,8 +12,7 @@
 namespace quillmar {
 
 void PrintTo(const BlockState& s, std::ostream* os) {
-  *os << "{indent " << s.indent << ", else_column " << s.else_column << ", case_column "
-      << s.case_column << "}";
+  *os << "{indent " << s.indent << ", else_column " << s.else_column << ", case_column " << s.case_column << "}";
 }
 
 namespace {
@@ -144,6 +143,7 @@ TEST_P(IndentSingleLine, GetsItsBlanksAndMovesTheState) {
 
 constexpr BlockState at4{4, 0, 0};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     BlockIf, IndentSingleLine,
     ::testing::Values(LineCase{"IF X THEN PRINT X", at4, 4, at4},
@@ -158,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ELSEIF X THEN", {12, 0, 0}, 11, {12, 11, 0}},
                       LineCase{"ELSE IF X THEN", {12, 0, 0}, 11, {12, 11, 0}},
                       LineCase{"else", {12, 11, 0}, 11, {12, 11, 0}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Loops, IndentSingleLine,
     ::testing::Values(LineCase{"FOR I = 1 TO 3", at4, 8, {12, 0, 0}},
@@ -174,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"LOOP UNTIL X", at4, 2, {0, 0, 0}}, LineCase{"LOOP", at4, 4, at4},
                       LineCase{"FOR I = 1 TO 3", {-4, 0, 0}, 0, {4, 0, 0}},
                       LineCase{"10 FOR I = 1 TO 3", at4, 4, at4}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Units, IndentSingleLine,
     ::testing::Values(LineCase{"SUB X", {5, 3, 7}, 0, {1, 3, 7}, Spacer::written},
@@ -185,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"END SUB", {5, 3, 7}, 0, {0, 3, 7}},
                       LineCase{"END FUNCTION", at4, 0, {0, 0, 0}},
                       LineCase{"END DEF", at4, 0, {0, 0, 0}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SelectAndJumps, IndentSingleLine,
     ::testing::Values(LineCase{"SELECT CASE X", {4, 0, 5}, 6, {8, 0, 5}},
@@ -195,12 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"END SELECT", {10, 0, 3}, 0, {0, 0, 0}},
                       LineCase{"CALL X", at4, 6, at4}, LineCase{"CALLS = 1", at4, 6, at4},
                       LineCase{"GOTO 10", at4, 6, at4}, LineCase{"GOSUB 100", at4, 6, at4}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Ordinary, IndentSingleLine,
     ::testing::Values(LineCase{"", at4, 4, at4}, LineCase{"", {-4, 0, 0}, 0, {0, 0, 0}},
                       LineCase{"X = 1", {-3, 2, 5}, 0, {0, 2, 5}},
                       LineCase{"X = 1", {32762, 0, 0}, 32762, {32762, 0, 0}}));
+// clang-format on
 
 // A line whose prefix cannot be built: no blanks, the changes made ahead of
 // the prefix stand, the rest are skipped.
@@ -227,6 +236,7 @@ TEST_P(IndentTextTooLong, KeepsLineAndChangesBeforePrefixOnly) {
   EXPECT_EQ(sink.written, "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     NegativeWidth, IndentTextTooLong,
     ::testing::Values(FailureCase{"NEXT I", {0, 0, 0}, {0, 0, 0}},
@@ -244,7 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DO UNTIL X", {-3, 0, 0}, {-3, 0, 0}},
                       FailureCase{"SELECT CASE X", {-4, 0, 0}, {-4, 0, 0}},
                       FailureCase{"GOSUB 10", {-3, 0, 0}, {-3, 0, 0}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     PastTextLimit, IndentTextTooLong,
     ::testing::Values(FailureCase{"X = 1", {32763, 0, 0}, {32763, 0, 0}},
@@ -252,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The separator line and the SUB body level come after the prefix.
                       FailureCase{"SUB " + std::string(32764, 'X'), {5, 0, 0}, {0, 0, 0}},
                       FailureCase{"FUNCTION " + std::string(32759, 'X'), {5, 0, 0}, {0, 0, 0}}));
+// clang-format on
 
 TEST(IndentPlain, TakesCurrentIndentWithoutKeywordTest) {
   BlockState state{6, 5, 7};

@@ -47,6 +47,7 @@ TEST_P(LayoutFixtureTest, MatchesKeptAnswer) {
   EXPECT_TRUE(written == read_file(answer_path)) << "line ends differ";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     OptionSets, LayoutFixtureTest,
     ::testing::Values(
@@ -59,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"initials_no_comments",
                    Options{.capitalise_initials = true, .comment_action = CommentAction::remove}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+// clang-format on
 
 }  // namespace
 }  // namespace quillmar::testing

@@ -27,6 +27,7 @@ constexpr Options upper_numbered{.code_case = CodeCase::upper, .number_lines = t
 constexpr Options numbered{.number_lines = true};
 constexpr Options numbered_no_comments{.number_lines = true, .comment_action = CommentAction::remove};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, TransformChainTest,
     ::testing::Values(
@@ -70,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Options{.code_case = CodeCase::lower, .capitalise_initials = true},
                   {"IF A$ = \"Yes\" THEN", "PRINT \"OK\";X.Y"},
                   "  If A$ = \"Yes\" Then\r\n    Print \"OK\";x.Y\r\n"}));
+// clang-format on
 
 }  // namespace
 }  // namespace quillmar::testing

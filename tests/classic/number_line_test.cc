@@ -27,6 +27,7 @@ TEST_P(NumberPrefixTest, PutsTextInItsColumn) {
   EXPECT_EQ(sink.written, GetParam().prefix + "X\r\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Counts, NumberPrefixTest,
                          ::testing::Values(PrefixCase{1, "[ 1]   "}, PrefixCase{9, "[ 9]   "},
                                            PrefixCase{10, "[ 10]  "}, PrefixCase{99, "[ 99]  "},
@@ -35,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, NumberPrefixTest,
                                            PrefixCase{9999, "[ 9999] "},
                                            PrefixCase{12345, "[ 12345] "},
                                            PrefixCase{1234567, "[ 1234567] "}));
+// clang-format on
 
 struct WriteCase {
   std::string line;
@@ -57,6 +59,7 @@ TEST_P(NumberWriteTest, WritesOneLineWithItsNumber) {
   EXPECT_EQ(sink.written, c.written);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, NumberWriteTest,
     ::testing::Values(WriteCase{"PRINT X", true, 7, "[ 7]   PRINT X\r\n"},
@@ -67,15 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"", true, 5, "\r\n"},
                       WriteCase{"  ", true, 5, "[ 5]     \r\n"},
                       WriteCase{"PRINT X  ", false, 7, "PRINT X  \r\n"}));
-
+// clang-format on
 
 TEST(NumberWriteLimit, LineThatNumberWouldPushPastLimitGoesOutBare) {
   for (std::size_t length : {32760u, 32761u}) {
     StringSink sink;
     LineBuffer line(std::string(length, 'X'));
     number_and_write_line(line, true, number_text(7), sink);
-    const std::string expected = length == 32760 ? "[ 7]   " + std::string(length, 'X')
-                                                 : std::string(length, 'X');
+    const std::string expected = length == 32760 ? "[ 7]   " + std::string(length, 'X') : std::string(length, 'X');
     EXPECT_EQ(sink.written, expected + "\r\n") << length;
   }
 }

@@ -37,6 +37,7 @@ constexpr auto lower = CommentAction::lower;
 constexpr auto comment = LineOutcome::comment_line;
 constexpr auto dropped = LineOutcome::dropped;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Stripping, PrepareLineTest,
     ::testing::Values(PrepareCase{"    FOR I = 1 TO 10", keep, code, "FOR I = 1 TO 10"},
@@ -45,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PrepareCase{" \t \t ", upper, code, ""}, PrepareCase{"\"Hello\"", keep, code, "\"Hello\""},
                       PrepareCase{" \"\t\" X", keep, code, "\"\t\" X"},
                       PrepareCase{"X = 1   ", keep, code, "X = 1   "}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     WholeLineComments, PrepareLineTest,
     ::testing::Values(PrepareCase{"  rem note", keep, comment, "rem note"},
@@ -60,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PrepareCase{"rem:x", remove, code, "rem:x"},
                       PrepareCase{"REM", remove, code, ""}, PrepareCase{"REM", upper, code, "REM"},
                       PrepareCase{"rem", remove, code, "rem"}, PrepareCase{"REMARK", remove, code, ""}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     TrailingComments, PrepareLineTest,
     ::testing::Values(
@@ -101,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrepareCase{"PRINT \"'\" ' x", remove, code, "PRINT \"'\" "},
         PrepareCase{"PRINT \"\" ' x", remove, code, "PRINT \"\" "},
         PrepareCase{"10 PRINT: REM x ' y", remove, code, "10 PRINT: "}));
+// clang-format on
 
 // The search for a mark loads sixteen bytes at a time: a mark at every
 // place of lines around those lengths, and a "REM" cut short by the line's

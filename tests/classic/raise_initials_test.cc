@@ -24,6 +24,7 @@ TEST_P(RaiseInitialsTest, RaisesWordStartsOutsideQuotes) {
   EXPECT_EQ(line, c.after);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, RaiseInitialsTest,
     ::testing::Values(InitialsCase{"print myVar", "Print MyVar"},
@@ -40,13 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
                       InitialsCase{"    for i = 1 to 10", "    For I = 1 To 10"},
                       InitialsCase{"PRINT aBC", "PRINT ABC"},
                       InitialsCase{"", ""}, InitialsCase{"   ", "   "}));
+// clang-format on
 
 // The characters that begin a word, and some that look as if they might.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Delimiters, RaiseInitialsTest,
     ::testing::Values(InitialsCase{"a b(c[d,e*f+g-h/i^j_k.l", "A B(C[D,E*F+G-H/I^J_K.L"},
                       InitialsCase{"a\tb'c=d:e;f)g]h\"", "A\tb'c=d:e;f)g]h\""},
                       InitialsCase{"x1a 2b", "X1a 2b"}));
+// clang-format on
 
 TEST(RaiseInitialsOption, OffLeavesTheLine) {
   LineBuffer line("print myVar");
@@ -98,9 +102,13 @@ TEST(RaiseInitialsBytes, EveryByteBeforeALetter) {
 }
 
 TEST(RaiseInitialsBytes, HighBytesAndLengthKept) {
-  LineBuffer line("\x84\xe9 \xe9" "a \"\xe9 b\" c");
+  LineBuffer line(
+      "\x84\xe9 \xe9"
+      "a \"\xe9 b\" c");
   raise_initials(line, true);
-  EXPECT_EQ(line, "\x84\xe9 \xe9" "a \"\xe9 b\" C");
+  EXPECT_EQ(line,
+            "\x84\xe9 \xe9"
+            "a \"\xe9 b\" C");
 }
 
 }  // namespace

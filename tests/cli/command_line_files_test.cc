@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "support/run_binary.h"
-#include "support/temp_folder.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
@@ -25,23 +24,7 @@ namespace fs = std::filesystem;
 const std::string program = "for i = 1 to 2\r\nprint i\r\nnext i\r\n";
 const std::string laid_out = "    for i = 1 to 2\r\n        print i\r\n    next i\r\n";
 
-class CommandLineFiles : public ::testing::Test {
- protected:
-  void put(const std::string& name, const std::string& bytes) const { write_file(folder_.path() / name, bytes); }
-  std::string file(const std::string& name) const { return read_file(folder_.path() / name); }
-  std::map<std::string, std::string> contents() const { return folder_contents(folder_.path()); }
-
-  ProgramResult quillmar(std::vector<std::string> arguments, const std::string& input = "") const {
-    arguments.insert(arguments.begin(), QUILLMAR_BINARY);
-    return run_binary(arguments, input, folder_.path().string());
-  }
-  // `script` runs in sh with $Q the program, for the redirections of a shell.
-  ProgramResult shell(const std::string& script, const std::string& input = "") const {
-    return run_binary({"/bin/sh", "-c", "Q=\"$1\"; " + script, "sh", QUILLMAR_BINARY}, input, folder_.path().string());
-  }
-
-  TempFolder folder_;
-};
+using CommandLineFiles = ScratchRun;
 
 TEST_F(CommandLineFiles, StandardOutputThatIsAnInputIsRefused) {
   put("self.bas", program);

@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "support/corpus.h"
-#include "support/run_binary.h"
-#include "support/temp_folder.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
@@ -26,18 +25,8 @@ namespace fs = std::filesystem;
 const std::string loop_lf = "for i = 1 to 3\nprint i\nnext i\n";
 const std::string loop_laid_out = "for i = 1 to 3\n    print i\nnext i\n";
 
-class CommandModes : public ::testing::Test {
+class CommandModes : public ScratchRun {
  protected:
-  void put(const std::string& name, const std::string& bytes) const {
-    fs::create_directories((folder_.path() / name).parent_path());
-    write_file(folder_.path() / name, bytes);
-  }
-  std::string file(const std::string& name) const { return read_file(folder_.path() / name); }
-  std::map<std::string, std::string> contents() const { return folder_contents(folder_.path()); }
-  ProgramResult quillmar(std::vector<std::string> arguments, const std::string& input = "") const {
-    arguments.insert(arguments.begin(), QUILLMAR_BINARY);
-    return run_binary(arguments, input, folder_.path().string());
-  }
   // Puts the modification time of `name` far back, so that a rewrite shows.
   void age(const std::string& name) const {
     const struct timespec times[2] = {{946684800, 0}, {946684800, 0}};
@@ -48,8 +37,6 @@ class CommandModes : public ::testing::Test {
     EXPECT_EQ(::stat((folder_.path() / name).c_str(), &info), 0);
     return static_cast<long>(info.st_mtim.tv_sec);
   }
-
-  TempFolder folder_;
 };
 
 TEST_F(CommandModes, TheModernStyleFollowsItsFlags) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/scripted_terminal.h"
 #include "support/screen_rows.h"
+#include "support/scripted_terminal.h"
 
 namespace quillmar::testing {
 namespace {
@@ -21,6 +21,7 @@ TEST(LineEntry, AnswerIsTheFirstField) {
     std::string keys;
     Text answer;
   };
+  // clang-format off
   const Case cases[] = {
       {"leading blanks go, trailing stay", "  y  \r", "y  "},
       {"a comma ends the field", "Y,N\r", "Y"},
@@ -40,6 +41,7 @@ TEST(LineEntry, AnswerIsTheFirstField) {
       {"quote inside a field is ordinary", "a\"b,c\r", "a\"b"},
       {"end of input acts as Enter", "ab", "ab"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Screen screen;
     EXPECT_EQ(enter(screen, c.keys), c.answer) << c.what;

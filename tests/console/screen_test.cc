@@ -139,8 +139,7 @@ TEST(Screen, FinalTextStopsAtTheLastNonBlankRow) {
 // kept, the cursor at the start of the next row, rows 24 and 25 scrolling.
 TEST(Screen, WrittenRowEqualsThePlainRowOfItsText) {
   const std::string long_row(80, '#');
-  for (const char* label :
-       {"Line : ", "Lines Processed : ", "L: ", "Line count so far, the long label : "}) {
+  for (const char* label : {"Line : ", "Lines Processed : ", "L: ", "Line count so far, the long label : "}) {
     for (long value : {0L, 7L, 12345L, 99'999'999L, 100'000'000L, 123'456'789'012'345'678L}) {
       for (int row : {1, 12, 23, 24, 25}) {
         Screen plain = labelled_screen();

@@ -12,6 +12,7 @@ namespace {
 
 // One letter per key: E Enter, B Backspace, X Esc, - ignored, the character itself otherwise.
 char letter(const Key& key) {
+  // clang-format off
   switch (key.kind) {
     case KeyKind::enter: return 'E';
     case KeyKind::backspace: return 'B';
@@ -20,6 +21,7 @@ char letter(const Key& key) {
     case KeyKind::input_ended: return '$';
     case KeyKind::character: return key.character;
   }
+  // clang-format on
   return '?';
 }
 

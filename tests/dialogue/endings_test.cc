@@ -1,6 +1,13 @@
 // The screen of every ending, row by row, and what the files hold after it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "failure/failure.h"
 
 #include "dialogue/endings.h"
@@ -14,59 +21,88 @@ namespace {
 
 using Endings = WholeRun;
 
-TEST_F(Endings, NormalCompletionWithSixQuestions) {
-  put("in.bas", "for i = 1 to 2\r\nprint i\r\nnext i\r\n");
-  RunResult result = run(keys_for("in.bas", "out.txt", all_defaults));
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.row(1), "Basic Source Code Structuring Program - Quillmar.Exe Version 2.1");
-  EXPECT_EQ(result.row(4), "Input Filename (With Full Path) : in.bas");
-  EXPECT_EQ(result.row(5), "Output Filename (With Full Path) : out.txt");
-  EXPECT_EQ(result.row(7), "[Important Note]");
-  EXPECT_EQ(result.row(11), "Remove Blank Lines (Y/N) : No");
-  EXPECT_EQ(result.row(16), "Change REM's to same case (N/U/L) : No");
-  EXPECT_EQ(result.row(17), "");
-  EXPECT_EQ(result.row(18), "Ready To Continue [Q/Y/N] : Yes");
-  EXPECT_EQ(result.row(19), "");
-  EXPECT_EQ(result.row(20), "Lines Processed :  3");
-  EXPECT_EQ(result.row(21), "Program Complete.");
-  EXPECT_EQ(result.row(22), "");
-  EXPECT_EQ(file("out.txt"), "    for i = 1 to 2\r\n        print i\r\n    next i\r\n");
-}
+// One run of the dialogue in an emptied folder: the files put there first,
+// the keys typed, and the rows of the screen and the files after it.
+struct EndingCase {
+  std::string what;
+  std::map<std::string, std::string> files_before;
+  std::string keys;
+  int status;
+  std::vector<std::pair<int, std::string>> rows;  // row number, its text
+  std::map<std::string, std::string> files_after;
+};
 
-TEST_F(Endings, NormalCompletionWithFourQuestionsPutsTheSummaryOnRow18) {
-  put("in.bas", "x = 1\r\n");
-  RunResult result = run(keys_for("in.bas", "out.txt", {"", "u", "", ""}));
-  EXPECT_EQ(result.row(16), "Ready To Continue [Q/Y/N] : Yes");
-  EXPECT_EQ(result.row(18), "Lines Processed :  1");
-  EXPECT_EQ(result.row(19), "Program Complete.");
-  EXPECT_EQ(file("out.txt"), "X = 1\r\n");
-}
-
-TEST_F(Endings, UserQuitOpensNoFile) {
-  put("out.txt", "kept");
-  RunResult result = run(keys_for("in.bas", "out.txt", {"", "", "", "", "", "", "q"}, Ready::none));
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.row(18), "Ready To Continue [Q/Y/N] : Quit");
-  EXPECT_EQ(result.row(19), "");
-  EXPECT_EQ(result.row(20), "Program Ended At User Request.");
-  EXPECT_EQ(result.row(21), "Program Complete.");
-  EXPECT_EQ(file("out.txt"), "kept");
-}
-
-TEST_F(Endings, EmptyInputNameEndsOnRow5) {
-  RunResult result = run("   \r");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.row(4), "Input Filename (With Full Path) :");
-  EXPECT_EQ(result.row(5), "Abnormal Termination.");
-  EXPECT_EQ(result.row(6), "");
-}
-
-TEST_F(Endings, NoOutputNameForDefaultStr) {
-  RunResult result = run("default.str\r\r");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.row(5), "Output Filename (With Full Path) : You Must Supply An Output Name.");
-  EXPECT_EQ(result.row(6), "");
-  EXPECT_EQ(result.row(7), "Abnormal Termination.");
+TEST_F(Endings, EachEndingShowsItsRowsAndLeavesItsFiles) {
+  const std::vector<EndingCase> cases = {
+      {"normal completion with six questions",
+       {{"in.bas", "for i = 1 to 2\r\nprint i\r\nnext i\r\n"}},
+       keys_for("in.bas", "out.txt", all_defaults),
+       0,
+       {{1, "Basic Source Code Structuring Program - Quillmar.Exe Version 2.1"},
+        {4, "Input Filename (With Full Path) : in.bas"},
+        {5, "Output Filename (With Full Path) : out.txt"},
+        {7, "[Important Note]"},
+        {11, "Remove Blank Lines (Y/N) : No"},
+        {16, "Change REM's to same case (N/U/L) : No"},
+        {17, ""},
+        {18, "Ready To Continue [Q/Y/N] : Yes"},
+        {19, ""},
+        {20, "Lines Processed :  3"},
+        {21, "Program Complete."},
+        {22, ""}},
+       {{"in.bas", "for i = 1 to 2\r\nprint i\r\nnext i\r\n"},
+        {"out.txt", "    for i = 1 to 2\r\n        print i\r\n    next i\r\n"}}},
+      {"normal completion with four questions puts the summary on row 18",
+       {{"in.bas", "x = 1\r\n"}},
+       keys_for("in.bas", "out.txt", {"", "u", "", ""}),
+       0,
+       {{16, "Ready To Continue [Q/Y/N] : Yes"}, {18, "Lines Processed :  1"}, {19, "Program Complete."}},
+       {{"in.bas", "x = 1\r\n"}, {"out.txt", "X = 1\r\n"}}},
+      {"user quit opens no file",
+       {{"out.txt", "kept"}},
+       keys_for("in.bas", "out.txt", {"", "", "", "", "", "", "q"}, Ready::none),
+       0,
+       {{18, "Ready To Continue [Q/Y/N] : Quit"},
+        {19, ""},
+        {20, "Program Ended At User Request."},
+        {21, "Program Complete."}},
+       {{"out.txt", "kept"}}},
+      {"an empty input name ends on row 5",
+       {},
+       "   \r",
+       1,
+       {{4, "Input Filename (With Full Path) :"}, {5, "Abnormal Termination."}, {6, ""}},
+       {}},
+      {"no output name for DEFAULT.STR",
+       {},
+       "default.str\r\r",
+       1,
+       {{5, "Output Filename (With Full Path) : You Must Supply An Output Name."},
+        {6, ""},
+        {7, "Abnormal Termination."}},
+       {}},
+      {"a full disk shows Disk Full under the progress",
+       {{"in.bas", "x = 1\r\ny = 2\r\n"}},
+       keys_for("in.bas", "/dev/full", all_defaults),
+       1,
+       {{20, "Line :  1"}, {21, ""}, {22, "An Error Has Occurred : Disk Full"}, {23, "Abnormal Termination."}},
+       {{"in.bas", "x = 1\r\ny = 2\r\n"}}},
+      {"an empty input file gives an empty output and zero",
+       {{"in.bas", ""}, {"out.txt", "old"}},
+       keys_for("in.bas", "out.txt", all_defaults),
+       0,
+       {{20, "Lines Processed :  0"}},
+       {{"in.bas", ""}, {"out.txt", ""}}},
+  };
+  for (const EndingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) std::filesystem::remove_all(entry);
+    for (const auto& [name, bytes] : c.files_before) put(name, bytes);
+    const RunResult result = run(c.keys);
+    EXPECT_EQ(result.status, c.status);
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(result.row(row), text) << "row " << row;
+    EXPECT_EQ(contents(), c.files_after);
+  }
 }
 
 TEST_F(Endings, MissingInputLeavesTheOutputAlone) {
@@ -102,16 +138,6 @@ TEST_F(Endings, FileFailuresShowTheirMessages) {
   }
 }
 
-TEST_F(Endings, FullDiskShowsDiskFullUnderTheProgress) {
-  put("in.bas", "x = 1\r\ny = 2\r\n");
-  RunResult result = run(keys_for("in.bas", "/dev/full", all_defaults));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.row(20), "Line :  1");
-  EXPECT_EQ(result.row(21), "");
-  EXPECT_EQ(result.row(22), "An Error Has Occurred : Disk Full");
-  EXPECT_EQ(result.row(23), "Abnormal Termination.");
-}
-
 TEST_F(Endings, OutputNamingTheInputIsRefusedAndTheInputKept) {
   const std::string program = "for i = 1 to 2\r\nnext i\r\n";
   put("prog.bas", program);
@@ -126,24 +152,18 @@ TEST_F(Endings, OutputNamingTheInputIsRefusedAndTheInputKept) {
   }
 }
 
-TEST_F(Endings, EmptyInputFileGivesAnEmptyOutputAndZero) {
-  put("in.bas", "");
-  put("out.txt", "old");
-  RunResult result = run(keys_for("in.bas", "out.txt", all_defaults));
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.row(20), "Lines Processed :  0");
-  EXPECT_EQ(file("out.txt"), "");
-}
-
 TEST(ErrorText, NamedCodesHaveWordsAndOthersTheirNumber) {
-  EXPECT_EQ(error_text(FailureCode{53}), "Unable To Open File");
-  EXPECT_EQ(error_text(FailureCode{61}), "Disk Full");
-  EXPECT_EQ(error_text(FailureCode{70}), "Disk Write Protected");
-  EXPECT_EQ(error_text(FailureCode{71}), "Disk Not Found");
-  EXPECT_EQ(error_text(FailureCode{72}), "Disk Error");
-  EXPECT_EQ(error_text(FailureCode{76}), "Path Not Found");
-  EXPECT_EQ(error_text(FailureCode{75}), " 75");
-  EXPECT_EQ(error_text(FailureCode{14}), " 14");
+  const std::pair<int, std::string_view> cases[] = {
+      {53, "Unable To Open File"},
+      {61, "Disk Full"},
+      {70, "Disk Write Protected"},
+      {71, "Disk Not Found"},
+      {72, "Disk Error"},
+      {76, "Path Not Found"},
+      {75, " 75"},
+      {14, " 14"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(error_text(FailureCode{code}), text) << "code " << code;
 }
 
 }  // namespace
@@ -154,10 +174,11 @@ namespace {
 
 // The headless front end of the real program: the final screen on standard
 // output, nothing else, and the exit status of the ending.
-TEST(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
-  TempFolder folder;
-  write_file(folder.path() / "in.bas", "sub show\r\nprint x\r\nend sub\r\n");
-  const ProgramResult done = run_quillmar(keys_for("in.bas", "", {"", "", "", "y", "", ""}), folder.path().string());
+using HeadlessProgram = ScratchRun;
+
+TEST_F(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
+  put("in.bas", "sub show\r\nprint x\r\nend sub\r\n");
+  const ProgramResult done = quillmar({}, keys_for("in.bas", "", {"", "", "", "y", "", ""}));
   EXPECT_EQ(done.exit_status, 0);
   EXPECT_EQ(done.err, "");
   EXPECT_EQ(done.out,
@@ -182,10 +203,10 @@ TEST(HeadlessProgram, PrintsTheFinalScreenAndEndsWithItsStatus) {
             "\n"
             "Lines Processed :  3\n"
             "Program Complete.\n");
-  EXPECT_EQ(read_file(folder.path() / "IN.STR"), " \r\n[ 1]   sub show\r\n[ 2]    print x\r\n[ 3]   end sub\r\n");
+  EXPECT_EQ(file("IN.STR"), " \r\n[ 1]   sub show\r\n[ 2]    print x\r\n[ 3]   end sub\r\n");
 
   // Standard input that ends early answers every later question with Enter.
-  const ProgramResult cut_short = run_quillmar("missing.bas\r", folder.path().string());
+  const ProgramResult cut_short = quillmar({}, "missing.bas\r");
   EXPECT_EQ(cut_short.exit_status, 1);
   EXPECT_NE(cut_short.out.find("Output Filename (With Full Path) : MISSING.STR\n"), std::string::npos);
   EXPECT_TRUE(cut_short.out.ends_with("An Error Has Occurred : Unable To Open File\nAbnormal Termination.\n"))

@@ -12,7 +12,7 @@
 
 #include "dialogue/fixture_keys.h"
 #include "support/run_binary.h"
-#include "support/temp_folder.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
@@ -63,11 +63,10 @@ long lines_processed(const std::string& screen) {
          << at << ": " << excerpt(actual) << " where " << excerpt(expected) << " was expected";
 }
 
-class Extremes : public ::testing::Test {
+class Extremes : public ScratchRun {
  protected:
   std::string path(const std::string& name) const { return folder_ / name; }
-  void put(const std::string& name, std::string_view bytes) const { write_file(path(name), bytes); }
-  std::string output() const { return read_file(path("out.txt")); }
+  std::string output() const { return file("out.txt"); }
 
   // Lays out in.bas into `output_name` with these answers to the option
   // questions, and checks that the run ended normally in flat memory.
@@ -85,8 +84,6 @@ class Extremes : public ::testing::Test {
     }
     return result;
   }
-
-  TempFolder folder_;
 };
 
 TEST_F(Extremes, TwoGigabytesWithoutALineEndAreReadInPiecesOfTheTextLimit) {

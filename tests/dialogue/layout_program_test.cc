@@ -4,13 +4,14 @@
 #include <filesystem>
 
 #include "dialogue/fixture_keys.h"
-#include "support/run_binary.h"
-#include "support/temp_folder.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
 
-TEST(LayoutProgram, WholeProgramMatchesTheCheckedOutputsForEachAnswerSet) {
+using LayoutProgram = ScratchRun;
+
+TEST_F(LayoutProgram, WholeProgramMatchesTheCheckedOutputsForEachAnswerSet) {
   const std::filesystem::path data = std::filesystem::path(QUILLMAR_TEST_DATA) / "layout";
   const struct {
     const char* expected;
@@ -23,17 +24,16 @@ TEST(LayoutProgram, WholeProgramMatchesTheCheckedOutputsForEachAnswerSet) {
       {"comments_lower.str", {"n", "n", "n", "n", "n", "l"}},
       {"initials_no_comments.str", {"n", "n", "y", "n", "y"}},
   };
-  TempFolder folder;
   const std::string program = read_file(data / "program.bas");
-  write_file(folder.path() / "program.bas", program);
+  put("program.bas", program);
   for (const auto& c : cases) {
-    const ProgramResult result = run_quillmar(keys_for("program.bas", "", c.answers), folder.path().string());
+    const ProgramResult result = quillmar({}, keys_for("program.bas", "", c.answers));
     ASSERT_EQ(result.exit_status, 0) << c.expected << "\n" << result.out;
     EXPECT_NE(result.out.find("Output Filename (With Full Path) : PROGRAM.STR"), std::string::npos);
     EXPECT_NE(result.out.find("Program Complete."), std::string::npos) << c.expected;
-    EXPECT_EQ(read_file(folder.path() / "PROGRAM.STR"), read_file(data / c.expected)) << c.expected;
+    EXPECT_EQ(file("PROGRAM.STR"), read_file(data / c.expected)) << c.expected;
   }
-  EXPECT_EQ(read_file(folder.path() / "program.bas"), program);
+  EXPECT_EQ(file("program.bas"), program);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "console/screen.h"
 #include "dialogue/run_program.h"
 #include "support/scripted_terminal.h"
-#include "support/temp_folder.h"
+#include "support/scratch_run.h"
 #include "support/screen_rows.h"
 
 namespace quillmar::testing {
@@ -24,7 +24,7 @@ struct RunResult {
   std::string row(int number) const { return rows.at(static_cast<std::size_t>(number - 1)); }
 };
 
-class WholeRun : public ::testing::Test {
+class WholeRun : public ScratchRun {
  protected:
   WholeRun() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
   ~WholeRun() override { std::filesystem::current_path(previous_); }
@@ -39,12 +39,6 @@ class WholeRun : public ::testing::Test {
     }
     return result;
   }
-
-  std::string file(const std::string& name) const { return read_file(folder_.path() / name); }
-  void put(const std::string& name, const std::string& bytes) const { write_file(folder_.path() / name, bytes); }
-  bool exists(const std::string& name) const { return std::filesystem::exists(folder_.path() / name); }
-
-  TempFolder folder_;
 
  private:
   std::filesystem::path previous_;

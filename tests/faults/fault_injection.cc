@@ -123,6 +123,7 @@ Plan parse_plan(const char* text) {
     complain("cannot read QUILLMAR_FAULT", text);
     return plan;
   }
+  // clang-format off
   if (strcmp(op, "open") == 0) plan.op = Op::open;
   else if (strcmp(op, "read") == 0) plan.op = Op::read;
   else if (strcmp(op, "write") == 0) plan.op = Op::write;
@@ -131,6 +132,7 @@ Plan parse_plan(const char* text) {
     complain("unknown operation", op);
     return plan;
   }
+  // clang-format on
   plan.nth = nth;
   if (strcmp(what, "short") == 0) {
     plan.effect = Effect::short_transfer;
@@ -169,6 +171,7 @@ void get_ready() {
 }
 
 const char* op_name(Op op) {
+  // clang-format off
   switch (op) {
     case Op::open: return "open";
     case Op::read: return "read";
@@ -176,6 +179,7 @@ const char* op_name(Op op) {
     case Op::close: return "close";
     case Op::none: break;
   }
+  // clang-format on
   return "none";
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "faults/fault_support.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
@@ -24,16 +25,16 @@ const CodeCase medium_faults[] = {
     {"ENOMEDIUM", "Disk Not Found"},
 };
 
-class InjectedFault : public ::testing::Test {
+class InjectedFault : public ScratchRun {
  protected:
   // `input` goes into in.bas; the fault-free run gives the reference output
   // and the calls it makes.
   void prepare(const std::string& input) {
     input_ = input;
-    write_file(folder_.path() / "in.bas", input_);
+    put("in.bas", input_);
     clean = run_with_fault(folder_.path(), keys, "");
     ASSERT_EQ(clean.exit_status, 0) << clean.out << clean.err;
-    reference = read_file(folder_.path() / "out.txt");
+    reference = file("out.txt");
     writes = traced_calls(clean.err, "write");
     reads = traced_calls(clean.err, "read");
     ASSERT_EQ(traced_calls(clean.err, "open").size(), 2u) << "the library sees both files opened: " << clean.err;
@@ -42,12 +43,12 @@ class InjectedFault : public ::testing::Test {
   ProgramResult run(const std::string& fault) {
     std::filesystem::remove(folder_.path() / "out.txt");
     ProgramResult result = run_with_fault(folder_.path(), keys, fault);
-    EXPECT_EQ(read_file(folder_.path() / "in.bas"), input_) << "the input file is never changed";
+    EXPECT_EQ(file("in.bas"), input_) << "the input file is never changed";
     return result;
   }
 
-  bool output_exists() const { return std::filesystem::exists(folder_.path() / "out.txt"); }
-  std::string output() const { return output_exists() ? read_file(folder_.path() / "out.txt") : std::string(); }
+  bool output_exists() const { return exists("out.txt"); }
+  std::string output() const { return output_exists() ? file("out.txt") : std::string(); }
 
   static bool was_injected(const ProgramResult& result, const std::string& op, long number) {
     for (const TracedCall& call : traced_calls(result.err, op)) {
@@ -56,7 +57,6 @@ class InjectedFault : public ::testing::Test {
     return false;
   }
 
-  TempFolder folder_;
   const std::string keys = run_keys("in.bas", "out.txt");
   std::string input_;
   ProgramResult clean;
@@ -84,11 +84,14 @@ TEST_F(InjectedFault, TheCleanRunWritesEachTextAndLineEndOnItsOwn) {
   std::size_t at = 0;
   for (std::size_t i = 0; i < writes.size(); ++i) {
     const std::size_t size = std::stoul(writes[i].detail);
-    if (i % 2 == 1) EXPECT_EQ(reference.substr(at, size), "\r\n") << "write " << i + 1;
-    else EXPECT_EQ(reference.substr(at + size, 2), "\r\n") << "write " << i + 1 << " is one line's text";
+    if (i % 2 == 1)
+      EXPECT_EQ(reference.substr(at, size), "\r\n") << "write " << i + 1;
+    else
+      EXPECT_EQ(reference.substr(at + size, 2), "\r\n") << "write " << i + 1 << " is one line's text";
     at += size;
   }
-  EXPECT_NE(reference.find("\r\n \r\nSUB DrawBox (row%, col%, wide%, high%)\r\n"), std::string::npos) << "separator line before the SUB";
+  EXPECT_NE(reference.find("\r\n \r\nSUB DrawBox (row%, col%, wide%, high%)\r\n"), std::string::npos)
+      << "separator line before the SUB";
 }
 
 TEST_F(InjectedFault, EveryWriteOfASmallRunFailingKeepsWhatWentBefore) {
@@ -208,6 +211,7 @@ TEST_F(InjectedFault, CodesOfAFailingOpen) {
     const char* what;
     const char* error_text;
   };
+  // clang-format off
   const OpenCase cases[] = {
       {1, "EMFILE", " 67"},          {1, "ENFILE", " 67"},
       {1, "ENOMEDIUM", "Disk Not Found"}, {1, "EIO", "Disk Error"},
@@ -217,11 +221,11 @@ TEST_F(InjectedFault, CodesOfAFailingOpen) {
       {2, "EDQUOT", "Disk Full"},    {2, "EACCES", " 75"},
       {2, "EPERM", " 75"},           {2, "ENOENT", "Path Not Found"},
   };
+  // clang-format on
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " on open " + std::to_string(c.open_number));
     write_file(folder_.path() / "out.txt", "precious");
-    ProgramResult result = run_with_fault(folder_.path(), keys,
-                                          "open:" + std::to_string(c.open_number) + ":" + c.what);
+    ProgramResult result = run_with_fault(folder_.path(), keys, "open:" + std::to_string(c.open_number) + ":" + c.what);
     ASSERT_TRUE(was_injected(result, "open", c.open_number)) << result.err;
     expect_abnormal_ending(result, c.error_text, message_row_before_first_line);
     EXPECT_EQ(read_file(folder_.path() / "out.txt"), "precious");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "faults/fault_support.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
@@ -55,8 +56,8 @@ MountedRun run_on_tmpfs(const fs::path& folder, const std::string& keys, const s
   // Root makes a mount namespace of its own; anyone else needs a user namespace too.
   const std::string flags = ::geteuid() == 0 ? "-m" : "-rm";
   const std::string script = std::string(mounted_run_script) + setup + mounted_run_tail;
-  std::vector<std::string> command = {unshare, flags, "sh", "-c", script, "sh", (folder / "disk").string(),
-                                      folder.string(), QUILLMAR_BINARY};
+  std::vector<std::string> command = {
+      unshare, flags, "sh", "-c", script, "sh", (folder / "disk").string(), folder.string(), QUILLMAR_BINARY};
   command.insert(command.end(), arguments.begin(), arguments.end());
   run.result = run_binary(command, keys, folder.string());
   run.mounted = run.result.err.find("quillmar-mounted") != std::string::npos;
@@ -81,17 +82,14 @@ std::string corpus_of_at_least(std::size_t size) {
   return text;
 }
 
-class RealDisk : public ::testing::Test {
+class RealDisk : public ScratchRun {
  protected:
   void put_input(const std::string& bytes) {
     input_ = bytes;
-    write_file(folder_.path() / "in.bas", input_);
+    put("in.bas", input_);
   }
-  void expect_input_unchanged() const {
-    EXPECT_EQ(read_file(folder_.path() / "in.bas"), input_) << "the input file is never changed";
-  }
+  void expect_input_unchanged() const { EXPECT_EQ(file("in.bas"), input_) << "the input file is never changed"; }
 
-  TempFolder folder_;
   std::string input_;
 };
 
@@ -132,8 +130,9 @@ TEST_F(RealDisk, AFullFileSystemLeavesTheCommandLineOutputAsItWas) {
     GTEST_SKIP() << "the machine refused a tmpfs mount (" << run.refusal << ")";
   }
   EXPECT_EQ(run.result.exit_status, 1);
-  EXPECT_EQ(run.result.err, "quillmar-mounted\nquillmar: in.bas: Disk Full (No space left on device); "
-                            "disk/OUT.STR left as it was\n");
+  EXPECT_EQ(run.result.err,
+            "quillmar-mounted\nquillmar: in.bas: Disk Full (No space left on device); "
+            "disk/OUT.STR left as it was\n");
   expect_input_unchanged();
   EXPECT_EQ(folder_contents(folder_.path() / "kept"), (std::map<std::string, std::string>{{"OUT.STR", earlier}}))
       << "the old output whole, and no temporary file left";
@@ -174,9 +173,8 @@ TEST_F(RealDisk, AFullFileSystemWhileWritingOverAFileKeepsTheNewTextBesideIt) {
 
   std::vector<std::string> arguments = style;
   arguments.insert(arguments.end(), {"-w", "disk/in.bas"});
-  const MountedRun run = run_on_tmpfs(folder_.path(), "",
-                                      "cp \"$2/program.bas\" \"$1/in.bas\" && ln \"$1/in.bas\" \"$1/other.bas\"\n",
-                                      arguments);
+  const MountedRun run = run_on_tmpfs(
+      folder_.path(), "", "cp \"$2/program.bas\" \"$1/in.bas\" && ln \"$1/in.bas\" \"$1/other.bas\"\n", arguments);
   if (!run.mounted) GTEST_SKIP() << "the machine refused a tmpfs mount (" << run.refusal << ")";
   EXPECT_EQ(run.result.exit_status, 1);
   const std::string said = "\nquillmar: disk/in.bas: Disk Full (No space left on device); its new text is in disk/";
@@ -203,8 +201,8 @@ TEST_F(RealDisk, AFileSizeLimitIsAFullDisk) {
 
   // The limit of ulimit -f in sh counts blocks of 512 bytes.
   const std::string limited = "ulimit -f " + std::to_string(limit / 512) + " && exec \"$0\"";
-  const ProgramResult result = run_binary({"/bin/sh", "-c", limited, QUILLMAR_BINARY},
-                                          run_keys("in.bas", "out.txt"), folder_.path().string());
+  const ProgramResult result =
+      run_binary({"/bin/sh", "-c", limited, QUILLMAR_BINARY}, run_keys("in.bas", "out.txt"), folder_.path().string());
   expect_abnormal_ending(result, "Disk Full", message_row_after_first_line);
   expect_input_unchanged();
   const std::string kept = read_file(folder_.path() / "out.txt");
@@ -260,8 +258,8 @@ TEST_F(RealDisk, AccessDeniedToAUserWhoIsNotRoot) {
   fs::create_directory(folder / "locked");
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
-  fs::permissions(folder / "in.bas", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                         fs::perms::others_read);
+  fs::permissions(folder / "in.bas",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(folder / "out.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);

@@ -17,6 +17,7 @@ target_link_libraries(quillmar_fault_injection PRIVATE ${CMAKE_DL_LIBS})
 file(GLOB quillmar_fault_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/faults/*_test.cc)
 add_executable(quillmar_fault_tests ${quillmar_fault_test_sources}
   ${CMAKE_CURRENT_SOURCE_DIR}/support/run_binary.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/scratch_run.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/support/corpus.cc)
 target_include_directories(quillmar_fault_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

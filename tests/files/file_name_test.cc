@@ -19,7 +19,9 @@ class FileNameTest : public ::testing::Test {
   void make_files(std::initializer_list<const char*> names) {
     for (const char* name : names) write_file(folder / name, name);
   }
-  std::string resolved(std::string_view name) { return resolve_file_name(folder.path().string() + '/' + std::string(name)); }
+  std::string resolved(std::string_view name) {
+    return resolve_file_name(folder.path().string() + '/' + std::string(name));
+  }
   std::string in_folder(std::string_view name) { return folder / name; }
   TempFolder folder;
 };
@@ -35,8 +37,7 @@ TEST_F(FileNameTest, CaseBlindLookupPrefersExactThenUpperThenByteOrder) {
       {"prog.bas", "prog.bas"},    // spelled exactly
       {"pROG.bAS", "PROG.BAS"},    // upper case next
       {"MIXED.TXT", "Mixed.txt"},  // neither: first in byte order ('M' before 'm')
-      {"mixed.TXT", "Mixed.txt"},
-      {"LONE.TXT", "lone.txt"},
+      {"mixed.TXT", "Mixed.txt"}, {"LONE.TXT", "lone.txt"},
       {"New.Txt", "New.Txt"},  // nothing matches: the name as given
   };
   for (const Case& c : cases) EXPECT_EQ(resolved(c.typed), in_folder(c.found)) << c.typed;

@@ -70,7 +70,9 @@ TEST_F(FileTableTest, ReadsAndReportsTheEnd) {
 }
 
 TEST_F(FileTableTest, EmptyInputIsAtItsEndAtOnce) {
-  for (const char* bytes : {"", "\x1a" "10 END\r\n"}) {
+  for (const char* bytes : {"",
+                            "\x1a"
+                            "10 END\r\n"}) {
     write_file(folder / "empty.bas", bytes);
     files.open_for_reading(1, folder / "empty.bas");
     EXPECT_TRUE(files.at_end(1));

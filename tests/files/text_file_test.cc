@@ -90,11 +90,20 @@ TEST_F(TextFileTest, LineEnds) {
       {"line feeds after CR skipped", "abc\r\n\n\ndef", {"abc", "def"}},
       {"CR alone", "abc\rdef\r", {"abc", "def"}},
       {"LF before CR is kept", "ab\n\rcd\r\n", {"ab\n\rcd"}},
-      {"byte 26 ends the data", "abc\r\nd\x1a" "ef\r\n", {"abc", "d"}},
-      {"byte 26 right after a line end", "abc\r\n\x1a" "def\r\n", {"abc"}},
+      {"byte 26 ends the data",
+       "abc\r\nd\x1a"
+       "ef\r\n",
+       {"abc", "d"}},
+      {"byte 26 right after a line end",
+       "abc\r\n\x1a"
+       "def\r\n",
+       {"abc"}},
       {"no final line end", "abc\r\ndef", {"abc", "def"}},
       {"empty file", "", {}},
-      {"byte 26 first", "\x1a" "abc\r\n", {}},
+      {"byte 26 first",
+       "\x1a"
+       "abc\r\n",
+       {}},
       {"lone CR LF", "\r\n", {""}},
       {"LF alone", "abc\ndef\n", {"abc", "def"}},
       {"LF alone, empty line", "abc\n\ndef\n", {"abc", "", "def"}},
@@ -144,7 +153,10 @@ TEST_F(TextFileTest, BlockBoundaries) {
       {"LF last in a block, CR first in the next", a127 + "\n\rb\r", {a127 + "\n\rb"}},
       {"LF alone last in a block", a127 + "\nb", {a127, "b"}},
       {"line feeds run over a block edge", a127 + "\r" + std::string(200, '\n') + "b", {a127, "b"}},
-      {"a whole block then the end mark", a128 + "\x1a" "zz", {a128}},
+      {"a whole block then the end mark",
+       a128 + "\x1a"
+              "zz",
+       {a128}},
       {"a whole block and nothing more", a128, {a128}},
   };
   for (const Case& c : cases) EXPECT_TRUE(same_lines(read_bytes_as_lines(c.bytes), c.lines)) << c.what;

@@ -25,8 +25,7 @@ std::filesystem::path fixture_program();
 }  // namespace quillmar::testing
 
 // Skips the current test when there is no corpus.
-#define QUILLMAR_SKIP_WITHOUT_CORPUS()                                                        \
-  do {                                                                                        \
-    if (::quillmar::testing::corpus_programs().empty())                                       \
-      GTEST_SKIP() << ::quillmar::testing::missing_corpus_message();                          \
+#define QUILLMAR_SKIP_WITHOUT_CORPUS()                                                                                 \
+  do {                                                                                                                 \
+    if (::quillmar::testing::corpus_programs().empty()) GTEST_SKIP() << ::quillmar::testing::missing_corpus_message(); \
   } while (false)

@@ -25,8 +25,8 @@ void make_pipe(int fds[2]) {
 
 }  // namespace
 
-ProgramResult run_binary(const std::vector<std::string>& arguments, const std::string& input,
-                         const std::string& folder, const std::vector<std::string>& environment) {
+ProgramResult run_binary(const std::vector<std::string>& arguments, const std::string& input, const std::string& folder,
+                         const std::vector<std::string>& environment) {
   int in[2], out[2], err[2];
   make_pipe(in);
   make_pipe(out);
@@ -87,7 +87,10 @@ ProgramResult run_binary(const std::vector<std::string>& arguments, const std::s
       }
       ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
       if (got <= 0) {
-        if (fds[i].fd == out[0]) out_open = false; else err_open = false;
+        if (fds[i].fd == out[0])
+          out_open = false;
+        else
+          err_open = false;
         continue;
       }
       (fds[i].fd == out[0] ? result.out : result.err).append(buffer, static_cast<std::size_t>(got));

@@ -13,8 +13,8 @@ struct ProgramResult {
   std::string err;
 };
 
-ProgramResult run_binary(const std::vector<std::string>& arguments, const std::string& input,
-                         const std::string& folder, const std::vector<std::string>& environment = {});
+ProgramResult run_binary(const std::vector<std::string>& arguments, const std::string& input, const std::string& folder,
+                         const std::vector<std::string>& environment = {});
 
 // The program itself, headless, with `keys` typed into its dialogue.
 inline ProgramResult run_quillmar(const std::string& keys, const std::string& folder,

@@ -24,8 +24,7 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
 }
 
@@ -35,7 +34,8 @@ std::string read_file(const std::filesystem::path& path) {
   // In one read: some outputs run to a hundred megabytes.
   std::string bytes(std::filesystem::file_size(path), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) throw std::runtime_error("short read of " + path.string());
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
+    throw std::runtime_error("short read of " + path.string());
   return bytes;
 }
 
