@@ -94,8 +94,7 @@ BlockKeyword match_keyword(std::string_view line) {
     case 'G':
       if (starts("GOTO") || starts("GOSUB")) return BlockKeyword::jump;
       break;
-    default:
-      break;
+    default: break;
   }
   return BlockKeyword::none;
 }
@@ -146,12 +145,8 @@ void indent_line(LineBuffer& line, BlockState& state, LineSink& output) {
       shift_block(line, state, -2);
       state.else_column = 0;
       return;
-    case BlockKeyword::for_loop:
-      shift_block(line, state, 4);
-      return;
-    case BlockKeyword::next_loop:
-      shift_block(line, state, -4);
-      return;
+    case BlockKeyword::for_loop: shift_block(line, state, 4); return;
+    case BlockKeyword::next_loop: shift_block(line, state, -4); return;
     case BlockKeyword::while_loop:
     case BlockKeyword::do_loop:
     case BlockKeyword::select_case:
@@ -159,9 +154,7 @@ void indent_line(LineBuffer& line, BlockState& state, LineSink& output) {
       shift_block(line, state, 2);
       return;
     case BlockKeyword::wend:
-    case BlockKeyword::loop_end:
-      shift_block(line, state, -2);
-      return;
+    case BlockKeyword::loop_end: shift_block(line, state, -2); return;
     case BlockKeyword::sub_unit:
       // A SUB body stands one blank in; the separator goes out ahead of the SUB line.
       state.indent = 0;
@@ -192,12 +185,8 @@ void indent_line(LineBuffer& line, BlockState& state, LineSink& output) {
       if (state.else_column == 0) state.else_column = state.indent - 1;
       put_prefix(line, state.else_column);
       return;
-    case BlockKeyword::jump:
-      put_prefix(line, state.indent + 2);
-      return;
-    case BlockKeyword::none:
-      indent_plain(line, state);
-      return;
+    case BlockKeyword::jump: put_prefix(line, state.indent + 2); return;
+    case BlockKeyword::none: indent_plain(line, state); return;
   }
 }
 

@@ -164,16 +164,10 @@ LineOutcome prepare_line(LineBuffer& line, CommentAction comment_action) {
 
   if (is_whole_line_comment(line)) {
     switch (comment_action) {
-      case CommentAction::remove:
-        return LineOutcome::dropped;
-      case CommentAction::upper:
-        upper_run(line.data(), line.data() + line.size());
-        break;
-      case CommentAction::lower:
-        lower_run(line.data(), line.data() + line.size());
-        break;
-      case CommentAction::keep:
-        break;
+      case CommentAction::remove: return LineOutcome::dropped;
+      case CommentAction::upper: upper_run(line.data(), line.data() + line.size()); break;
+      case CommentAction::lower: lower_run(line.data(), line.data() + line.size()); break;
+      case CommentAction::keep: break;
     }
     return LineOutcome::comment_line;
   }

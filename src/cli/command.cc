@@ -1,7 +1,6 @@
 #include "cli/command.h"
 
 #include <CLI/CLI.hpp>
-
 #include <optional>
 
 namespace quillmar {
@@ -20,7 +19,8 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_usage(const CLI::App* app, std::string) const override {
     return "usage: quillmar [OPTION...] FILE...\n       quillmar [OPTION...] -\n" + app->get_description() + "\n\n";
   }
-  std::string make_group(std::string group, bool is_positional, std::vector<const CLI::Option*> options) const override {
+  std::string make_group(std::string group, bool is_positional,
+                         std::vector<const CLI::Option*> options) const override {
     std::string out = group + ":\n";
     for (const CLI::Option* option : options) out += make_option(option, is_positional);
     return out;
@@ -72,18 +72,19 @@ void add_options(CLI::App& app, Given& given) {
   const std::string files_group = "What is written";
   app.add_flag("-h,--help", given.help, "this text")->group(files_group);
   app.add_flag("--version", given.version, "the version")->group(files_group);
-  CLI::Option* output = many(app.add_option("-o,--output", given.output, "the output of a single FILE; - is standard output"))
-                            ->type_name("NAME")
-                            ->group(files_group);
-  CLI::Option* to_stdout = app.add_flag("--stdout", given.to_stdout, "a single FILE to standard output")->group(files_group);
+  CLI::Option* output =
+      many(app.add_option("-o,--output", given.output, "the output of a single FILE; - is standard output"))
+          ->type_name("NAME")
+          ->group(files_group);
+  CLI::Option* to_stdout =
+      app.add_flag("--stdout", given.to_stdout, "a single FILE to standard output")->group(files_group);
   CLI::Option* write =
       app.add_flag("-w,--write", given.write, "lay each FILE out in place; an unchanged one is not written")
           ->group(files_group);
   CLI::Option* check =
       app.add_flag("--check", given.check, "write nothing; name each FILE that would change")->group(files_group);
-  CLI::Option* diff =
-      app.add_flag("--diff", given.diff, "write nothing; a unified diff of each FILE that would change")
-          ->group(files_group);
+  CLI::Option* diff = app.add_flag("--diff", given.diff, "write nothing; a unified diff of each FILE that would change")
+                          ->group(files_group);
   app.add_flag("-q,--quiet", given.quiet, "no message per file")->group(files_group);
   many(app.add_option("--stdin-filename", given.stdin_filename, "with -: its name in messages, diffs and settings"))
       ->type_name("NAME")
@@ -94,7 +95,9 @@ void add_options(CLI::App& app, Given& given) {
   output->excludes(to_stdout);
 
   const std::string style_group = "Either style";
-  many(app.add_option("--style", given.style, "classic (the default) or modern"))->type_name("STYLE")->group(style_group);
+  many(app.add_option("--style", given.style, "classic (the default) or modern"))
+      ->type_name("STYLE")
+      ->group(style_group);
   CLI::Option* upper = app.add_flag("-u,--upper", given.upper, "classic: code in upper case; modern: --keywords upper")
                            ->group(style_group);
   CLI::Option* lower = app.add_flag("-l,--lower", given.lower, "classic: code in lower case; modern: --keywords lower")
@@ -105,10 +108,14 @@ void add_options(CLI::App& app, Given& given) {
   const std::string classic_group = "Classic style";
   app.add_flag("-i,--initials", given.initials, "raise the initials of words")->group(classic_group);
   app.add_flag("-n,--number", given.number, "bracketed line numbers")->group(classic_group);
-  many(app.add_option("--comments", given.comments, "keep, remove, upper or lower"))->type_name("HOW")->group(classic_group);
+  many(app.add_option("--comments", given.comments, "keep, remove, upper or lower"))
+      ->type_name("HOW")
+      ->group(classic_group);
 
   const std::string modern_group = "Modern style";
-  many(app.add_option("--indent", given.indent, "blanks a step, 0 to 16, or tab (4)"))->type_name("N")->group(modern_group);
+  many(app.add_option("--indent", given.indent, "blanks a step, 0 to 16, or tab (4)"))
+      ->type_name("N")
+      ->group(modern_group);
   many(app.add_option("--keywords", given.keywords, "keep, upper, lower or title (keep)"))
       ->type_name("CASE")
       ->group(modern_group);
@@ -122,8 +129,7 @@ void add_options(CLI::App& app, Given& given) {
       ->type_name("END")
       ->group(modern_group);
 
-  app.add_flag("--lsp", given.language_server, "the language server, on standard input and output")
-      ->group("Editors");
+  app.add_flag("--lsp", given.language_server, "the language server, on standard input and output")->group("Editors");
 
   app.add_option("FILE", given.files, "a file, a folder (with -w, --check or --diff) or - for standard input")
       ->group("");
@@ -246,8 +252,7 @@ void read_files(const Given& given, Command& command) {
   }
 
   if (command.files.empty()) throw UsageError{"no file named"};
-  const bool reads_standard_input =
-      std::find(command.files.begin(), command.files.end(), "-") != command.files.end();
+  const bool reads_standard_input = std::find(command.files.begin(), command.files.end(), "-") != command.files.end();
   if (!command.stdin_filename.empty() && !reads_standard_input) {
     throw UsageError{"--stdin-filename names standard input, which goes with the file -"};
   }
@@ -265,9 +270,10 @@ void read_files(const Given& given, Command& command) {
 
 Command parse_command(const std::vector<std::string>& arguments) {
   Command command;
-  CLI::App app("Lays out BASIC source: each FILE into its output name (PROG.BAS gives PROG.STR),\n"
-               "or in place, or standard input to standard output for -. With no arguments: the dialogue.",
-               "quillmar");
+  CLI::App app(
+      "Lays out BASIC source: each FILE into its output name (PROG.BAS gives PROG.STR),\n"
+      "or in place, or standard input to standard output for -. With no arguments: the dialogue.",
+      "quillmar");
   app.set_help_flag();
   app.allow_windows_style_options(false);
   auto formatter = std::make_shared<HelpFormatter>();

@@ -27,8 +27,8 @@ struct Command {
   StyleChoices choices;
   // Flags that only one style has, to refuse them for a file of the other.
   StyleFlags style_flags;
-  bool read_settings = true;   // false with --no-config
-  std::string stdin_filename;  // for "-": the name in messages and diffs, and of its settings
+  bool read_settings = true;       // false with --no-config
+  std::string stdin_filename;      // for "-": the name in messages and diffs, and of its settings
   std::vector<std::string> files;  // "-" is standard input
   std::string output_name;         // from -o, for a single file
   Destination destination = Destination::derived_or_named;

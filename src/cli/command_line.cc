@@ -422,14 +422,10 @@ int run_command_line(const std::vector<std::string>& arguments, const StandardSt
     return usage_exit_status;
   };
   switch (command.action) {
-    case CommandAction::help:
-      return write_message(streams.output, command.help) ? 0 : 1;
-    case CommandAction::version:
-      return write_message(streams.output, version_text()) ? 0 : 1;
-    case CommandAction::usage_error:
-      return usage_error(command.usage_error);
-    case CommandAction::lay_out:
-      break;
+    case CommandAction::help: return write_message(streams.output, command.help) ? 0 : 1;
+    case CommandAction::version: return write_message(streams.output, version_text()) ? 0 : 1;
+    case CommandAction::usage_error: return usage_error(command.usage_error);
+    case CommandAction::lay_out: break;
   }
   Messages messages(streams);
   CommandRun run(command, streams, messages);

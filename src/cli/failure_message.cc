@@ -1,8 +1,8 @@
 #include "cli/failure_message.h"
-#include "files/error_text.h"
 
 #include <cstring>
 
+#include "files/error_text.h"
 
 namespace quillmar {
 
@@ -26,8 +26,7 @@ std::string_view words_of(FailureCode code) {
     case access_denied: return "Path/File Access Error";
     case file_read_only: return "read-only";
     case changed_while_laid_out: return "changed while laid out";
-    case text_after_end_mark:
-      return "holds a byte 26 before its end; the classic layout would drop what follows";
+    case text_after_end_mark: return "holds a byte 26 before its end; the classic layout would drop what follows";
     case line_over_limit: return "holds a line over 32767 bytes; the classic layout would split it";
     default: return {};
   }

@@ -36,26 +36,16 @@ std::size_t utf8_length(std::string_view text) {
 // nothing for one that can.
 std::string escape_of(unsigned char byte) {
   switch (byte) {
-    case '"':
-      return "\\\"";
-    case '\\':
-      return "\\\\";
-    case '\a':
-      return "\\a";
-    case '\b':
-      return "\\b";
-    case '\t':
-      return "\\t";
-    case '\n':
-      return "\\n";
-    case '\v':
-      return "\\v";
-    case '\f':
-      return "\\f";
-    case '\r':
-      return "\\r";
-    default:
-      break;
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\a': return "\\a";
+    case '\b': return "\\b";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\v': return "\\v";
+    case '\f': return "\\f";
+    case '\r': return "\\r";
+    default: break;
   }
   if (byte >= 0x20 && byte < 0x7f) return {};
   return {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),

@@ -207,15 +207,12 @@ Key CursesTerminal::read_key(const Screen& screen) {
     switch (key) {
       case 10:
       case 13:
-      case KEY_ENTER:
-        return {KeyKind::enter};
+      case KEY_ENTER: return {KeyKind::enter};
       case 8:
       case 127:
       case KEY_BACKSPACE:
-      case KEY_LEFT:
-        return {KeyKind::backspace};
-      case 27:
-        return key_after_escape();
+      case KEY_LEFT: return {KeyKind::backspace};
+      case 27: return key_after_escape();
       default:
         if (key >= 32 && key <= 126) return {KeyKind::character, static_cast<char>(key)};
         return {KeyKind::ignored};

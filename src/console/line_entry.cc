@@ -39,11 +39,8 @@ Text enter_line(Screen& screen, Terminal& terminal, std::string_view prompt) {
         }
         break;
       case KeyKind::enter:
-      case KeyKind::input_ended:
-        screen.end_row();
-        return first_field(typed);
-      case KeyKind::ignored:
-        break;
+      case KeyKind::input_ended: screen.end_row(); return first_field(typed);
+      case KeyKind::ignored: break;
     }
   }
 }

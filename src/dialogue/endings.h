@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "failure/failure.h"
 #include "dialogue/run.h"
+#include "failure/failure.h"
 
 namespace quillmar {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "text/text.h"
 #include "dialogue/file_names.h"
 #include "dialogue/run.h"
+#include "text/text.h"
 
 namespace quillmar {
 

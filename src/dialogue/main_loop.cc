@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dialogue/endings.h"
 #include "classic/line_loop.h"
+#include "dialogue/endings.h"
 
 namespace quillmar {
 
@@ -48,8 +48,8 @@ class ProgressWatcher final : public LineWatcher {
 // as every line passes through all of them between two system calls.
 [[gnu::flatten]] void process_lines(Run& run) {
   ProgressWatcher watcher(run);
-  lay_out_lines(run.files.input(input_file), run.files.output(output_file), run.options, run.block,
-                run.line_count, run.line, watcher);
+  lay_out_lines(run.files.input(input_file), run.files.output(output_file), run.options, run.block, run.line_count,
+                run.line, watcher);
 }
 
 }  // namespace quillmar

@@ -17,9 +17,7 @@ void echo(Screen& screen, std::string_view prompt, std::string_view word) {
   screen.end_row();
 }
 
-Text ask(Run& run, std::string_view prompt) {
-  return upper_text(enter_line(run.screen, run.terminal, prompt));
-}
+Text ask(Run& run, std::string_view prompt) { return upper_text(enter_line(run.screen, run.terminal, prompt)); }
 
 // A yes-or-no question: true only for the single letter Y.
 bool ask_yes_no(Run& run, std::string_view prompt) {
@@ -32,8 +30,7 @@ bool ask_yes_no(Run& run, std::string_view prompt) {
 CodeCase ask_case(Run& run, std::string_view prompt) {
   const Text answer = ask(run, prompt);
   const CodeCase choice = answer == "U" ? CodeCase::upper : answer == "L" ? CodeCase::lower : CodeCase::unchanged;
-  echo(run.screen, prompt,
-       choice == CodeCase::upper ? "Upper" : choice == CodeCase::lower ? "Lower" : "No");
+  echo(run.screen, prompt, choice == CodeCase::upper ? "Upper" : choice == CodeCase::lower ? "Lower" : "No");
   return choice;
 }
 

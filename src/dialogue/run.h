@@ -1,15 +1,15 @@
 // The values that live for one pass of the run.
 #pragma once
 
-#include "text/decimal_count.h"
-#include "files/file_table.h"
-#include "text/line_buffer.h"
-#include "console/screen.h"
-#include "console/terminal.h"
-#include "text/text.h"
 #include "classic/indent_line.h"
 #include "classic/options.h"
+#include "console/screen.h"
+#include "console/terminal.h"
 #include "dialogue/file_names.h"
+#include "files/file_table.h"
+#include "text/decimal_count.h"
+#include "text/line_buffer.h"
+#include "text/text.h"
 
 namespace quillmar {
 

@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "failure/failure.h"
-#include "files/file_identity.h"
 #include "dialogue/endings.h"
 #include "dialogue/file_naming.h"
 #include "dialogue/main_loop.h"
 #include "dialogue/option_dialogue.h"
 #include "dialogue/run.h"
+#include "failure/failure.h"
+#include "files/file_identity.h"
 
 namespace quillmar {
 
@@ -50,12 +50,9 @@ PassOutcome run_pass(Run& run) {
   if (!names) return {.status = end_abnormally(run)};
   run.names = std::move(*names);
   switch (ask_options(run)) {
-    case ReadyAnswer::restart:
-      return {.restart = true};
-    case ReadyAnswer::quit:
-      return {.status = quit_at_user_request(run)};
-    case ReadyAnswer::go:
-      break;
+    case ReadyAnswer::restart: return {.restart = true};
+    case ReadyAnswer::quit: return {.status = quit_at_user_request(run)};
+    case ReadyAnswer::go: break;
   }
   run.progress_row = screen.cursor_row() + 1;
   return {.status = process_file(run)};

@@ -7,7 +7,8 @@
 namespace quillmar {
 
 inline constexpr std::string_view banner = "Basic Source Code Structuring Program - Quillmar.Exe Version 2.1";
-inline constexpr std::string_view notice = "Indents BASIC source by its blocks; can set case, drop comments, number lines.";
+inline constexpr std::string_view notice =
+    "Indents BASIC source by its blocks; can set case, drop comments, number lines.";
 
 // Runs passes until the run ends; returns the exit status.
 int run_program(Screen& screen, Terminal& terminal);

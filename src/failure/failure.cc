@@ -7,35 +7,24 @@ namespace quillmar {
 FailureCode code_from_errno(int error_number, OpenMode mode) {
   using enum FailureCode;
   switch (error_number) {
-    case ENOENT:
-      return mode == OpenMode::reading ? file_not_found : path_not_found;
-    case ENOTDIR:
-      return path_not_found;
+    case ENOENT: return mode == OpenMode::reading ? file_not_found : path_not_found;
+    case ENOTDIR: return path_not_found;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case ETXTBSY:
-      return access_denied;
-    case EROFS:
-      return write_protected;
+    case ETXTBSY: return access_denied;
+    case EROFS: return write_protected;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return disk_full;
-    case EIO:
-      return disk_error;
-    case ENOMEDIUM:
-      return drive_not_ready;
+    case EFBIG: return disk_full;
+    case EIO: return disk_error;
+    case ENOMEDIUM: return drive_not_ready;
     case ENXIO:
-    case ENODEV:
-      return device_failure;
-    case ENAMETOOLONG:
-      return bad_file_name;
+    case ENODEV: return device_failure;
+    case ENAMETOOLONG: return bad_file_name;
     case EMFILE:
-    case ENFILE:
-      return too_many_files;
-    default:
-      return file_system_failure;
+    case ENFILE: return too_many_files;
+    default: return file_system_failure;
   }
 }
 

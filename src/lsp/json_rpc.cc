@@ -46,9 +46,8 @@ std::string response_text(const json& id, Reply reply) {
 }
 
 json error_message(const json& id, ErrorCode code, std::string_view message) {
-  return json{{"jsonrpc", "2.0"},
-              {"id", id},
-              {"error", {{"code", static_cast<int>(code)}, {"message", std::string(message)}}}};
+  return json{
+      {"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", static_cast<int>(code)}, {"message", std::string(message)}}}};
 }
 
 json notification_message(std::string_view method, json params) {

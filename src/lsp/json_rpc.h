@@ -2,10 +2,9 @@
 // the shapes of the replies.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace quillmar::lsp {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "failure/failure.h"
+#include "files/error_text.h"
 #include "lsp/document_formatting.h"
 #include "lsp/line_edits.h"
-#include "files/error_text.h"
 
 namespace quillmar::lsp {
 
@@ -60,14 +60,9 @@ json position_json(long line, long character) { return json{{"line", line}, {"ch
 
 void LanguageServer::take(ReadMessage message) {
   switch (message.outcome) {
-    case ReadOutcome::message:
-      handle(message.body);
-      return;
-    case ReadOutcome::malformed:
-      client_.send(error_message(nullptr, ErrorCode::parse_error, message.problem));
-      return;
-    case ReadOutcome::end:
-      return;
+    case ReadOutcome::message: handle(message.body); return;
+    case ReadOutcome::malformed: client_.send(error_message(nullptr, ErrorCode::parse_error, message.problem)); return;
+    case ReadOutcome::end: return;
   }
 }
 
@@ -77,18 +72,16 @@ void LanguageServer::handle(json& message) {
     case MessageKind::invalid:
       client_.send(error_message(incoming.id, ErrorCode::invalid_request, "not a JSON-RPC 2.0 request"));
       return;
-    case MessageKind::response:
-      return;
+    case MessageKind::response: return;
     case MessageKind::notification:
       if (lifecycle_.accepts_notification(incoming.method)) notice(incoming.method, incoming.params);
       return;
-    case MessageKind::request:
-      break;
+    case MessageKind::request: break;
   }
   if (const std::optional<ErrorCode> refused = lifecycle_.refuse_request(incoming.method)) {
     const char* why = *refused == ErrorCode::server_not_initialized ? "the server is not initialized yet"
-                      : lifecycle_.state() == ServerState::running ? "the server is initialized already"
-                                                                   : "the server is shut down";
+                      : lifecycle_.state() == ServerState::running  ? "the server is initialized already"
+                                                                    : "the server is shut down";
     client_.send(error_message(incoming.id, *refused, why));
     return;
   }
@@ -174,7 +167,8 @@ std::string LanguageServer::text_edits(std::string_view text, const std::vector<
   // The end of a last line without a line end is its last character.
   const auto position = [&](long line) {
     if (line < count || starts.back() == text.size()) return position_json(line, 0);
-    return position_json(count - 1, code_units(line_text(text, starts, static_cast<std::size_t>(count - 1)), encoding_));
+    return position_json(count - 1,
+                         code_units(line_text(text, starts, static_cast<std::size_t>(count - 1)), encoding_));
   };
   // Written as text, edit by edit: a large document can have very many.
   std::string result = "[";
@@ -208,7 +202,8 @@ Reply LanguageServer::range_formatting(const json& params) {
   const FormattingOptions options = formatting_options_from_json(find_path(params, {"options"}));
   std::vector<LineEdit> edits;
   if (!range_formatting_edits(document->text, start.line, last_line, settings_of(uri, options), edits)) {
-    return Reply::error(ErrorCode::request_failed, "this range cannot be laid out on its own; format the whole document");
+    return Reply::error(ErrorCode::request_failed,
+                        "this range cannot be laid out on its own; format the whole document");
   }
   return Reply::success_text(text_edits(document->text, edits));
 }
@@ -242,8 +237,7 @@ void LanguageServer::did_close(const json& params) {
   const std::string& uri = uri_of(params);
   documents_.close(uri);
   // The client drops what was published for a closed document only when told.
-  client_.send(notification_message("textDocument/publishDiagnostics",
-                                    {{"uri", uri}, {"diagnostics", json::array()}}));
+  client_.send(notification_message("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}}));
 }
 
 void LanguageServer::publish_diagnostics(const std::string& uri) {

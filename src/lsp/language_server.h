@@ -3,9 +3,8 @@
 // answers them; it never writes a file.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "lsp/document_settings.h"
 #include "lsp/document_store.h"

@@ -1,10 +1,9 @@
 // Writes the protocol's messages, each behind its Content-Length header.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace quillmar::lsp {
 

@@ -40,7 +40,7 @@ std::string_view encoding_name(PositionEncoding encoding) {
 
 PositionEncoding choose_encoding(const std::vector<std::string_view>& offered) {
   return std::find(offered.begin(), offered.end(), "utf-8") != offered.end() ? PositionEncoding::utf8
-                                                                              : PositionEncoding::utf16;
+                                                                             : PositionEncoding::utf16;
 }
 
 std::vector<std::size_t> line_starts(std::string_view text) {

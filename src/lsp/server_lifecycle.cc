@@ -11,8 +11,7 @@ std::optional<ErrorCode> ServerLifecycle::refuse_request(std::string_view method
       if (method == "initialize") return ErrorCode::invalid_request;
       return std::nullopt;
     case ServerState::shut_down:
-    case ServerState::exited:
-      return ErrorCode::invalid_request;
+    case ServerState::exited: return ErrorCode::invalid_request;
   }
   return ErrorCode::invalid_request;
 }

@@ -162,17 +162,12 @@ bool has_assignment(std::span<const Token> tokens, std::size_t from, std::size_t
   int depth = 0;
   for (std::size_t i = from; i < end; ++i) {
     switch (tokens[i].kind) {
-      case TokenKind::open_paren:
-        ++depth;
-        break;
-      case TokenKind::close_paren:
-        --depth;
-        break;
+      case TokenKind::open_paren: ++depth; break;
+      case TokenKind::close_paren: --depth; break;
       case TokenKind::equals:
         if (depth <= 0) return true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return false;
@@ -193,17 +188,14 @@ int count_names(std::span<const Token> tokens, std::size_t from, std::size_t end
 bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens, std::size_t after, std::size_t end,
             bool line_ends, BlockMatch& match) {
   switch (row.test) {
-    case none:
-      return true;
+    case none: return true;
     case then_ends_line: {
       const bool then_last = end > after && line_ends && is_word(base, tokens[end - 1], "THEN");
       if (!then_last) match.single_line_if = true;
       return then_last;
     }
-    case named:
-      return after < end && tokens[after].kind == TokenKind::word;
-    case fn_name:
-      return !has_assignment(tokens, after, end);
+    case named: return after < end && tokens[after].kind == TokenKind::word;
+    case fn_name: return !has_assignment(tokens, after, end);
     case not_alias:
       if (after >= end || tokens[after].kind != TokenKind::word) return false;  // `type(...)` is an expression
       return !(after + 1 < end && tokens[after].kind == TokenKind::word && is_word(base, tokens[after + 1], "AS"));
@@ -215,11 +207,8 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
         }
       }
       return false;
-    case quoted:
-      return after < end && tokens[after].kind == TokenKind::string;
-    case name_list:
-      match.count = after < end ? count_names(tokens, after, end) : 1;
-      return true;
+    case quoted: return after < end && tokens[after].kind == TokenKind::string;
+    case name_list: match.count = after < end ? count_names(tokens, after, end) : 1; return true;
   }
   return false;
 }
@@ -325,17 +314,12 @@ int count_names_in_text(std::string_view text, std::size_t begin, std::size_t en
         ++i;
         while (i < end && text[i] != '"') ++i;
         break;
-      case '(':
-        ++depth;
-        break;
-      case ')':
-        --depth;
-        break;
+      case '(': ++depth; break;
+      case ')': --depth; break;
       case ',':
         if (depth <= 0) ++names;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return names;
@@ -377,11 +361,8 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
     bool passes = true;
     TextToken third;
     switch (row.test) {
-      case none:
-        break;
-      case named:
-        passes = has_after && after.is(TokenKind::word);
-        break;
+      case none: break;
+      case named: passes = has_after && after.is(TokenKind::word); break;
       case not_alias:
         passes = has_after && after.is(TokenKind::word) &&
                  !(next_text_token(text, after.end, end, third) && is_text_word(text, third, "AS"));
@@ -399,12 +380,8 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
           passes = false;
         }
         break;
-      case quoted:
-        passes = has_after && after.is(TokenKind::string);
-        break;
-      case name_list:
-        count = count_names_in_text(text, words_end, end);
-        break;
+      case quoted: passes = has_after && after.is(TokenKind::string); break;
+      case name_list: count = count_names_in_text(text, words_end, end); break;
       case then_ends_line: {
         const IfClauses clauses = read_if_clauses(text, first.end, end);
         if (line_ends && clauses.then_last) break;
@@ -414,8 +391,7 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
         found.single_line_if = true;
         return true;
       }
-      case fn_name:
-        return false;
+      case fn_name: return false;
     }
     if (!passes) continue;
     // An ELSE with a statement after it holds that statement.

@@ -67,10 +67,10 @@ struct BlockRow {
 struct BlockKindInfo {
   std::string_view opener;  // for messages: "SELECT CASE"
   std::string_view closer;  // "END SELECT"
-  bool procedure;  // a SUB, FUNCTION or the like: its lines reset the level
-  bool container;  // a NAMESPACE: procedures stand inside it
-  bool directive;  // $IF, #IF, #MACRO: counted apart from the code's blocks
-  bool declarations;  // DECLARE LIBRARY, EXTERN: a SUB or FUNCTION there opens nothing
+  bool procedure;           // a SUB, FUNCTION or the like: its lines reset the level
+  bool container;           // a NAMESPACE: procedures stand inside it
+  bool directive;           // $IF, #IF, #MACRO: counted apart from the code's blocks
+  bool declarations;        // DECLARE LIBRARY, EXTERN: a SUB or FUNCTION there opens nothing
 };
 
 std::span<const BlockRow> block_rows();

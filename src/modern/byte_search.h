@@ -58,8 +58,6 @@ inline std::size_t skip_blanks(std::string_view text, std::size_t i) {
 }
 
 // The first byte at or after `i` that ends a line (CR or LF), or text.size().
-inline std::size_t find_line_end(std::string_view text, std::size_t i) {
-  return find_first_stop<'\r', '\n'>(text, i);
-}
+inline std::size_t find_line_end(std::string_view text, std::size_t i) { return find_first_stop<'\r', '\n'>(text, i); }
 
 }  // namespace quillmar

@@ -8,9 +8,9 @@
 namespace quillmar {
 
 struct Diagnostic {
-  long line;          // 1-based line of the input where the keyword stands
-  int first_column;   // 1-based byte column of the keyword's first byte
-  int last_column;    // 1-based byte column of its last byte
+  long line;            // 1-based line of the input where the keyword stands
+  int first_column;     // 1-based byte column of the keyword's first byte
+  int last_column;      // 1-based byte column of its last byte
   std::string message;  // for example "NEXT without FOR"
 };
 

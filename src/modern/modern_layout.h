@@ -33,8 +33,7 @@ class ModernLayout {
  public:
   ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics);
   // Goes on from the blocks open after an earlier part of a document.
-  ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics,
-               const OpenBlocks& blocks);
+  ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics, const OpenBlocks& blocks);
 
   ModernLayout(const ModernLayout&) = delete;
   ModernLayout& operator=(const ModernLayout&) = delete;
@@ -92,9 +91,9 @@ class ModernLayout {
 
   std::vector<PhysicalLine> lines_;  // the current statement's physical lines
   std::vector<Token> tokens_;
-  std::string pending_;    // a statement that the input so far holds only part of
+  std::string pending_;      // a statement that the input so far holds only part of
   std::size_t scanned_ = 0;  // where its unscanned physical line starts in pending_
-  OutputBytes out_;        // settled output not yet written
+  OutputBytes out_;          // settled output not yet written
 
   long next_line_ = 1;       // input line number of the next physical line
   long statement_line_ = 1;  // input line number of the current statement
@@ -103,8 +102,8 @@ class ModernLayout {
   bool in_region_ = false;   // between `' quillmar: off` and `' quillmar: on`
   bool line_end_known_ = false;
   bool finished_ = false;
-  bool held_mark_ = false;   // the last byte fed is a byte 26, which may be the end-of-file mark
-  bool at_mark_ = false;     // finish found the end-of-file mark after the last line
+  bool held_mark_ = false;       // the last byte fed is a byte 26, which may be the end-of-file mark
+  bool at_mark_ = false;         // finish found the end-of-file mark after the last line
   bool in_one_line_if_ = false;  // the statements so far on the line include a one-line IF
   std::string_view line_end_ = "\r\n";
 };

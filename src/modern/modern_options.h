@@ -15,8 +15,8 @@ struct ModernOptions {
   int indent_size = 4;            // 0 to 16 blanks a step
   bool indent_with_tabs = false;  // one tab a step
   KeywordCase keywords = KeywordCase::keep;
-  int blank_lines = 2;            // longest run of empty lines kept
-  bool indent_case = true;        // CASE lines one step inside SELECT
+  int blank_lines = 2;      // longest run of empty lines kept
+  bool indent_case = true;  // CASE lines one step inside SELECT
   LineEnding line_ends = LineEnding::as_input;
   // No empty line is added or removed, and none is trimmed at the start or
   // the end, so output line N is input line N: for laying out a range of an

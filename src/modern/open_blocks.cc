@@ -81,14 +81,15 @@ void OpenBlocks::reset_to_container(DiagnosticSink* diagnostics) {
   pop_reporting(code_, code_level_, keep, diagnostics);
 }
 
-int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
-                      bool indent_case, DiagnosticSink* diagnostics) {
+int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place, bool indent_case,
+                      DiagnosticSink* diagnostics) {
   if (match.row == nullptr) return level();
   switch (match.row->role) {
     case BlockRole::opens: {
       if (block_kind_info(match.row->kind).procedure) {
         // A declaration in a DECLARE LIBRARY block.
-        if (code_.depth > 0 && code_.overflow == 0 && block_kind_info(code_.entries[code_.depth - 1].kind).declarations) {
+        if (code_.depth > 0 && code_.overflow == 0 &&
+            block_kind_info(code_.entries[code_.depth - 1].kind).declarations) {
           return level();
         }
         if (code_.overflow == 0) reset_to_container(diagnostics);
@@ -97,11 +98,8 @@ int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const Key
       open(match, place, indent_case, diagnostics);
       return standing;
     }
-    case BlockRole::middle:
-      return middle(match, words, place, diagnostics);
-    case BlockRole::closes:
-      close(match, words, place, diagnostics);
-      return level();
+    case BlockRole::middle: return middle(match, words, place, diagnostics);
+    case BlockRole::closes: close(match, words, place, diagnostics); return level();
   }
   return level();
 }

@@ -68,10 +68,8 @@ class OpenBlocks {
   void pop_reporting(Stack& stack, int& level, int keep, DiagnosticSink* diagnostics);
   int find(const Stack& stack, BlockKind kind, bool stop_at_procedure) const;
   void open(const BlockMatch& match, const KeywordPlace& place, bool indent_case, DiagnosticSink* diagnostics);
-  int middle(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
-             DiagnosticSink* diagnostics);
-  void close(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
-             DiagnosticSink* diagnostics);
+  int middle(const BlockMatch& match, std::string_view words, const KeywordPlace& place, DiagnosticSink* diagnostics);
+  void close(const BlockMatch& match, std::string_view words, const KeywordPlace& place, DiagnosticSink* diagnostics);
   // Pops to the innermost container (NAMESPACE) or the bottom, reporting.
   void reset_to_container(DiagnosticSink* diagnostics);
 

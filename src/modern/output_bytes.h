@@ -22,12 +22,8 @@ class OutputBytes {
     size_ += count;
     return at;
   }
-  [[gnu::always_inline]] void append(const char* bytes, std::size_t count) {
-    std::memcpy(extend(count), bytes, count);
-  }
-  [[gnu::always_inline]] void append_repeated(char byte, std::size_t count) {
-    std::memset(extend(count), byte, count);
-  }
+  [[gnu::always_inline]] void append(const char* bytes, std::size_t count) { std::memcpy(extend(count), bytes, count); }
+  [[gnu::always_inline]] void append_repeated(char byte, std::size_t count) { std::memset(extend(count), byte, count); }
 
   char* data() { return data_.get(); }
   std::size_t size() const { return size_; }

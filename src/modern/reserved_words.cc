@@ -9,6 +9,7 @@ namespace {
 
 // Every reserved word once, in capitals. Words of one dialect only are kept
 // too: a name that is reserved anywhere is rarely an identifier elsewhere.
+// clang-format off
 constexpr std::string_view reserved_list[] = {
     // QBasic and QuickBASIC
     "ABS", "ABSOLUTE", "ACCESS", "ALIAS", "AND", "ANY", "APPEND", "AS", "ASC", "ATN", "BASE", "BEEP",
@@ -63,6 +64,7 @@ constexpr std::string_view reserved_list[] = {
     "#DEFINE", "#ELSE", "#ELSEIF", "#ENDIF", "#ENDMACRO", "#ERROR", "#IF", "#IFDEF", "#IFNDEF",
     "#INCLUDE", "#INCLIB", "#LANG", "#LIBPATH", "#MACRO", "#PRAGMA", "#PRINT", "#UNDEF", "ONCE",
 };
+// clang-format on
 
 constexpr std::size_t longest_word = 24;
 constexpr std::size_t slot_count = 2048;  // a power of two, several times the words
@@ -73,7 +75,9 @@ constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>
 // enough to spread the table, and far cheaper than reading every letter of
 // each name in the program.
 constexpr std::uint32_t word_hash(std::string_view word) {
-  const auto letter = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(upper(word[i]))); };
+  const auto letter = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(upper(word[i])));
+  };
   return ((letter(0) * 31u + letter(word.size() - 1)) * 31u + letter(word.size() / 2)) * 31u +
          static_cast<std::uint32_t>(word.size()) * 97u;
 }
@@ -161,8 +165,7 @@ void set_word_case(char* word, std::size_t length, KeywordCase letter_case) {
     const bool lower = c >= 'a' && c <= 'z';
     const bool capital = c >= 'A' && c <= 'Z';
     if (!lower && !capital) continue;
-    const bool want_upper =
-        letter_case == KeywordCase::upper || (letter_case == KeywordCase::title && first_letter);
+    const bool want_upper = letter_case == KeywordCase::upper || (letter_case == KeywordCase::title && first_letter);
     if (want_upper && lower) c = static_cast<char>(c - 'a' + 'A');
     if (!want_upper && capital) c = static_cast<char>(c - 'A' + 'a');
     first_letter = false;

@@ -140,33 +140,18 @@ Step StatementScanner::LineScan::read_token() {
   }
   switch (kind) {
     case ByteKind::cr:
-    case ByteKind::lf:
-      text_end = i_;
-      return Step::line_done;
-    case ByteKind::quote:
-      read_string();
-      break;
-    case ByteKind::apostrophe:
-      return comment_from(i_, i_);
+    case ByteKind::lf: text_end = i_; return Step::line_done;
+    case ByteKind::quote: read_string(); break;
+    case ByteKind::apostrophe: return comment_from(i_, i_);
     case ByteKind::colon:
       add(TokenKind::colon, i_, i_ + 1);
       start_statement();
       return Step::go_on;
-    case ByteKind::equals:
-      add(TokenKind::equals, i_, i_ + 1);
-      break;
-    case ByteKind::comma:
-      add(TokenKind::comma, i_, i_ + 1);
-      break;
-    case ByteKind::open_paren:
-      add(TokenKind::open_paren, i_, i_ + 1);
-      break;
-    case ByteKind::close_paren:
-      add(TokenKind::close_paren, i_, i_ + 1);
-      break;
-    case ByteKind::digit:
-      add(TokenKind::number, i_, number_end(text_, i_));
-      break;
+    case ByteKind::equals: add(TokenKind::equals, i_, i_ + 1); break;
+    case ByteKind::comma: add(TokenKind::comma, i_, i_ + 1); break;
+    case ByteKind::open_paren: add(TokenKind::open_paren, i_, i_ + 1); break;
+    case ByteKind::close_paren: add(TokenKind::close_paren, i_, i_ + 1); break;
+    case ByteKind::digit: add(TokenKind::number, i_, number_end(text_, i_)); break;
     case ByteKind::dot: {
       // A number such as .5, or the member of a WITH block such as .x.
       const std::size_t end = dot_end(text_, i_);
@@ -177,9 +162,7 @@ Step StatementScanner::LineScan::read_token() {
       if (starts_word(text_, i_, statement_start_)) return read_word();
       add_other();
       break;
-    default:
-      add_other();
-      break;
+    default: add_other(); break;
   }
   statement_start_ = false;
   return Step::go_on;

@@ -103,8 +103,8 @@ class ChoiceReader {
 
  private:
   void refuse(std::string_view key, std::string_view value, std::string expected) {
-    settings_.problem = SettingProblem{file_holding(path_, key, value), std::string(key), std::string(value),
-                                       std::move(expected)};
+    settings_.problem =
+        SettingProblem{file_holding(path_, key, value), std::string(key), std::string(value), std::move(expected)};
   }
 
   const fs::path& path_;

@@ -23,14 +23,9 @@ SettingsCache::ConfigsAbove SettingsCache::configs_in_or_above(const std::string
   ConfigsAbove configs;
   // A doubt goes to the library, whose open fails the same way.
   switch (config_entry_in(folder)) {
-    case ConfigEntry::none:
-      break;
-    case ConfigEntry::regular:
-      configs.regular = true;
-      break;
-    case ConfigEntry::not_regular:
-      configs.not_regular = true;
-      break;
+    case ConfigEntry::none: break;
+    case ConfigEntry::regular: configs.regular = true; break;
+    case ConfigEntry::not_regular: configs.not_regular = true; break;
   }
   const std::string parent = fs::path(folder).parent_path().string();
   if (!parent.empty() && parent != folder) {

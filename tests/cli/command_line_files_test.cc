@@ -149,10 +149,8 @@ TEST_F(CommandLineFiles, AnOutputIsReplacedWholeKeepingItsModeAndLinks) {
   struct stat info;
   ASSERT_EQ(::stat((folder_.path() / "A.STR").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
-  auto expected = std::map<std::string, std::string>{{"a.bas", program},
-                                                     {"A.STR", laid_out},
-                                                     {"link.str", "-> real/target.str"},
-                                                     {"real/target.str", laid_out}};
+  auto expected = std::map<std::string, std::string>{
+      {"a.bas", program}, {"A.STR", laid_out}, {"link.str", "-> real/target.str"}, {"real/target.str", laid_out}};
   EXPECT_EQ(contents(), expected);
 }
 

@@ -1,14 +1,15 @@
 // The command line: the same bytes as the dialogue for the same answers,
 // messages only on standard error, and its usage errors.
+#include "cli/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "cli/command_line.h"
-#include "quillmar_version.h"
 #include "dialogue/fixture_keys.h"
 #include "dialogue/run_fixture.h"
+#include "quillmar_version.h"
 #include "support/corpus.h"
 #include "support/run_binary.h"
 
@@ -100,7 +101,8 @@ TEST_F(CommandLineFace, StandardInputGivesTheSameBytesAsTheFile) {
   EXPECT_EQ(piped.out, laid_out);
   EXPECT_NE(piped.err.find("Lines Processed"), std::string::npos);
 
-  const ProgramResult to_stdout = run_binary({QUILLMAR_BINARY, "-q", "-un", "--stdout", "prog.bas"}, "", folder_.path().string());
+  const ProgramResult to_stdout =
+      run_binary({QUILLMAR_BINARY, "-q", "-un", "--stdout", "prog.bas"}, "", folder_.path().string());
   EXPECT_EQ(to_stdout.exit_status, 0);
   EXPECT_EQ(to_stdout.out, laid_out);
   EXPECT_EQ(to_stdout.err, "");

@@ -1,8 +1,8 @@
 // The formatter's modes end to end: the modern style, --check, --diff,
 // --write, folders, settings from .editorconfig and the usage errors, each
 // run as the real program in a scratch folder.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -69,9 +69,16 @@ TEST_F(CommandModes, TheModernStyleFollowsItsFlags) {
 TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardError) {
   // A NUL, byte 26 in the middle, bytes from 128 up and a line far past 255 bytes.
   const std::string long_line = "print \"" + std::string(1000, 'x') + "\"";
-  const std::string input = std::string("for i = 1 to 2\nprint \"a\0b\x1a" "c\xe9\"\n", 30) + long_line + "\nnext\nnext j\n";
-  const std::string expected = std::string("for i = 1 to 2\n    print \"a\0b\x1a" "c\xe9\"\n", 34) + "    " + long_line +
-                               "\nnext\nnext j\n";
+  const std::string input = std::string(
+                                "for i = 1 to 2\nprint \"a\0b\x1a"
+                                "c\xe9\"\n",
+                                30) +
+                            long_line + "\nnext\nnext j\n";
+  const std::string expected = std::string(
+                                   "for i = 1 to 2\n    print \"a\0b\x1a"
+                                   "c\xe9\"\n",
+                                   34) +
+                               "    " + long_line + "\nnext\nnext j\n";
   put("odd.bas", input);
   const ProgramResult derived = quillmar({"--style", "modern", "odd.bas"});
   EXPECT_EQ(derived.exit_status, 0) << "a fault of structure does not fail the run";
@@ -190,7 +197,8 @@ TEST_F(CommandModes, DiffAppliedWithPatchGivesWhatWriteWrites) {
   std::vector<fs::path> programs = corpus_programs();
   if (programs.empty()) programs.push_back(fixture_program());
   for (std::size_t i = 0; i < 8; ++i) {
-    const std::string name = "tree/" + std::string(i % 2 ? "sub/" : "") + programs[i * programs.size() / 8].filename().string();
+    const std::string name =
+        "tree/" + std::string(i % 2 ? "sub/" : "") + programs[i * programs.size() / 8].filename().string();
     put(name, read_file(programs[i * programs.size() / 8]));
   }
   put("tree/cut.bas", "sub x\nprint 1\nend sub");
@@ -257,8 +265,8 @@ TEST_F(CommandModes, FoldersAreWalkedInNameOrderTakingBasicFilesOnly) {
   EXPECT_EQ(result.exit_status, 1);
   // Neither link is followed: outside/o.bas is taken once, in its own place.
   EXPECT_EQ(result.out, "tree/a.Bm\ntree/b/a.BI\ntree/b/z.bas\ntree/c.BAS\ntree/outside/o.bas\n");
-  const ProgramResult dot = run_binary({QUILLMAR_BINARY, "--style", "modern", "--check", "."}, "",
-                                       (folder_.path() / "tree/b").string());
+  const ProgramResult dot =
+      run_binary({QUILLMAR_BINARY, "--style", "modern", "--check", "."}, "", (folder_.path() / "tree/b").string());
   EXPECT_EQ(dot.out, "./a.BI\n./z.bas\n");
 }
 
@@ -442,8 +450,9 @@ TEST_F(CommandModes, AMalformedSettingFailsItsFileAndTheOthersGoOn) {
   put("good/.editorconfig", "[*]\nquillmar_style = modern\n");
   const ProgramResult result = quillmar({"--check", "bad", "good"});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.err,
-            "quillmar: bad/a.bas: bad/.editorconfig: quillmar_keywords = shouty: expected keep, upper, lower or title\n");
+  EXPECT_EQ(
+      result.err,
+      "quillmar: bad/a.bas: bad/.editorconfig: quillmar_keywords = shouty: expected keep, upper, lower or title\n");
   EXPECT_EQ(result.out, "good/b.bas\n");
   const ProgramResult ignored = quillmar({"--no-config", "--style", "modern", "--check", "bad"});
   EXPECT_EQ(ignored.err, "");

@@ -35,8 +35,11 @@ TEST(PreCommitHook, LaysOutTheStagedFileAndReportsTheChange) {
       "PATH=" + binary_folder + ":/usr/local/bin:/usr/bin:/bin",
       "HOME=" + folder.path().string(),
       "PRE_COMMIT_HOME=" + (folder.path() / "cache").string(),
-      "GIT_AUTHOR_NAME=t", "GIT_AUTHOR_EMAIL=t@example.org", "GIT_COMMITTER_NAME=t",
-      "GIT_COMMITTER_EMAIL=t@example.org", "GIT_CONFIG_NOSYSTEM=1",
+      "GIT_AUTHOR_NAME=t",
+      "GIT_AUTHOR_EMAIL=t@example.org",
+      "GIT_COMMITTER_NAME=t",
+      "GIT_COMMITTER_EMAIL=t@example.org",
+      "GIT_CONFIG_NOSYSTEM=1",
   };
   auto sh = [&](const fs::path& where, const std::string& script) {
     return run_binary({"/bin/sh", "-c", script}, "", where.string(), environment);

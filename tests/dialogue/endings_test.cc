@@ -1,4 +1,6 @@
 // The screen of every ending, row by row, and what the files hold after it.
+#include "dialogue/endings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,13 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "failure/failure.h"
-
-#include "dialogue/endings.h"
 #include "dialogue/fixture_keys.h"
 #include "dialogue/run_fixture.h"
-#include "support/run_binary.h"
+#include "failure/failure.h"
 #include "files/error_text.h"
+#include "support/run_binary.h"
 
 namespace quillmar::testing {
 namespace {

@@ -1,5 +1,7 @@
 // Whole runs of the real program, headless, over the extremes of input: each
 // must end normally with its memory flat, whatever the file holds.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -7,8 +9,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "dialogue/fixture_keys.h"
 #include "support/run_binary.h"
@@ -58,9 +58,9 @@ long lines_processed(const std::string& screen) {
   auto excerpt = [from](std::string_view bytes) {
     return ::testing::PrintToString(std::string(bytes.substr(from, 60)));
   };
-  return ::testing::AssertionFailure()
-         << actual.size() << " bytes where " << expected.size() << " were expected; first difference at byte "
-         << at << ": " << excerpt(actual) << " where " << excerpt(expected) << " was expected";
+  return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                       << " were expected; first difference at byte " << at << ": " << excerpt(actual)
+                                       << " where " << excerpt(expected) << " was expected";
 }
 
 class Extremes : public ScratchRun {
@@ -72,8 +72,7 @@ class Extremes : public ScratchRun {
   // questions, and checks that the run ended normally in flat memory.
   MeasuredResult run(const std::vector<std::string>& answers = all_defaults,
                      const std::string& output_name = "out.txt") const {
-    MeasuredResult result =
-        run_quillmar_measured(keys_for("in.bas", output_name, answers), folder_.path().string());
+    MeasuredResult result = run_quillmar_measured(keys_for("in.bas", output_name, answers), folder_.path().string());
     EXPECT_EQ(result.program.exit_status, 0) << result.program.out << result.program.err;
     EXPECT_NE(result.program.out.find("Program Complete."), std::string::npos) << result.program.out;
     RecordProperty("peak_rss_kib", std::to_string(result.peak_rss_kib));
@@ -131,8 +130,8 @@ TEST_F(Extremes, NulBytesAndBytesAbove127PassUnchangedThroughUpperCase) {
 
   const MeasuredResult result = run({"", "U", "", ""});  // code to upper case
   EXPECT_EQ(lines_processed(result.program.out), 4);
-  EXPECT_TRUE(same_bytes(output(), crlf_lines({every_byte_upper, high_bytes, nul_bytes,
-                                               bytes_of("\0PRINT \"\x80x\xff\" Y\0")})));
+  EXPECT_TRUE(same_bytes(output(),
+                         crlf_lines({every_byte_upper, high_bytes, nul_bytes, bytes_of("\0PRINT \"\x80x\xff\" Y\0")})));
 }
 
 TEST_F(Extremes, FileOfByte26OnlyHasNoLines) {

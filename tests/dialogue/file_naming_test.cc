@@ -1,3 +1,5 @@
+#include "dialogue/file_naming.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/file_naming.h"
 #include "dialogue/fixture_keys.h"
 #include "dialogue/run_fixture.h"
 

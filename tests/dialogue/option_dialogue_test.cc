@@ -1,8 +1,9 @@
 // Which questions are asked, how answers are shown back, and what they set.
+#include "dialogue/option_dialogue.h"
+
 #include <gtest/gtest.h>
 
 #include "dialogue/fixture_keys.h"
-#include "dialogue/option_dialogue.h"
 #include "dialogue/run_fixture.h"
 #include "support/screen_rows.h"
 
@@ -41,8 +42,7 @@ TEST(OptionDialogue, AsksOnlyTheQuestionsThatStillMeanSomething) {
   const std::string y = "Yes", n = "No";
   const Asked cases[] = {
       {{"", "", "", "", "", ""},
-       {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n, rem_case + n, "",
-        ready + y},
+       {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n, rem_case + n, "", ready + y},
        {CodeCase::unchanged, false, false, CommentAction::keep}},
       {{"y", "u", "y", "n"},
        {blank_lines + y, code_case + std::string("Upper"), numbering + y, remove_rems + n, "", ready + y},
@@ -57,12 +57,12 @@ TEST(OptionDialogue, AsksOnlyTheQuestionsThatStillMeanSomething) {
        {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + y, "", ready + y},
        {CodeCase::unchanged, false, false, CommentAction::remove}},
       {{"", "", "", "", "", "u"},
-       {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n,
-        rem_case + std::string("Upper"), "", ready + y},
+       {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n, rem_case + std::string("Upper"),
+        "", ready + y},
        {CodeCase::unchanged, false, false, CommentAction::upper}},
       {{"", "", "", "", "", "L"},
-       {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n,
-        rem_case + std::string("Lower"), "", ready + y},
+       {blank_lines + n, code_case + n, initials + n, numbering + n, remove_rems + n, rem_case + std::string("Lower"),
+        "", ready + y},
        {CodeCase::unchanged, false, false, CommentAction::lower}},
   };
   for (const Asked& c : cases) {
@@ -112,17 +112,18 @@ TEST(OptionDialogue, ReadyAnswers) {
     ReadyAnswer answer;
     const char* echo;
   } cases[] = {
-      {"n", ReadyAnswer::restart, nullptr}, {"N", ReadyAnswer::restart, nullptr},
-      {"q", ReadyAnswer::quit, "Quit"},     {"y", ReadyAnswer::go, "Yes"},
-      {"x", ReadyAnswer::go, "Yes"},        {"", ReadyAnswer::go, "Yes"},
+      {"n", ReadyAnswer::restart, nullptr}, {"N", ReadyAnswer::restart, nullptr}, {"q", ReadyAnswer::quit, "Quit"},
+      {"y", ReadyAnswer::go, "Yes"},        {"x", ReadyAnswer::go, "Yes"},        {"", ReadyAnswer::go, "Yes"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> rows;
     ReadyAnswer answer;
     run_dialogue(std::string("\r\r\r\r\r\r") + c.typed + "\r", rows, answer);
     EXPECT_EQ(answer, c.answer) << c.typed;
-    if (c.echo) EXPECT_EQ(rows[11], ready + std::string(c.echo)) << c.typed;
-    else EXPECT_EQ(rows[11], ready + std::string(c.typed)) << c.typed;
+    if (c.echo)
+      EXPECT_EQ(rows[11], ready + std::string(c.echo)) << c.typed;
+    else
+      EXPECT_EQ(rows[11], ready + std::string(c.typed)) << c.typed;
   }
 }
 

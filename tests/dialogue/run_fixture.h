@@ -2,19 +2,18 @@
 // folder that is the current directory for the run.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "console/screen.h"
 #include "dialogue/run_program.h"
-#include "support/scripted_terminal.h"
 #include "support/scratch_run.h"
 #include "support/screen_rows.h"
+#include "support/scripted_terminal.h"
 
 namespace quillmar::testing {
 

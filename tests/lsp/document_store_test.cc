@@ -21,8 +21,7 @@ TEST(DocumentStore, IncrementalChanges) {
   } cases[] = {
       {"insert", PositionEncoding::utf16, "ab\ncd\n", range_change(1, 1, 1, 1, "X"), "ab\ncXd\n"},
       {"across lines", PositionEncoding::utf16, "ab\ncd\n", range_change(0, 1, 1, 1, ""), "ad\n"},
-      {"after a four-byte character, UTF-16", PositionEncoding::utf16, "𝄞é\n", range_change(0, 3, 0, 3, "!"),
-       "𝄞é!\n"},
+      {"after a four-byte character, UTF-16", PositionEncoding::utf16, "𝄞é\n", range_change(0, 3, 0, 3, "!"), "𝄞é!\n"},
       {"after a four-byte character, UTF-8", PositionEncoding::utf8, "𝄞é\n", range_change(0, 4, 0, 6, "e"), "𝄞e\n"},
       {"CR LF lines", PositionEncoding::utf16, "a\r\nb\r\n", range_change(1, 0, 2, 0, ""), "a\r\n"},
       {"past the end", PositionEncoding::utf16, "a\n", range_change(5, 0, 9, 9, "z"), "a\nz"},

@@ -31,8 +31,9 @@ std::string start_session(const std::vector<std::string>& encodings, json initia
 std::string end_session() { return request(999, "shutdown", nullptr) + notification("exit", nullptr); }
 
 std::string open_document(std::string_view uri, std::string_view text, int version) {
-  return notification("textDocument/didOpen",
-                      {{"textDocument", {{"uri", uri}, {"languageId", "basic"}, {"version", version}, {"text", text}}}});
+  return notification(
+      "textDocument/didOpen",
+      {{"textDocument", {{"uri", uri}, {"languageId", "basic"}, {"version", version}, {"text", text}}}});
 }
 
 std::vector<json> messages_in(std::string_view output) {

@@ -2,11 +2,10 @@
 // the messages the server sent, and text edits applied to a text.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace quillmar::testing {
 

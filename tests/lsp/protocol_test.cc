@@ -57,38 +57,63 @@ TEST(LanguageServerProtocol, FramingErrorsAndLifecycle) {
       {"input ends without exit", start_session(), 1, {{1}}},
       {"input ends after shutdown", start_session() + request(2, "shutdown"), 1, {{1}, {2}}},
       {"exit before initialize", notification("exit"), 1, {}},
-      {"requests before initialize", request(3, "textDocument/formatting") + request(4, "shutdown") +
-           start_session() + end_session(), 0, {{3, not_initialized}, {4, not_initialized}, {1}, {999}}},
+      {"requests before initialize",
+       request(3, "textDocument/formatting") + request(4, "shutdown") + start_session() + end_session(),
+       0,
+       {{3, not_initialized}, {4, not_initialized}, {1}, {999}}},
       {"notifications before initialize are dropped",
-       open_document(uri, "NEXT\n") + start_session() + end_session(), 0, {{1}, {999}}},
-      {"requests after shutdown", start_session() + request(2, "shutdown") + request(3, "shutdown") +
-           request(4, "textDocument/formatting") + notification("exit"), 0,
+       open_document(uri, "NEXT\n") + start_session() + end_session(),
+       0,
+       {{1}, {999}}},
+      {"requests after shutdown",
+       start_session() + request(2, "shutdown") + request(3, "shutdown") + request(4, "textDocument/formatting") +
+           notification("exit"),
+       0,
        {{1}, {2}, {3, invalid_request}, {4, invalid_request}}},
-      {"a second initialize", start_session() + request(2, "initialize") + end_session(), 0,
+      {"a second initialize",
+       start_session() + request(2, "initialize") + end_session(),
+       0,
        {{1}, {2, invalid_request}, {999}}},
-      {"unknown request and notification", start_session() + request(2, "textDocument/hover") +
-           notification("$/unknownThing") + notification("workspace/didChangeWatchedFiles") + end_session(), 0,
+      {"unknown request and notification",
+       start_session() + request(2, "textDocument/hover") + notification("$/unknownThing") +
+           notification("workspace/didChangeWatchedFiles") + end_session(),
+       0,
        {{1}, {2, method_not_found}, {999}}},
-      {"a string id", start_session() + framed({{"jsonrpc", "2.0"}, {"id", "seven"}, {"method", "nothing"}}) +
-           end_session(), 0, {{1}, {"seven", method_not_found}, {999}}},
-      {"header without Content-Length", start_session() + "Content-Type: x\r\n\r\n" + end_session(), 0,
+      {"a string id",
+       start_session() + framed({{"jsonrpc", "2.0"}, {"id", "seven"}, {"method", "nothing"}}) + end_session(),
+       0,
+       {{1}, {"seven", method_not_found}, {999}}},
+      {"header without Content-Length",
+       start_session() + "Content-Type: x\r\n\r\n" + end_session(),
+       0,
        {{1}, {nullptr, parse_error}, {999}}},
-      {"Content-Length not a number", start_session() + "Content-Length: 1x\r\n\r\n" + end_session(), 0,
+      {"Content-Length not a number",
+       start_session() + "Content-Length: 1x\r\n\r\n" + end_session(),
+       0,
        {{1}, {nullptr, parse_error}, {999}}},
-      {"a header line without a colon", start_session() + "Content-Length: 2\r\nrubbish\r\n\r\n{}" + end_session(),
-       0, {{1}, {nullptr, parse_error}, {999}}},
-      {"a body that is not JSON", start_session() + "Content-Length: 8\r\n\r\n{\"jsonrp" + end_session(), 0,
+      {"a header line without a colon",
+       start_session() + "Content-Length: 2\r\nrubbish\r\n\r\n{}" + end_session(),
+       0,
+       {{1}, {nullptr, parse_error}, {999}}},
+      {"a body that is not JSON",
+       start_session() + "Content-Length: 8\r\n\r\n{\"jsonrp" + end_session(),
+       0,
        {{1}, {nullptr, parse_error}, {999}}},
       {"lower-case header name and a Content-Type",
        start_session() + "content-length: " + std::to_string(body.size()) +
            "\r\nContent-Type: application/vscode-jsonrpc; charset=utf-8\r\n\r\n" + body + notification("exit"),
-       0, {{1}, {5}}},
-      {"JSON that is no request", start_session() + framed(json::array({1, 2})) + framed({{"id", 3}}) +
-           framed({{"jsonrpc", "2.0"}, {"id", 4}, {"method", 12}}) + end_session(), 0,
+       0,
+       {{1}, {5}}},
+      {"JSON that is no request",
+       start_session() + framed(json::array({1, 2})) + framed({{"id", 3}}) +
+           framed({{"jsonrpc", "2.0"}, {"id", 4}, {"method", 12}}) + end_session(),
+       0,
        {{1}, {nullptr, invalid_request}, {3, invalid_request}, {4, invalid_request}, {999}}},
-      {"params of the wrong shape", start_session() + request(2, "textDocument/formatting", {{"textDocument", 7}}) +
-           request(3, "textDocument/formatting", {{"textDocument", {{"uri", "file:///not-open.bas"}}}}) +
-           end_session(), 0, {{1}, {2, invalid_params}, {3, invalid_params}, {999}}},
+      {"params of the wrong shape",
+       start_session() + request(2, "textDocument/formatting", {{"textDocument", 7}}) +
+           request(3, "textDocument/formatting", {{"textDocument", {{"uri", "file:///not-open.bas"}}}}) + end_session(),
+       0,
+       {{1}, {2, invalid_params}, {3, invalid_params}, {999}}},
       {"a body cut short by the end of the input", start_session() + "Content-Length: 100\r\n\r\n{}", 1, {{1}}},
   };
   for (const ProtocolCase& c : cases) {
@@ -125,7 +150,8 @@ TEST(LanguageServerProtocol, InitializeNegotiatesTheEncodingAndTellsTheCapabilit
   const struct {
     std::vector<std::string> offered;
     const char* chosen;
-  } cases[] = {{{}, "utf-16"}, {{"utf-16"}, "utf-16"}, {{"utf-32", "utf-16", "utf-8"}, "utf-8"}, {{"utf-32"}, "utf-16"}};
+  } cases[] = {
+      {{}, "utf-16"}, {{"utf-16"}, "utf-16"}, {{"utf-32", "utf-16", "utf-8"}, "utf-8"}, {{"utf-32"}, "utf-16"}};
   for (const auto& c : cases) {
     const ProgramResult result = run_server(start_session(c.offered) + end_session());
     const json capabilities = response_to(messages_in(result.out), 1)["result"]["capabilities"];
@@ -164,18 +190,21 @@ TEST(LanguageServerProtocol, FormattingEditsAppliedGiveTheLayout) {
       {"LF lines, the client's indent", "IF a THEN\nx\n  END IF\n", nullptr, 2, true, indent_of(2)},
       {"CR LF lines kept, no line end at the end", mixed, nullptr, 4, true, indent_of(4)},
       {"tabs from the client", mixed, nullptr, 8, false, indent_of(8, true)},
-      {"settings over the client's options", mixed, {{"indent", 3}, {"keywords", "upper"}, {"blankLines", 0}}, 8,
-       false, upper},
+      {"settings over the client's options",
+       mixed,
+       {{"indent", 3}, {"keywords", "upper"}, {"blankLines", 0}},
+       8,
+       false,
+       upper},
       {"settings inside a quillmar member", mixed, {{"quillmar", {{"indent", "tab"}}}}, 2, true, indent_of(4, true)},
       {"already laid out", "DO\n    x\nLOOP\n", nullptr, 4, true, indent_of(4)},
       {"empty", "", nullptr, 4, true, indent_of(4)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProgramResult result = run_server(start_session({}, c.settings) + open_document(uri, c.text) +
-                                            request(2, "textDocument/formatting",
-                                                    formatting_params(c.tab_size, c.insert_spaces)) +
-                                            end_session());
+    const ProgramResult result = run_server(
+        start_session({}, c.settings) + open_document(uri, c.text) +
+        request(2, "textDocument/formatting", formatting_params(c.tab_size, c.insert_spaces)) + end_session());
     ASSERT_EQ(result.exit_status, 0);
     const json edits = response_to(messages_in(result.out), 2)["result"];
     ASSERT_TRUE(edits.is_array()) << result.out;
@@ -199,8 +228,9 @@ TEST(LanguageServerProtocol, FormattingChangesOnlyTheLinesThatDiffer) {
 TEST(LanguageServerProtocol, ClassicStyleFromTheSettings) {
   const std::string text = "SUB a\nFOR i = 1 TO 2\n\nPRINT i\nNEXT i\nEND SUB\n";
   const auto lines = [](long first, long end) {
-    return json{{"textDocument", {{"uri", uri}}},
-                {"range", {{"start", {{"line", first}, {"character", 0}}}, {"end", {{"line", end}, {"character", 0}}}}}};
+    return json{
+        {"textDocument", {{"uri", uri}}},
+        {"range", {{"start", {{"line", first}, {"character", 0}}}, {"end", {{"line", end}, {"character", 0}}}}}};
   };
   const ProgramResult result = run_server(start_session({}, {{"style", "classic"}}) + open_document(uri, text) +
                                           request(2, "textDocument/formatting", formatting_params()) +
@@ -236,11 +266,11 @@ TEST(LanguageServerProtocol, SettingsFromTheDocumentsEditorConfig) {
   const std::string inside = "file://" + (project.path() / "prog.bas").string();
   const std::string elsewhere = "file://" + (project.path() / "prog.txt").string();
   const auto format = [&](const std::string& document, const json& settings) {
-    const ProgramResult result =
-        run_server(start_session({}, settings) + open_document(document, text) +
-                   request(2, "textDocument/formatting",
-                           {{"textDocument", {{"uri", document}}}, {"options", {{"tabSize", 8}, {"insertSpaces", true}}}}) +
-                   end_session());
+    const ProgramResult result = run_server(
+        start_session({}, settings) + open_document(document, text) +
+        request(2, "textDocument/formatting",
+                {{"textDocument", {{"uri", document}}}, {"options", {{"tabSize", 8}, {"insertSpaces", true}}}}) +
+        end_session());
     return apply_text_edits(text, response_to(messages_in(result.out), 2)["result"], false);
   };
   ModernOptions from_file = indent_of(2);
@@ -264,8 +294,9 @@ TEST(LanguageServerProtocol, RangeFormattingLaysOutOnlyTheRangeAtItsLevel) {
       "  y=2\n";          // 6
   const auto range = [](long first, long first_character, long end, long end_character) {
     return json{{"textDocument", {{"uri", uri}}},
-                {"range", {{"start", {{"line", first}, {"character", first_character}}},
-                           {"end", {{"line", end}, {"character", end_character}}}}},
+                {"range",
+                 {{"start", {{"line", first}, {"character", first_character}}},
+                  {"end", {{"line", end}, {"character", end_character}}}}},
                 {"options", {{"tabSize", 2}, {"insertSpaces", true}}}};
   };
   const struct {
@@ -309,11 +340,12 @@ TEST(LanguageServerProtocol, PositionEncodingsCountBytesOverOneTwentySeven) {
     const json change = {
         {"textDocument", {{"uri", uri}, {"version", 2}}},
         {"contentChanges",
-         {{{"range", {{"start", {{"line", 0}, {"character", after_clef}}}, {"end", {{"line", 0}, {"character", after_clef}}}}},
+         {{{"range",
+            {{"start", {{"line", 0}, {"character", after_clef}}}, {"end", {{"line", 0}, {"character", after_clef}}}}},
            {"text", "ü"}}}}};
-    const ProgramResult result =
-        run_server(start_session(c.offered) + open_document(uri, text) + notification("textDocument/didChange", change) +
-                   request(2, "textDocument/formatting", formatting_params()) + end_session());
+    const ProgramResult result = run_server(start_session(c.offered) + open_document(uri, text) +
+                                            notification("textDocument/didChange", change) +
+                                            request(2, "textDocument/formatting", formatting_params()) + end_session());
     const std::vector<json> messages = messages_in(result.out);
     const std::vector<json> published = published_diagnostics(messages);
     ASSERT_EQ(published.size(), 2u) << result.out;
@@ -336,10 +368,9 @@ TEST(LanguageServerProtocol, PositionEncodingsCountBytesOverOneTwentySeven) {
 TEST(LanguageServerProtocol, DiagnosticsFollowChangesAndClose) {
   const json full_change = {{"textDocument", {{"uri", uri}, {"version", 2}}},
                             {"contentChanges", {{{"text", "FOR i = 1 TO 2\nNEXT\n"}}}}};
-  const ProgramResult result = run_server(start_session() + open_document(uri, "x\nWEND\n") +
-                                          notification("textDocument/didChange", full_change) +
-                                          notification("textDocument/didClose", {{"textDocument", {{"uri", uri}}}}) +
-                                          end_session());
+  const ProgramResult result = run_server(
+      start_session() + open_document(uri, "x\nWEND\n") + notification("textDocument/didChange", full_change) +
+      notification("textDocument/didClose", {{"textDocument", {{"uri", uri}}}}) + end_session());
   const std::vector<json> published = published_diagnostics(messages_in(result.out));
   ASSERT_EQ(published.size(), 3u);
   ASSERT_EQ(published[0]["diagnostics"].size(), 1u);
@@ -350,10 +381,10 @@ TEST(LanguageServerProtocol, DiagnosticsFollowChangesAndClose) {
 
 TEST(LanguageServerProtocol, ConfigurationChangesTheStyleOfLaterRequests) {
   const std::string text = "DO\nx\nLOOP\n";
-  const ProgramResult result = run_server(
-      start_session() + open_document(uri, text) +
-      notification("workspace/didChangeConfiguration", {{"settings", {{"quillmar", {{"indent", 1}}}}}}) +
-      request(2, "textDocument/formatting", formatting_params()) + end_session());
+  const ProgramResult result =
+      run_server(start_session() + open_document(uri, text) +
+                 notification("workspace/didChangeConfiguration", {{"settings", {{"quillmar", {{"indent", 1}}}}}}) +
+                 request(2, "textDocument/formatting", formatting_params()) + end_session());
   EXPECT_EQ(apply_text_edits(text, response_to(messages_in(result.out), 2)["result"], false), "DO\n x\nLOOP\n");
 }
 
@@ -363,11 +394,11 @@ TEST(LanguageServerProtocol, TenMegabyteDocumentInASmallMultipleOfItsSize) {
     text += "SUB s\nFOR i = 1 TO 10\nIF i > 5 THEN\nPRINT \"value \"; i\nEND IF\nNEXT\nEND SUB\n\n";
   }
   TempFolder folder;
-  const MeasuredResult measured = run_binary_measured(
-      {QUILLMAR_BINARY, "--lsp"},
-      start_session() + open_document(uri, text) + request(2, "textDocument/formatting", formatting_params()) +
-          end_session(),
-      folder.path().string());
+  const MeasuredResult measured =
+      run_binary_measured({QUILLMAR_BINARY, "--lsp"},
+                          start_session() + open_document(uri, text) +
+                              request(2, "textDocument/formatting", formatting_params()) + end_session(),
+                          folder.path().string());
   ASSERT_EQ(measured.program.exit_status, 0);
   const json edits = response_to(messages_in(measured.program.out), 2)["result"];
   EXPECT_EQ(apply_text_edits(text, edits, false), lay_out_modern(text, indent_of(4)));

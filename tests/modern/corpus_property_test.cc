@@ -40,8 +40,8 @@ TEST(ModernCorpus, LayoutIsIdempotentAndChangesOnlyLayout) {
     GTEST_SKIP() << "no corpus folder at " << QUILLMAR_CORPUS << " (set the CMake variable QUILLMAR_CORPUS)";
   }
   const Setting settings[] = {
-      {"indent 2", 2, false, KeywordCase::keep},  {"indent 4", 4, false, KeywordCase::keep},
-      {"indent tab", 4, true, KeywordCase::keep}, {"indent 2, upper", 2, false, KeywordCase::upper},
+      {"indent 2", 2, false, KeywordCase::keep},         {"indent 4", 4, false, KeywordCase::keep},
+      {"indent tab", 4, true, KeywordCase::keep},        {"indent 2, upper", 2, false, KeywordCase::upper},
       {"indent 4, upper", 4, false, KeywordCase::upper}, {"indent tab, upper", 4, true, KeywordCase::upper},
   };
   const auto programs = corpus_programs();

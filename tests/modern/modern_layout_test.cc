@@ -54,7 +54,8 @@ TEST(ModernLayout, Rules) {
       {"an opener after a statement", "x = 1: DO\ny\nLOOP\n", "x = 1: DO\n  y\nLOOP\n"},
       {"a line number keeps column 1", "10 FOR I = 1 TO 3\n20 PRINT I\n30 NEXT I\n",
        "10 FOR I = 1 TO 3\n20   PRINT I\n30 NEXT I\n"},
-      {"labels", "FOR i = 1 TO 2\n    again:\n  top: PRINT i\nNEXT\n", "FOR i = 1 TO 2\nagain:\ntop:   PRINT i\nNEXT\n"},
+      {"labels", "FOR i = 1 TO 2\n    again:\n  top: PRINT i\nNEXT\n",
+       "FOR i = 1 TO 2\nagain:\ntop:   PRINT i\nNEXT\n"},
       {"a number or label alone, blanks after it", "10   \nlbl:  \t\nx\n", "10\nlbl:\nx\n"},
       {"comment lines take the level where they stand", "IF a THEN\nx\n' last\nEND IF\n",
        "IF a THEN\n  x\n  ' last\nEND IF\n"},
@@ -287,7 +288,8 @@ TEST(ModernLayout, PiecesOfAnySizeGiveTheSameOutput) {
     for (std::size_t piece = 1; piece <= 7; ++piece) {
       Collect out;
       ModernLayout layout(options, out, nullptr);
-      for (std::size_t at = 0; at < program.size(); at += piece) layout.feed(std::string_view(program).substr(at, piece));
+      for (std::size_t at = 0; at < program.size(); at += piece)
+        layout.feed(std::string_view(program).substr(at, piece));
       layout.finish();
       EXPECT_EQ(out.text, whole) << "pieces of " << piece;
       // CR LF, LF and CR each end a line; the last one has no line end.

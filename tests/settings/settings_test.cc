@@ -27,7 +27,8 @@ TEST(SettingsFor, NearerFilesWinAndUnsetLeavesTheDefault) {
              "root = true\n[*]\nquillmar_style = modern\nindent_size = 3\nend_of_line = crlf\n"
              "quillmar_blank_lines = 1\nquillmar_indent_case = no\n");
   std::filesystem::create_directories(folder.path() / "sub");
-  write_file(folder.path() / "sub/.editorconfig", "[*.bi]\nindent_style = tab\nend_of_line = unset\nquillmar_keywords = Title\n");
+  write_file(folder.path() / "sub/.editorconfig",
+             "[*.bi]\nindent_style = tab\nend_of_line = unset\nquillmar_keywords = Title\n");
   const FileSettings settings = settings_for(folder / "sub/x.bi");
   ASSERT_FALSE(settings.problem);
   const Settings settled = settle({}, settings.choices);
@@ -129,24 +130,15 @@ void make_entry(const std::filesystem::path& folder, const Entry& entry) {
   namespace fs = std::filesystem;
   const fs::path name = folder / ".editorconfig";
   switch (entry.kind) {
-    case Entry::Kind::nothing:
-      break;
-    case Entry::Kind::regular:
-      write_file(name, entry.text);
-      break;
+    case Entry::Kind::nothing: break;
+    case Entry::Kind::regular: write_file(name, entry.text); break;
     case Entry::Kind::link_to_regular:
       write_file(folder / "shared.ini", entry.text);
       fs::create_symlink("shared.ini", name);
       break;
-    case Entry::Kind::fifo:
-      ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
-      break;
-    case Entry::Kind::link_to_device:
-      fs::create_symlink("/dev/zero", name);
-      break;
-    case Entry::Kind::folder:
-      fs::create_directory(name);
-      break;
+    case Entry::Kind::fifo: ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); break;
+    case Entry::Kind::link_to_device: fs::create_symlink("/dev/zero", name); break;
+    case Entry::Kind::folder: fs::create_directory(name); break;
   }
 }
 
