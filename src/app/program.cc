@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,16 +11,19 @@
 #include "console/screen.h"
 #include "console/signals.h"
 #include "dialogue/run_program.h"
-#include "files/standard_streams.h"
 #include "lsp/language_server.h"
+#include "platform/standard_streams.h"
 
 namespace quillmar {
 
 namespace {
 
 std::unique_ptr<Terminal> open_terminal() {
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return std::make_unique<CursesTerminal>();
-  return std::make_unique<HeadlessTerminal>(STDIN_FILENO, STDOUT_FILENO);
+  using platform::is_terminal;
+  using platform::standard_input;
+  using platform::standard_output;
+  if (is_terminal(standard_input) && is_terminal(standard_output)) return std::make_unique<CursesTerminal>();
+  return std::make_unique<HeadlessTerminal>(standard_input, standard_output);
 }
 
 }  // namespace

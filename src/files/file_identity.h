@@ -2,18 +2,18 @@
 // that led there: the device and inode that the file system reports.
 #pragma once
 
-#include <sys/types.h>
-
-#include <ctime>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace quillmar {
 
 struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   bool operator==(const FileIdentity&) const = default;
 };
 
@@ -22,18 +22,20 @@ struct FileIdentity {
 struct FileStamp {
   FileIdentity identity;
   unsigned mode = 0;  // the permission bits, 07777
-  uid_t owner = 0;
-  gid_t group = 0;
-  unsigned long links = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  std::uint64_t links = 0;
+  std::int64_t size = 0;
+  platform::FileTime modified;
+  platform::FileTime changed;
 };
 
 // Whether `now` is still the file `before` was, with nothing written to it or
 // its attributes since: the same file, size and modification and change times.
 bool is_untouched_since(const FileStamp& before, const FileStamp& now);
 
+// The stamp of what the system says of a file; nothing when it said an error.
+std::optional<FileStamp> stamp_of(const platform::StatusResult& file);
 std::optional<FileStamp> stamp_of_descriptor(int fd);
 // Links followed.
 std::optional<FileStamp> stamp_of_path(const std::string& path);

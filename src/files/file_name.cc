@@ -1,11 +1,7 @@
 #include "files/file_name.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <memory>
-
 #include "failure/failure.h"
+#include "platform/file_system.h"
 #include "text/text.h"
 
 namespace quillmar {
@@ -22,30 +18,28 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool exists(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
-}
+bool exists(const std::string& path) { return platform::status_of_link(path).error == 0; }
 
 // The spelling of `part` as it stands in `directory`.
 std::string find_entry(const std::string& directory, const std::string& part) {
   if (part == "." || part == ".." || exists(std::string(directory).append(part))) return part;
-  struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-  };
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.empty() ? "." : directory.c_str()));
-  if (!dir) return part;
   // Not const, so that returning it moves it.
   std::string upper = upper_text(part);
   std::string best;
   bool found = false;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    std::string_view spelled = entry->d_name;
-    if (!same_ignoring_case(spelled, part)) continue;
-    if (spelled == upper) return upper;
+  bool exact = false;
+  const bool listed = platform::list_folder(directory, [&](std::string_view spelled) {
+    if (!same_ignoring_case(spelled, part)) return true;
+    if (spelled == upper) {
+      exact = true;
+      return false;
+    }
     if (!found || spelled < best) best = spelled;
     found = true;
-  }
+    return true;
+  });
+  if (!listed) return part;
+  if (exact) return upper;
   return found ? best : part;
 }
 

@@ -1,9 +1,5 @@
 #include "files/file_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <string>
 
@@ -11,6 +7,8 @@
 #include "files/file_identity.h"
 #include "files/file_name.h"
 #include "files/open_file.h"
+#include "platform/file_io.h"
+#include "platform/file_system.h"
 
 namespace quillmar {
 
@@ -45,13 +43,14 @@ void FileTable::open_for_writing(int file_number, std::string_view name) {
   refuse_if_open_for_reading(identity_of_path(path));
   // Opened without truncation, so the same-file test can be made again on
   // what was really opened before anything is emptied.
-  FileDescriptor fd(open_waiting(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY));
-  if (!fd.is_open()) fail_open(errno, path, OpenMode::writing);
+  const platform::OpenResult opened = open_waiting(path, platform::OpenPurpose::writing_created);
+  FileDescriptor fd(opened.fd);
+  if (!fd.is_open()) fail_open(opened.error, path, OpenMode::writing);
   refuse_if_open_for_reading(identity_of_descriptor(fd.get()));
-  struct stat info;
-  if (::fstat(fd.get(), &info) != 0) fail_from_errno(errno, OpenMode::writing);
-  if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0) {
-    fail_from_errno(errno, OpenMode::writing);
+  const platform::StatusResult info = platform::status_of_descriptor(fd.get());
+  if (info.error != 0) fail_from_errno(info.error, OpenMode::writing);
+  if (info.status.kind == platform::FileKind::regular) {
+    if (const int error = platform::truncate_file(fd.get(), 0); error != 0) fail_from_errno(error, OpenMode::writing);
   }
   s.output.emplace(std::move(fd));
 }
@@ -87,7 +86,8 @@ void FileTable::close_file(int file_number) {
   int raw = fd.release();
   s.input.reset();
   s.output.reset();
-  if (::close(raw) != 0 && errno != EINTR) fail_from_errno(errno, OpenMode::writing);
+  const int error = platform::close_descriptor(raw);
+  if (error != 0 && error != EINTR) fail_from_errno(error, OpenMode::writing);
 }
 
 void FileTable::end_program() noexcept {

@@ -1,9 +1,9 @@
 #include "files/interrupt.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <csignal>
+
+#include "platform/file_system.h"
 
 namespace quillmar {
 
@@ -23,7 +23,7 @@ void throw_if_interrupted() {
 void set_temporary_file(const char* path) noexcept { temporary_file.store(path); }
 
 void remove_temporary_file() noexcept {
-  if (const char* path = temporary_file.exchange(nullptr)) ::unlink(path);
+  if (const char* path = temporary_file.exchange(nullptr)) platform::remove_name(path);
 }
 
 }  // namespace quillmar

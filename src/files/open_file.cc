@@ -1,19 +1,17 @@
 #include "files/open_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "files/interrupt.h"
+#include "platform/file_io.h"
 
 namespace quillmar {
 
 namespace {
 
 bool is_directory(const std::string& path) {
-  struct stat info;
-  return ::stat(path.empty() ? "." : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  const platform::StatusResult info = platform::status_of_path(path.empty() ? "." : path);
+  return info.error == 0 && info.status.kind == platform::FileKind::directory;
 }
 
 std::string directory_of(const std::string& path) {
@@ -24,10 +22,10 @@ std::string directory_of(const std::string& path) {
 
 }  // namespace
 
-int open_waiting(const std::string& path, int flags) {
+platform::OpenResult open_waiting(const std::string& path, platform::OpenPurpose purpose) {
   for (;;) {
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
+    const platform::OpenResult opened = platform::open_file(path, purpose);
+    if (opened.fd >= 0 || opened.error != EINTR) return opened;
     throw_if_interrupted();
   }
 }
@@ -40,30 +38,30 @@ void fail_open(int error_number, const std::string& path, OpenMode mode) {
 }
 
 FileDescriptor duplicate_descriptor(int fd, OpenMode mode) {
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) fail_from_errno(errno, mode);
-  return FileDescriptor(copy);
+  const platform::OpenResult copy = platform::duplicate_descriptor(fd);
+  if (copy.fd < 0) fail_from_errno(copy.error, mode);
+  return FileDescriptor(copy.fd);
 }
 
 FileDescriptor open_for_reading(const std::string& path) {
-  FileDescriptor fd(open_waiting(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd.is_open()) fail_open(errno, path, OpenMode::reading);
-  struct stat info;
-  if (::fstat(fd.get(), &info) != 0) fail_from_errno(errno, OpenMode::reading);
-  if (S_ISDIR(info.st_mode)) throw Failure(FailureCode::access_denied, EISDIR);
+  const platform::OpenResult opened = open_waiting(path, platform::OpenPurpose::reading);
+  FileDescriptor fd(opened.fd);
+  if (!fd.is_open()) fail_open(opened.error, path, OpenMode::reading);
+  const platform::StatusResult info = platform::status_of_descriptor(fd.get());
+  if (info.error != 0) fail_from_errno(info.error, OpenMode::reading);
+  if (info.status.kind == platform::FileKind::directory) throw Failure(FailureCode::access_denied, EISDIR);
   return fd;
 }
 
-}  // namespace quillmar
-
-namespace quillmar {
-
 FileDescriptor open_regular_for_reading(const std::string& path) {
-  FileDescriptor fd(open_waiting(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
-  if (!fd.is_open()) fail_open(errno, path, OpenMode::reading);
-  struct stat info;
-  if (::fstat(fd.get(), &info) != 0) fail_from_errno(errno, OpenMode::reading);
-  if (!S_ISREG(info.st_mode)) throw Failure(FailureCode::bad_file_mode, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  const platform::OpenResult opened = open_waiting(path, platform::OpenPurpose::reading_regular_only);
+  FileDescriptor fd(opened.fd);
+  if (!fd.is_open()) fail_open(opened.error, path, OpenMode::reading);
+  const platform::StatusResult info = platform::status_of_descriptor(fd.get());
+  if (info.error != 0) fail_from_errno(info.error, OpenMode::reading);
+  if (info.status.kind != platform::FileKind::regular) {
+    throw Failure(FailureCode::bad_file_mode, info.status.kind == platform::FileKind::directory ? EISDIR : EINVAL);
+  }
   return fd;
 }
 

@@ -5,6 +5,7 @@
 
 #include "failure/failure.h"
 #include "files/file_descriptor.h"
+#include "platform/file_system.h"
 
 namespace quillmar {
 
@@ -18,9 +19,9 @@ FileDescriptor open_for_reading(const std::string& path);
 // fails (a FIFO without waiting for its other end), with code 54.
 FileDescriptor open_regular_for_reading(const std::string& path);
 
-// ::open, waited out: opening a FIFO waits for its other end; Ctrl-C ends
-// the wait, any other signal only interrupts it. Returns -1 with errno set.
-int open_waiting(const std::string& path, int flags);
+// An open, waited out: opening a FIFO waits for its other end; Ctrl-C ends
+// the wait, any other signal only interrupts it.
+platform::OpenResult open_waiting(const std::string& path, platform::OpenPurpose purpose);
 
 // A copy of `fd` of the program's own, closed on exec.
 FileDescriptor duplicate_descriptor(int fd, OpenMode mode);

@@ -1,7 +1,5 @@
 #include "files/text_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -9,6 +7,7 @@
 
 #include "failure/failure.h"
 #include "files/interrupt.h"
+#include "platform/file_io.h"
 
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 #include <emmintrin.h>
@@ -116,20 +115,20 @@ void InputFile::fill_block() {
   }
 }
 
-std::size_t read_some_at(int fd, void* data, std::size_t size, off_t offset) {
+std::size_t read_some_at(int fd, void* data, std::size_t size, std::int64_t offset) {
   for (;;) {
-    const ssize_t got = ::pread(fd, data, size, offset);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+    const platform::IoResult got = platform::read_once_at(fd, data, size, offset);
+    if (got.error == 0) return got.count;
+    if (got.error != EINTR) fail_from_errno(got.error, OpenMode::reading);
     throw_if_interrupted();
   }
 }
 
 std::size_t read_some(int fd, void* data, std::size_t size) {
   for (;;) {
-    const ssize_t got = ::read(fd, data, size);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) fail_from_errno(errno, OpenMode::reading);
+    const platform::IoResult got = platform::read_once(fd, data, size);
+    if (got.error == 0) return got.count;
+    if (got.error != EINTR) fail_from_errno(got.error, OpenMode::reading);
     throw_if_interrupted();
   }
 }
@@ -203,16 +202,16 @@ void InputFile::read_rest_of_line(LineBuffer& line) {
 
 namespace {
 
-// Goes on after a first write of `size` bytes that returned `put`, as
+// Goes on after a first write of `size` bytes that did `put`, as
 // write_fully would have.
-[[gnu::noinline]] void finish_write(int fd, const char* data, std::size_t size, ssize_t put) {
-  if (put < 0) {
-    if (errno != EINTR) fail_from_errno(errno, OpenMode::writing);
-  } else if (put == 0) {
+[[gnu::noinline]] void finish_write(int fd, const char* data, std::size_t size, platform::IoResult put) {
+  if (put.error != 0) {
+    if (put.error != EINTR) fail_from_errno(put.error, OpenMode::writing);
+  } else if (put.count == 0) {
     fail(FailureCode::disk_full);
   } else {
-    data += put;
-    size -= static_cast<std::size_t>(put);
+    data += put.count;
+    size -= put.count;
   }
   throw_if_interrupted();
   write_fully(fd, data, size);
@@ -222,17 +221,17 @@ namespace {
 
 void write_fully(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    ssize_t put = ::write(fd, data, size);
-    if (put < 0) {
-      if (errno != EINTR) fail_from_errno(errno, OpenMode::writing);
+    const platform::IoResult put = platform::write_once(fd, data, size);
+    if (put.error != 0) {
+      if (put.error != EINTR) fail_from_errno(put.error, OpenMode::writing);
       // A write that waits on a pipe returns early for Ctrl-C, with part
       // of the data or none.
       throw_if_interrupted();
       continue;
     }
-    if (put == 0) fail(FailureCode::disk_full);
-    data += put;
-    size -= static_cast<std::size_t>(put);
+    if (put.count == 0) fail(FailureCode::disk_full);
+    data += put.count;
+    size -= put.count;
     if (size > 0) throw_if_interrupted();
   }
 }
@@ -242,11 +241,11 @@ void OutputFile::write_line(std::string_view text) {
   // the whole text at once, as it nearly always does; the rest as write_fully.
   const int fd = fd_.get();
   if (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put != static_cast<ssize_t>(text.size())) finish_write(fd, text.data(), text.size(), put);
+    const platform::IoResult put = platform::write_once(fd, text.data(), text.size());
+    if (put.count != text.size()) finish_write(fd, text.data(), text.size(), put);
   }
-  const ssize_t put = ::write(fd, "\r\n", 2);
-  if (put != 2) finish_write(fd, "\r\n", 2, put);
+  const platform::IoResult put = platform::write_once(fd, "\r\n", 2);
+  if (put.count != 2) finish_write(fd, "\r\n", 2, put);
 }
 
 }  // namespace quillmar

@@ -2,9 +2,9 @@
 // buffer at all, so after any failure the file holds everything written before.
 #pragma once
 
-#include <sys/types.h>
-
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "files/file_descriptor.h"
@@ -91,7 +91,7 @@ class OutputFile : public LineSink {
 // which ends the run; any other signal only interrupts it.
 std::size_t read_some(int fd, void* data, std::size_t size);
 // The same from `offset` of a file that can be read at any offset.
-std::size_t read_some_at(int fd, void* data, std::size_t size, off_t offset);
+std::size_t read_some_at(int fd, void* data, std::size_t size, std::int64_t offset);
 
 // Hands the whole of `data` to the file system, retrying after an interrupted
 // or partial write unless Ctrl-C cut it short (then Interrupted is thrown);

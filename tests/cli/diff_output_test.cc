@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "files/file_descriptor.h"
 #include "layout/output_sinks.h"
+#include "platform/file_handle.h"
 
 namespace quillmar {
 namespace {

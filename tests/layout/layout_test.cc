@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "files/file_descriptor.h"
 #include "layout/output_sinks.h"
+#include "platform/file_handle.h"
 #include "support/corpus.h"
 #include "support/run_binary.h"
 #include "support/temp_folder.h"

@@ -1,10 +1,13 @@
-#include "files/standard_streams.h"
+#include "platform/standard_streams.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
-namespace quillmar {
+namespace quillmar::platform {
+
+static_assert(standard_input == STDIN_FILENO && standard_output == STDOUT_FILENO && standard_error == STDERR_FILENO);
 
 StandardStreams claim_standard_streams() {
   StandardStreams streams;
@@ -19,4 +22,6 @@ StandardStreams claim_standard_streams() {
   return streams;
 }
 
-}  // namespace quillmar
+bool is_terminal(int fd) { return ::isatty(fd) != 0; }
+
+}  // namespace quillmar::platform

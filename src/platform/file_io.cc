@@ -1,0 +1,19 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+
+namespace quillmar::platform {
+
+int flush_to_disk(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int truncate_file(int fd, std::int64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno; }
+
+void start_writing_back(int fd) noexcept { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+OpenResult duplicate_descriptor(int fd) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return {-1, errno};
+  return {copy, 0};
+}
+
+}  // namespace quillmar::platform
