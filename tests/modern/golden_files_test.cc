@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/text_lines.h"
 #include "modern/modern_layout.h"
 
 namespace quillmar {
@@ -64,16 +65,8 @@ std::filesystem::path expected_path(const std::string& program, const SettingsSe
 
 // Lines with their line ends, so that a difference shows where it is.
 std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-      lines.push_back(text.substr(begin, i + 1 - begin));
-      begin = i + 1;
-    }
-  }
-  if (begin < text.size()) lines.push_back(text.substr(begin));
-  return lines;
+  const std::vector<std::string_view> lines = split_lines(text);
+  return {lines.begin(), lines.end()};
 }
 
 void expect_same_text(const std::string& got, const std::string& want, const std::string& what) {
