@@ -43,24 +43,33 @@ FileDescriptor duplicate_descriptor(int fd, OpenMode mode) {
   return FileDescriptor(copy.fd);
 }
 
-FileDescriptor open_for_reading(const std::string& path) {
-  const platform::OpenResult opened = open_waiting(path, platform::OpenPurpose::reading);
+namespace {
+
+// Opens `path` with `purpose` and tells what kind of file it reached.
+FileDescriptor open_with_kind(const std::string& path, platform::OpenPurpose purpose, platform::FileKind& kind) {
+  const platform::OpenResult opened = open_waiting(path, purpose);
   FileDescriptor fd(opened.fd);
   if (!fd.is_open()) fail_open(opened.error, path, OpenMode::reading);
   const platform::StatusResult info = platform::status_of_descriptor(fd.get());
   if (info.error != 0) fail_from_errno(info.error, OpenMode::reading);
-  if (info.status.kind == platform::FileKind::directory) throw Failure(FailureCode::access_denied, EISDIR);
+  kind = info.status.kind;
+  return fd;
+}
+
+}  // namespace
+
+FileDescriptor open_for_reading(const std::string& path) {
+  platform::FileKind kind;
+  FileDescriptor fd = open_with_kind(path, platform::OpenPurpose::reading, kind);
+  if (kind == platform::FileKind::directory) throw Failure(FailureCode::access_denied, EISDIR);
   return fd;
 }
 
 FileDescriptor open_regular_for_reading(const std::string& path) {
-  const platform::OpenResult opened = open_waiting(path, platform::OpenPurpose::reading_regular_only);
-  FileDescriptor fd(opened.fd);
-  if (!fd.is_open()) fail_open(opened.error, path, OpenMode::reading);
-  const platform::StatusResult info = platform::status_of_descriptor(fd.get());
-  if (info.error != 0) fail_from_errno(info.error, OpenMode::reading);
-  if (info.status.kind != platform::FileKind::regular) {
-    throw Failure(FailureCode::bad_file_mode, info.status.kind == platform::FileKind::directory ? EISDIR : EINVAL);
+  platform::FileKind kind;
+  FileDescriptor fd = open_with_kind(path, platform::OpenPurpose::reading_regular_only, kind);
+  if (kind != platform::FileKind::regular) {
+    throw Failure(FailureCode::bad_file_mode, kind == platform::FileKind::directory ? EISDIR : EINVAL);
   }
   return fd;
 }

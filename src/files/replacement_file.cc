@@ -123,21 +123,19 @@ void ReplacementFile::write(std::string_view bytes) {
   }
 }
 
-bool ReplacementFile::take_what_the_old_file_carries() {
-  const std::optional<FileStamp> old = stamp_of_path(target_);
-  if (!old) return true;
-  if (old->links > 1) return false;
+bool ReplacementFile::take_what_the_old_file_carries(const FileStamp& old) {
+  if (old.links > 1) return false;
   const platform::StatusResult own_status = platform::status_of_descriptor(fd_.get());
   const std::optional<FileStamp> mine = stamp_of(own_status);
   if (!mine) fail_from_errno(own_status.error, OpenMode::writing);
-  if (mine->owner != old->owner || mine->group != old->group) {
-    if (const int error = platform::change_owner(fd_.get(), old->owner, old->group); error != 0) {
+  if (mine->owner != old.owner || mine->group != old.group) {
+    if (const int error = platform::change_owner(fd_.get(), old.owner, old.group); error != 0) {
       if (error == EPERM) return false;
       fail_from_errno(error, OpenMode::writing);
     }
   }
   // After the owner, whose change clears the set-user and set-group bits.
-  if (const int error = platform::change_mode(fd_.get(), old->mode); error != 0) {
+  if (const int error = platform::change_mode(fd_.get(), old.mode); error != 0) {
     fail_from_errno(error, OpenMode::writing);
   }
 
@@ -218,12 +216,14 @@ void ReplacementFile::write_over_old_file(const FileStamp& old) {
 
 void ReplacementFile::commit(const std::optional<FileStamp>& read_as) {
   writer_->flush();
-  const bool carried = take_what_the_old_file_carries();
-  if (!stamp_of_path(target_)) {
+  const std::optional<FileStamp> replaced = stamp_of_path(target_);
+  const bool carried = !replaced || take_what_the_old_file_carries(*replaced);
+  if (!replaced) {
     if (const int error = platform::change_mode(fd_.get(), mode_); error != 0)
       fail_from_errno(error, OpenMode::writing);
   }
   if (const int error = platform::flush_to_disk(fd_.get()); error != 0) fail_from_errno(error, OpenMode::writing);
+  // Looked at again as late as can be, for a change made while the sync ran.
   const std::optional<FileStamp> old = stamp_of_path(target_);
   if (read_as && (!old || !is_untouched_since(*read_as, *old))) throw Failure(FailureCode::changed_while_laid_out);
   if (old && !carried) {

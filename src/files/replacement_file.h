@@ -52,7 +52,7 @@ class ReplacementFile : public LineSink {
  private:
   // Gives the temporary the owner, group, bits and attributes of the old
   // file; false when it cannot carry all of them.
-  bool take_what_the_old_file_carries();
+  bool take_what_the_old_file_carries(const FileStamp& old);
   // A name in the folder for the unnamed temporary.
   void name_temporary();
   void rename_into_place();
