@@ -17,3 +17,11 @@ OpenResult duplicate_descriptor(int fd) {
 }
 
 }  // namespace quillmar::platform
+
+namespace quillmar::platform {
+
+int move_to_offset(int fd, std::int64_t offset) {
+  return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset) ? 0 : errno;
+}
+
+}  // namespace quillmar::platform

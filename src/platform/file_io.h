@@ -55,3 +55,10 @@ void start_writing_back(int fd) noexcept;
 OpenResult duplicate_descriptor(int fd);
 
 }  // namespace quillmar::platform
+
+namespace quillmar::platform {
+
+// Moves the descriptor's own offset to `offset` from the start; 0, or the error number.
+int move_to_offset(int fd, std::int64_t offset);
+
+}  // namespace quillmar::platform
