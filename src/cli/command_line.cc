@@ -1,9 +1,7 @@
 #include "cli/command_line.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -22,10 +20,13 @@
 #include "files/interrupt.h"
 #include "files/open_file.h"
 #include "files/replacement_file.h"
-#include "files/standard_streams.h"
 #include "files/text_file.h"
 #include "layout/layout.h"
 #include "layout/output_sinks.h"
+#include "platform/file_io.h"
+#include "platform/file_system.h"
+#include "platform/memory_file.h"
+#include "platform/standard_streams.h"
 #include "quillmar_version.h"
 #include "settings/settings_cache.h"
 
@@ -89,13 +90,14 @@ struct Job {
 FileDescriptor spooled_standard_input(int input_fd) {
   // A closed standard input is a failure, not an empty spool.
   if (input_fd < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
-  FileDescriptor spool(::memfd_create("quillmar-standard-input", MFD_CLOEXEC));
-  if (!spool.is_open()) fail_from_errno(errno, OpenMode::writing);
+  const platform::OpenResult opened = platform::open_memory_file("quillmar-standard-input");
+  if (opened.fd < 0) fail_from_errno(opened.error, OpenMode::writing);
+  FileDescriptor spool(opened.fd);
   std::string block(1 << 16, '\0');
   while (const std::size_t got = read_some(input_fd, block.data(), block.size())) {
     write_fully(spool.get(), block.data(), got);
   }
-  if (::lseek(spool.get(), 0, SEEK_SET) != 0) fail_from_errno(errno, OpenMode::reading);
+  if (const int error = platform::move_to_offset(spool.get(), 0)) fail_from_errno(error, OpenMode::reading);
   return spool;
 }
 
@@ -109,8 +111,8 @@ std::string as_given(const std::string& path) {
 }
 
 bool is_folder(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  const platform::StatusResult found = platform::status_of_path(path);
+  return found.error == 0 && found.status.kind == platform::FileKind::directory;
 }
 
 // What became of one file.
@@ -389,7 +391,7 @@ class CommandRun {
   std::vector<Job> jobs_;
   std::vector<FileIdentity> inputs_;
   // The same, for a look-up per file of a run over thousands of them.
-  std::set<std::pair<dev_t, ino_t>> input_set_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> input_set_;
   std::optional<std::optional<FileIdentity>> standard_output_;
   // Outputs already written in this run, so that two inputs whose derived
   // names meet never overwrite each other.

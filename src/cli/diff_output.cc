@@ -100,7 +100,7 @@ void DiffOutput::fill_input(std::size_t lines) {
       input_.end();
       break;
     }
-    input_offset_ += static_cast<off_t>(got);
+    input_offset_ += static_cast<std::int64_t>(got);
     input_.append({block_.data(), got});
   }
 }

@@ -14,9 +14,8 @@
 // one.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +71,7 @@ class DiffOutput : public TextSink {
   void fill_input(std::size_t lines);
 
   int input_fd_;
-  off_t input_offset_ = 0;  // of the input bytes read so far
+  std::int64_t input_offset_ = 0;  // of the input bytes read so far
   PendingLines input_;
   PendingLines layout_;
   std::size_t window_;

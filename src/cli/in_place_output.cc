@@ -1,14 +1,12 @@
 #include "cli/in_place_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "failure/failure.h"
 #include "files/text_file.h"
+#include "platform/access_check.h"
 
 namespace quillmar {
 
@@ -20,7 +18,8 @@ constexpr std::size_t piece_size = 1 << 16;
 // with no write bit at all counts as read-only for everybody.
 bool is_read_only(const std::string& path, const FileStamp& file) {
   if ((file.mode & 0222u) == 0) return true;
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+  const int error = platform::check_write_access(path);
+  return error == EACCES || error == EPERM;
 }
 
 }  // namespace
@@ -28,12 +27,12 @@ bool is_read_only(const std::string& path, const FileStamp& file) {
 InPlaceOutput::InPlaceOutput(int input_fd, std::string path)
     : input_fd_(input_fd), path_(std::move(path)), read_as_(stamp_of_descriptor(input_fd)) {}
 
-std::size_t InPlaceOutput::read_input(off_t offset, std::size_t size) {
+std::size_t InPlaceOutput::read_input(std::int64_t offset, std::size_t size) {
   if (scratch_.size() < size) scratch_.resize(size);
   std::size_t got = 0;
   while (got < size) {
     const std::size_t part =
-        read_some_at(input_fd_, scratch_.data() + got, size - got, offset + static_cast<off_t>(got));
+        read_some_at(input_fd_, scratch_.data() + got, size - got, offset + static_cast<std::int64_t>(got));
     if (part == 0) break;
     got += part;
   }
@@ -44,7 +43,7 @@ bool InPlaceOutput::input_holds(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t size = std::min(bytes.size(), piece_size);
     if (read_input(matched_, size) != size || std::memcmp(scratch_.data(), bytes.data(), size) != 0) return false;
-    matched_ += static_cast<off_t>(size);
+    matched_ += static_cast<std::int64_t>(size);
     bytes.remove_prefix(size);
   }
   return true;
@@ -55,17 +54,17 @@ void InPlaceOutput::begin_replacement() {
   if (path_.empty()) return;
   if (read_as_ && is_read_only(path_, *read_as_)) throw Failure(FailureCode::file_read_only);
   replacement_.emplace(path_);
-  for (off_t copied = 0; copied < matched_;) {
-    const auto size = static_cast<std::size_t>(std::min<off_t>(matched_ - copied, piece_size));
+  for (std::int64_t copied = 0; copied < matched_;) {
+    const auto size = static_cast<std::size_t>(std::min<std::int64_t>(matched_ - copied, piece_size));
     if (read_input(copied, size) != size) throw Failure(FailureCode::input_past_end);
     replacement_->write(std::string_view(scratch_.data(), size));
-    copied += static_cast<off_t>(size);
+    copied += static_cast<std::int64_t>(size);
   }
 }
 
 void InPlaceOutput::write(std::string_view bytes) {
   if (!differs_) {
-    const off_t before = matched_;
+    const std::int64_t before = matched_;
     if (input_holds(bytes)) return;
     // The part of `bytes` that matched is copied with the prefix below.
     bytes.remove_prefix(static_cast<std::size_t>(matched_ - before));

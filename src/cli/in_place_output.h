@@ -4,8 +4,8 @@
 // held but the piece being compared.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,11 +36,11 @@ class InPlaceOutput : public TextSink {
   bool input_holds(std::string_view bytes);
   // The first difference: a replacement starts with the input up to it.
   void begin_replacement();
-  std::size_t read_input(off_t offset, std::size_t size);
+  std::size_t read_input(std::int64_t offset, std::size_t size);
 
   int input_fd_;
   std::string path_;
-  off_t matched_ = 0;  // bytes of the input equal to the output so far
+  std::int64_t matched_ = 0;  // bytes of the input equal to the output so far
   bool differs_ = false;
   std::optional<FileStamp> read_as_;  // the input when it was opened
   std::optional<ReplacementFile> replacement_;

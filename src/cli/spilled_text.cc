@@ -1,14 +1,12 @@
 #include "cli/spilled_text.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
 #include "failure/failure.h"
 #include "files/text_file.h"
+#include "platform/file_io.h"
+#include "platform/file_system.h"
 
 namespace quillmar {
 
@@ -20,13 +18,14 @@ constexpr std::size_t piece_size = 1 << 16;
 FileDescriptor unnamed_temporary_file() {
   const char *folder = std::getenv("TMPDIR");
   std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  FileDescriptor file(::open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-  if (file.is_open()) return file;
+  const platform::OpenResult unnamed = platform::open_unnamed_temporary(path);
+  if (unnamed.fd >= 0) return FileDescriptor(unnamed.fd);
   // A file system without unnamed files: a named one, unlinked at once.
   path += "/quillmar-diff-XXXXXX";
-  file = FileDescriptor(::mkostemp(path.data(), O_CLOEXEC));
-  if (!file.is_open()) fail_from_errno(errno, OpenMode::writing);
-  ::unlink(path.c_str());
+  const platform::OpenResult named = platform::make_named_temporary(path);
+  if (named.fd < 0) fail_from_errno(named.error, OpenMode::writing);
+  FileDescriptor file(named.fd);
+  platform::remove_name(path.c_str());
   return file;
 }
 
@@ -42,23 +41,23 @@ void SpilledText::append(std::string_view bytes) {
 void SpilledText::spill() {
   if (!file_.is_open()) file_ = unnamed_temporary_file();
   write_fully(file_.get(), held_.data(), held_.size());
-  spilled_ += static_cast<off_t>(held_.size());
+  spilled_ += static_cast<std::int64_t>(held_.size());
   held_.clear();
 }
 
 void SpilledText::write_to(TextSink &output) {
   if (spilled_ > 0) {
     const auto piece = std::make_unique_for_overwrite<char[]>(piece_size);
-    for (off_t offset = 0; offset < spilled_;) {
+    for (std::int64_t offset = 0; offset < spilled_;) {
       const std::size_t got = read_some_at(file_.get(), piece.get(), piece_size, offset);
       if (got == 0) throw Failure(FailureCode::input_past_end);
       output.write({piece.get(), got});
-      offset += static_cast<off_t>(got);
+      offset += static_cast<std::int64_t>(got);
     }
     // The file is kept for the next hunk, emptied.
-    if (::ftruncate(file_.get(), 0) != 0 || ::lseek(file_.get(), 0, SEEK_SET) != 0) {
-      fail_from_errno(errno, OpenMode::writing);
-    }
+    int error = platform::truncate_file(file_.get(), 0);
+    if (error == 0) error = platform::move_to_offset(file_.get(), 0);
+    if (error != 0) fail_from_errno(error, OpenMode::writing);
     spilled_ = 0;
   }
   output.write(held_);

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "files/file_descriptor.h"
 #include "modern/modern_layout.h"
+#include "platform/file_handle.h"
 
 namespace quillmar {
 
@@ -29,7 +30,7 @@ class SpilledText {
   std::size_t memory_bound_;
   std::string held_;
   FileDescriptor file_;
-  off_t spilled_ = 0;  // bytes in the file, before those held
+  std::int64_t spilled_ = 0;  // bytes in the file, before those held
 };
 
 }  // namespace quillmar
