@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "failure/failure.h"
-#include "files/file_descriptor.h"
 #include "files/text_file.h"
+#include "platform/file_handle.h"
 #include "text/text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "files/standard_streams.h"
+#include "platform/standard_streams.h"
 
 namespace quillmar {
 

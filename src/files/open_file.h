@@ -4,7 +4,7 @@
 #include <string>
 
 #include "failure/failure.h"
-#include "files/file_descriptor.h"
+#include "platform/file_handle.h"
 #include "platform/file_system.h"
 
 namespace quillmar {

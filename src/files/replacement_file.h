@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "files/buffered_writer.h"
-#include "files/file_descriptor.h"
 #include "files/file_identity.h"
 #include "files/line_sink.h"
+#include "platform/file_handle.h"
 
 namespace quillmar {
 

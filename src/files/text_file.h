@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/file_descriptor.h"
 #include "files/line_sink.h"
+#include "platform/file_handle.h"
 #include "text/line_buffer.h"
 #include "text/text.h"
 
