@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialogue/fixture_keys.h"
-#include "support/run_binary.h"
 #include "support/scratch_run.h"
 
 namespace quillmar::testing {
@@ -72,7 +71,7 @@ class Extremes : public ScratchRun {
   // questions, and checks that the run ended normally in flat memory.
   MeasuredResult run(const std::vector<std::string>& answers = all_defaults,
                      const std::string& output_name = "out.txt") const {
-    MeasuredResult result = run_quillmar_measured(keys_for("in.bas", output_name, answers), folder_.path().string());
+    MeasuredResult result = quillmar_measured({}, keys_for("in.bas", output_name, answers));
     EXPECT_EQ(result.program.exit_status, 0) << result.program.out << result.program.err;
     EXPECT_NE(result.program.out.find("Program Complete."), std::string::npos) << result.program.out;
     RecordProperty("peak_rss_kib", std::to_string(result.peak_rss_kib));
