@@ -63,10 +63,10 @@ class SameBytesAsTheDialogue : public WholeRun {
     const std::vector<AnswerSet> sets = every_answer_set();
     ASSERT_EQ(sets.size(), 20u);
     for (const AnswerSet& set : sets) {
-      std::vector<std::string> arguments = {QUILLMAR_BINARY, "-q"};
+      std::vector<std::string> arguments = {"-q"};
       arguments.insert(arguments.end(), set.flags.begin(), set.flags.end());
       arguments.insert(arguments.end(), names.begin(), names.end());
-      const ProgramResult cli = run_binary(arguments, "", folder_.path().string());
+      const ProgramResult cli = quillmar(arguments);
       ASSERT_EQ(cli.exit_status, 0) << cli.err;
       EXPECT_EQ(cli.out, "");
       EXPECT_EQ(cli.err, "");
@@ -90,19 +90,18 @@ TEST_F(SameBytesAsTheDialogue, ForEveryCorpusProgram) {
 
 TEST_F(CommandLineFace, StandardInputGivesTheSameBytesAsTheFile) {
   fs::copy_file(fixture_program(), folder_.path() / "prog.bas");
-  const ProgramResult from_file = run_binary({QUILLMAR_BINARY, "-u", "-n", "prog.bas"}, "", folder_.path().string());
+  const ProgramResult from_file = quillmar({"-u", "-n", "prog.bas"});
   ASSERT_EQ(from_file.exit_status, 0);
   EXPECT_EQ(from_file.out, "");
   const std::string laid_out = file("PROG.STR");
   EXPECT_EQ(from_file.err, "prog.bas -> PROG.STR: Lines Processed : 288\n");
 
-  const ProgramResult piped = run_binary({QUILLMAR_BINARY, "-u", "-n", "-"}, file("prog.bas"), folder_.path().string());
+  const ProgramResult piped = quillmar({"-u", "-n", "-"}, file("prog.bas"));
   ASSERT_EQ(piped.exit_status, 0);
   EXPECT_EQ(piped.out, laid_out);
   EXPECT_NE(piped.err.find("Lines Processed"), std::string::npos);
 
-  const ProgramResult to_stdout =
-      run_binary({QUILLMAR_BINARY, "-q", "-un", "--stdout", "prog.bas"}, "", folder_.path().string());
+  const ProgramResult to_stdout = quillmar({"-q", "-un", "--stdout", "prog.bas"});
   EXPECT_EQ(to_stdout.exit_status, 0);
   EXPECT_EQ(to_stdout.out, laid_out);
   EXPECT_EQ(to_stdout.err, "");
@@ -122,9 +121,7 @@ TEST_F(CommandLineFace, UsageErrorsSayWhatIsWrongInOneLine) {
       {"--lsp", "a.bas"},
   };
   for (const auto& case_arguments : cases) {
-    std::vector<std::string> arguments = {QUILLMAR_BINARY};
-    arguments.insert(arguments.end(), case_arguments.begin(), case_arguments.end());
-    const ProgramResult result = run_binary(arguments, "", folder_.path().string());
+    const ProgramResult result = quillmar(case_arguments);
     const std::string shown = ::testing::PrintToString(case_arguments);
     EXPECT_EQ(result.exit_status, 2) << shown;
     EXPECT_EQ(result.out, "") << shown;
@@ -137,7 +134,7 @@ TEST_F(CommandLineFace, UsageErrorsSayWhatIsWrongInOneLine) {
 TEST_F(CommandLineFace, AFailingFileDoesNotStopTheOthers) {
   put("a.bas", "for i = 1 to 2\r\nnext i\r\n");
   put("c.bas", "print 1\r\n");
-  const ProgramResult result = run_binary({QUILLMAR_BINARY, "a.bas", "b.bas", "c.bas"}, "", folder_.path().string());
+  const ProgramResult result = quillmar({"a.bas", "b.bas", "c.bas"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
@@ -152,13 +149,12 @@ TEST_F(CommandLineFace, NeverEmptiesAnInput) {
   const std::string program = "print 1\r\n";
   put("prog.bas", program);
   put("DEFAULT.STR", "x\r\n");
-  const ProgramResult result =
-      run_binary({QUILLMAR_BINARY, "-o", "./prog.bas", "prog.bas"}, "", folder_.path().string());
+  const ProgramResult result = quillmar({"-o", "./prog.bas", "prog.bas"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err, "quillmar: prog.bas: Output File Is The Input File\n");
   EXPECT_EQ(file("prog.bas"), program);
 
-  const ProgramResult derived = run_binary({QUILLMAR_BINARY, "-q", "DEFAULT.STR"}, "", folder_.path().string());
+  const ProgramResult derived = quillmar({"-q", "DEFAULT.STR"});
   EXPECT_EQ(derived.exit_status, 1);
   EXPECT_EQ(derived.err, "quillmar: DEFAULT.STR: Output File Is The Input File\n");
   EXPECT_EQ(file("DEFAULT.STR"), "x\r\n");

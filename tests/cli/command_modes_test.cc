@@ -213,8 +213,7 @@ TEST_F(CommandModes, DiffAppliedWithPatchGivesWhatWriteWrites) {
   EXPECT_EQ(diff.exit_status, 1);
   EXPECT_EQ(diff.out.find("tidy.bas"), std::string::npos) << "no diff for a file that would not change";
   EXPECT_NE(diff.out.find("--- a/tree/cut.bas\n+++ b/tree/cut.bas\n"), std::string::npos);
-  const ProgramResult patched =
-      run_binary({"/bin/sh", "-c", "cd patched && patch -s -p2"}, diff.out, folder_.path().string());
+  const ProgramResult patched = shell("cd patched && patch -s -p2", diff.out);
   ASSERT_EQ(patched.exit_status, 0) << patched.out << patched.err;
   const ProgramResult write = quillmar(with({"-w", "tree"}));
   EXPECT_EQ(write.exit_status, 0) << write.err;
@@ -245,8 +244,7 @@ TEST_F(CommandModes, OddNamesAreQuotedInTheListAndInTheDiff) {
                           "+++ \"b/names/new\\nline \\\\ \\\"q\\\" \\377.bas\"\n"),
             std::string::npos)
       << diff.out;
-  const ProgramResult applied =
-      run_binary({"/bin/sh", "-c", "cd copy && git apply -p1"}, diff.out, folder_.path().string());
+  const ProgramResult applied = shell("cd copy && git apply -p1", diff.out);
   ASSERT_EQ(applied.exit_status, 0) << applied.out << applied.err;
   const ProgramResult write = quillmar({"--style", "modern", "-w", "names"});
   EXPECT_EQ(write.exit_status, 0) << write.err;
@@ -265,8 +263,7 @@ TEST_F(CommandModes, FoldersAreWalkedInNameOrderTakingBasicFilesOnly) {
   EXPECT_EQ(result.exit_status, 1);
   // Neither link is followed: outside/o.bas is taken once, in its own place.
   EXPECT_EQ(result.out, "tree/a.Bm\ntree/b/a.BI\ntree/b/z.bas\ntree/c.BAS\ntree/outside/o.bas\n");
-  const ProgramResult dot =
-      run_binary({QUILLMAR_BINARY, "--style", "modern", "--check", "."}, "", (folder_.path() / "tree/b").string());
+  const ProgramResult dot = shell("cd tree/b && exec \"$Q\" --style modern --check .");
   EXPECT_EQ(dot.out, "./a.BI\n./z.bas\n");
 }
 
@@ -292,14 +289,11 @@ TEST_F(CommandModes, AWalkSkipsFifosSocketsAndDevices) {
   // machine's memory; a sanitizer's shadow memory needs more address space
   // than any bound, so there the time limit of the test bounds it.
 #if defined(__SANITIZE_ADDRESS__)
-  const std::string bound = "exec \"$@\"";
+  const std::string bound = "";
 #else
-  const std::string bound = "ulimit -v 1048576 && exec \"$@\"";
+  const std::string bound = "ulimit -v 1048576 && ";
 #endif
-  auto bounded = [&](const std::string& mode) {
-    return run_binary({"/bin/sh", "-c", bound, "sh", QUILLMAR_BINARY, "--style", "modern", mode, "tree"}, "",
-                      folder_.path().string());
-  };
+  auto bounded = [&](const std::string& mode) { return shell(bound + "exec \"$Q\" --style modern " + mode + " tree"); };
   const ProgramResult check = bounded("--check");
   EXPECT_EQ(check.exit_status, 1);
   EXPECT_EQ(check.out, "tree/m.bas\n");
@@ -345,22 +339,19 @@ TEST_F(CommandModes, LinksNamedOnTheCommandLineAreFollowed) {
 // Root reads every folder, so the run is made as nobody, who owns the tree.
 TEST_F(CommandModes, AnUnreadableFolderIsReportedAndTheRestIsLaidOut) {
   const fs::path folder = folder_.path();
-  std::vector<std::string> command = {(folder / "quillmar").string()};
   if (::geteuid() == 0) {
     for (fs::path above = folder; above != above.root_path(); above = above.parent_path()) {
       if (above != folder && (fs::status(above).permissions() & fs::perms::others_exec) == fs::perms::none) {
         GTEST_SKIP() << "nobody cannot reach the temporary folder through " << above;
       }
     }
-    command.insert(command.begin(), {"/usr/bin/env", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   }
-  fs::copy_file(QUILLMAR_BINARY, folder / "quillmar");
   for (const char* name : {"tree/a.bas", "tree/locked/x.bas", "tree/z/z.bas"}) put(name, loop_lf);
   fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec);
   if (::geteuid() == 0) {
-    ASSERT_EQ(::chown((folder / "tree").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((folder / "tree").c_str(), nobody, nobody), 0);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder / "tree")) {
-      ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+      ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
     }
   }
   // The tree holds every file but the program's copy.
@@ -371,9 +362,7 @@ TEST_F(CommandModes, AnUnreadableFolderIsReportedAndTheRestIsLaidOut) {
     SCOPED_TRACE("tree/locked with mode " + std::to_string(mode >> 6) + "00");
     for (const char* name : {"tree/a.bas", "tree/z/z.bas"}) put(name, loop_lf);
     ASSERT_EQ(::chmod((folder / "tree/locked").c_str(), mode), 0);
-    std::vector<std::string> arguments = command;
-    arguments.insert(arguments.end(), {"--style", "modern", "-w", "tree"});
-    const ProgramResult result = run_binary(arguments, "", folder.string());
+    const ProgramResult result = quillmar_as(unprivileged_user(), {"--style", "modern", "-w", "tree"});
     ASSERT_EQ(::chmod((folder / "tree/locked").c_str(), 0700), 0);
     if (result.exit_status == 126 || result.exit_status == 127) GTEST_SKIP() << "cannot run as nobody: " << result.err;
     EXPECT_EQ(result.exit_status, 1);
@@ -476,18 +465,17 @@ TEST_F(CommandModes, TheModernStyleAndTheDiffRunInFlatMemory) {
   large.clear();
   struct Case {
     const char* what;
-    const char* script;  // $0 the program, $1 the input
+    const char* script;  // $Q the program, $I the input
     int status;
   };
   const Case cases[] = {
-      {"the modern style", "exec \"$0\" --style modern -q -o out.txt \"$1\"", 0},
-      {"the diff", "exec \"$0\" --style modern --diff \"$1\" > out.txt 2> /dev/null", 1},
+      {"the modern style", "exec \"$Q\" --style modern -q -o out.txt \"$I\"", 0},
+      {"the diff", "exec \"$Q\" --style modern --diff \"$I\" > out.txt 2> /dev/null", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto peak = [&](const std::string& name) {
-      const MeasuredResult run =
-          run_binary_measured({"/bin/sh", "-c", c.script, QUILLMAR_BINARY, name}, "", folder_.path().string());
+      const MeasuredResult run = shell_measured("I=" + name + "; " + c.script);
       EXPECT_EQ(run.program.exit_status, c.status) << run.program.err.substr(0, 300);
       EXPECT_GT(fs::file_size(folder_.path() / "out.txt"), 1024u * 1024u / 4) << name;
       return run.peak_rss_kib;

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
 
-TEST(FolderWalk, AFolderThatCannotBeOpenedIsItsOwnFailedEntry) {
-  TempFolder folder;
-  write_file(folder.path() / "file.bas", "print 1\n");
+using FolderWalk = ScratchRun;
+
+TEST_F(FolderWalk, AFolderThatCannotBeOpenedIsItsOwnFailedEntry) {
+  put("file.bas", "print 1\n");
   struct Case {
     std::string path;
     FailureCode code;
@@ -24,8 +25,8 @@ TEST(FolderWalk, AFolderThatCannotBeOpenedIsItsOwnFailedEntry) {
   };
   // Missing is told here, unlike an entry gone from the walk's own listing: it was named.
   const std::vector<Case> cases = {
-      {folder / "missing", FailureCode::file_not_found, ENOENT},
-      {folder / "file.bas", FailureCode::path_not_found, ENOTDIR},
+      {at("missing").string(), FailureCode::file_not_found, ENOENT},
+      {at("file.bas").string(), FailureCode::path_not_found, ENOTDIR},
   };
   for (const Case& c : cases) {
     const std::vector<WalkEntry> entries = basic_files_under(c.path);

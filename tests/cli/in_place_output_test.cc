@@ -22,8 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/run_binary.h"
-#include "support/temp_folder.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
@@ -32,8 +31,6 @@ namespace fs = std::filesystem;
 
 const std::string loop = "for i = 1 to 3\nprint i\nnext i\n";
 const std::string loop_laid_out = "for i = 1 to 3\n    print i\nnext i\n";
-
-constexpr uid_t nobody = 65534;
 
 // What a file carries besides its bytes, as the tests compare it.
 struct Carried {
@@ -97,37 +94,10 @@ std::string access_acl() {
   return acl;
 }
 
-class InPlace : public ::testing::Test {
+class InPlace : public ScratchRun {
  protected:
-  InPlace() {
-    // The unprivileged user must reach the folder and run a copy of the program.
-    fs::permissions(folder_.path(), fs::perms::all);
-    fs::copy_file(QUILLMAR_BINARY, folder_.path() / "quillmar");
-  }
-  fs::path at(const std::string& name) const { return folder_.path() / name; }
-  void put(const std::string& name, const std::string& bytes) const { write_file(at(name), bytes); }
-  std::string file(const std::string& name) const { return read_file(at(name)); }
-  std::map<std::string, std::string> contents() const {
-    auto all = folder_contents(folder_.path());
-    all.erase("quillmar");
-    return all;
-  }
-  std::vector<std::string> command(uid_t user, std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), (folder_.path() / "quillmar").string());
-    if (user != 0) {
-      arguments.insert(arguments.begin(), {"/usr/bin/setpriv", "--reuid=" + std::to_string(user),
-                                           "--regid=" + std::to_string(user), "--clear-groups"});
-    }
-    return arguments;
-  }
-  ProgramResult quillmar(uid_t user, std::vector<std::string> arguments) const {
-    return run_binary(command(user, std::move(arguments)), "", folder_.path().string());
-  }
-  ProgramResult shell(const std::string& script) const {
-    return run_binary({"/bin/sh", "-c", script, (folder_.path() / "quillmar").string()}, "", folder_.path().string());
-  }
-
-  TempFolder folder_;
+  // The unprivileged user must reach the folder and write beside its files.
+  InPlace() { fs::permissions(folder_.path(), fs::perms::all); }
 };
 
 TEST_F(InPlace, AReplacedFileKeepsOwnerGroupModeAclAndAttributes) {
@@ -168,7 +138,7 @@ TEST_F(InPlace, AReplacedFileKeepsOwnerGroupModeAclAndAttributes) {
     if (c.second_name) fs::create_hard_link(at("a.bas"), at("b.bas"));
     const Carried before = carried(at("a.bas"));
 
-    const ProgramResult result = quillmar(c.runner, {"--style", "modern", "-w", "a.bas"});
+    const ProgramResult result = quillmar_as(c.runner, {"--style", "modern", "-w", "a.bas"});
     ASSERT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     Carried after = carried(at("a.bas"));
@@ -185,7 +155,7 @@ TEST_F(InPlace, TwoNamesOfOneFileAreLaidOutOnce) {
   put("a.bas", loop);
   fs::create_hard_link(at("a.bas"), at("b.bas"));
   const ino_t inode = carried(at("a.bas")).inode;
-  const ProgramResult result = quillmar(0, {"--style", "modern", "-w", "a.bas", "b.bas"});
+  const ProgramResult result = quillmar({"--style", "modern", "-w", "a.bas", "b.bas"});
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"a.bas", loop_laid_out}, {"b.bas", loop_laid_out}}));
   EXPECT_EQ(carried(at("b.bas")).inode, inode);
@@ -215,7 +185,7 @@ TEST_F(InPlace, AFileTheUserMayNotWriteStaysAsItWas) {
     }
     const Carried before = carried(at("a.bas"));
     const auto files_before = contents();
-    const ProgramResult result = quillmar(c.runner, {"--style", "modern", "-w", "a.bas", "tidy.bas"});
+    const ProgramResult result = quillmar_as(c.runner, {"--style", "modern", "-w", "a.bas", "tidy.bas"});
     EXPECT_EQ(result.exit_status, 1);
     // A file that would not change is not written, so it is no failure.
     EXPECT_EQ(result.err, "quillmar: a.bas: read-only; left as it was\n");
@@ -319,7 +289,7 @@ TEST_F(InPlace, AFileChangedWhileItIsLaidOutIsNotOverwritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put("a.bas", program);
-    Running run({(folder_.path() / "quillmar").string(), "--style", "modern", "-w", "a.bas"}, folder_.path());
+    Running run({QUILLMAR_BINARY, "--style", "modern", "-w", "a.bas"}, folder_.path());
     // Stopped once the new text has begun, so the change falls in the run.
     ASSERT_TRUE(run.wait_for_descriptor(is_unnamed_temporary)) << run.finish().err;
     run.signal(SIGSTOP);
@@ -337,7 +307,7 @@ TEST_F(InPlace, AFileChangedWhileItIsLaidOutIsNotOverwritten) {
 TEST_F(InPlace, ARunKilledHalfWayLeavesNoTemporary) {
   const std::string program = long_program();
   put("a.bas", program);
-  Running run({(folder_.path() / "quillmar").string(), "--style", "modern", "-w", "a.bas"}, folder_.path());
+  Running run({QUILLMAR_BINARY, "--style", "modern", "-w", "a.bas"}, folder_.path());
   ASSERT_TRUE(run.wait_for_descriptor(is_unnamed_temporary)) << run.finish().err;
   run.signal(SIGKILL);
   EXPECT_EQ(run.finish().exit_status, 128 + SIGKILL);
@@ -350,7 +320,7 @@ TEST_F(InPlace, AFileOfAWalkSwappedForAFifoFailsWithoutWaiting) {
   fs::create_directory(at("t"));
   put("t/a.bas", long_program());
   put("t/b.bas", loop);
-  Running run({(folder_.path() / "quillmar").string(), "--style", "modern", "--check", "t"}, folder_.path());
+  Running run({QUILLMAR_BINARY, "--style", "modern", "--check", "t"}, folder_.path());
   const std::string first = at("t/a.bas").string();
   ASSERT_TRUE(run.wait_for_descriptor([&](const std::string& target) { return target == first; })) << run.finish().err;
   run.signal(SIGSTOP);
@@ -370,12 +340,12 @@ TEST_F(InPlace, ClosedStandardStreamsAreFailures) {
     const char* message;  // a part of standard error
   };
   const Case cases[] = {
-      {"\"$0\" --style modern --check - <&- 2>&1", 1, "quillmar: -: Bad File Mode (Bad file descriptor)\n"},
-      {"\"$0\" --style modern --diff - <&- 2>&1", 1, "quillmar: -: Bad File Mode (Bad file descriptor)\n"},
-      {"\"$0\" --style modern - <&- 2>&1", 1, "quillmar: -: Bad File Mode (Bad file descriptor)\n"},
-      {"\"$0\" --style modern --stdout a.bas >&- 2>&3", 1, "quillmar: a.bas: Bad File Mode (Bad file descriptor)\n"},
+      {"\"$Q\" --style modern --check - <&- 2>&1", 1, "quillmar: -: Bad File Mode (Bad file descriptor)\n"},
+      {"\"$Q\" --style modern --diff - <&- 2>&1", 1, "quillmar: -: Bad File Mode (Bad file descriptor)\n"},
+      {"\"$Q\" --style modern - <&- 2>&1", 1, "quillmar: -: Bad File Mode (Bad file descriptor)\n"},
+      {"\"$Q\" --style modern --stdout a.bas >&- 2>&3", 1, "quillmar: a.bas: Bad File Mode (Bad file descriptor)\n"},
       // The name that --check lists cannot be written.
-      {"\"$0\" --style modern --check a.bas >&- 2>&3", 1, ""},
+      {"\"$Q\" --style modern --check a.bas >&- 2>&3", 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -406,7 +376,7 @@ TEST_F(InPlace, TheClassicLayoutInPlaceKeepsEveryByteOrRefuses) {
     for (const char* mode : {"-w", "--check", "--diff"}) {
       SCOPED_TRACE(mode);
       put("a.bas", c.bytes);
-      const ProgramResult result = quillmar(0, {"--style", "classic", mode, "a.bas"});
+      const ProgramResult result = quillmar({"--style", "classic", mode, "a.bas"});
       if (c.status == 0) {
         // Laid out and, with -w, written; --check and --diff find a change.
         const bool writes = std::string(mode) == "-w";
@@ -431,9 +401,9 @@ TEST_F(InPlace, NamesAreThePathsAsTyped) {
   put("a/b.bas", loop);
   put("a\\b.bas", loop);
   put("GAME.BAS", loop);
-  const ProgramResult backslash = quillmar(0, {"--style", "modern", "-w", "a\\b.bas"});
+  const ProgramResult backslash = quillmar({"--style", "modern", "-w", "a\\b.bas"});
   EXPECT_EQ(backslash.exit_status, 0) << backslash.err;
-  const ProgramResult other_case = quillmar(0, {"--style", "modern", "-w", "game.bas"});
+  const ProgramResult other_case = quillmar({"--style", "modern", "-w", "game.bas"});
   EXPECT_EQ(other_case.exit_status, 1);
   EXPECT_EQ(other_case.err, "quillmar: game.bas: Unable To Open File (No such file or directory)\n");
   EXPECT_EQ(contents(),

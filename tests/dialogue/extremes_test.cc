@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialogue/fixture_keys.h"
-#include "support/run_binary.h"
 #include "support/scratch_run.h"
 
 namespace quillmar::testing {
@@ -65,14 +64,13 @@ long lines_processed(const std::string& screen) {
 
 class Extremes : public ScratchRun {
  protected:
-  std::string path(const std::string& name) const { return folder_ / name; }
   std::string output() const { return file("out.txt"); }
 
   // Lays out in.bas into `output_name` with these answers to the option
   // questions, and checks that the run ended normally in flat memory.
   MeasuredResult run(const std::vector<std::string>& answers = all_defaults,
                      const std::string& output_name = "out.txt") const {
-    MeasuredResult result = run_quillmar_measured(keys_for("in.bas", output_name, answers), folder_.path().string());
+    MeasuredResult result = quillmar_measured({}, keys_for("in.bas", output_name, answers));
     EXPECT_EQ(result.program.exit_status, 0) << result.program.out << result.program.err;
     EXPECT_NE(result.program.out.find("Program Complete."), std::string::npos) << result.program.out;
     RecordProperty("peak_rss_kib", std::to_string(result.peak_rss_kib));
@@ -91,7 +89,7 @@ TEST_F(Extremes, TwoGigabytesWithoutALineEndAreReadInPiecesOfTheTextLimit) {
   // reads three times as slow, a smaller file shows the same.
   const std::uintmax_t size = sanitized ? std::uintmax_t{256} << 20 : std::uintmax_t{2} << 30;
   put("in.bas", "");
-  std::filesystem::resize_file(path("in.bas"), size);
+  std::filesystem::resize_file(at("in.bas"), size);
   // What the pieces hold is checked on the 10 MB line; here 2 GB of output
   // would only cost disk.
   const MeasuredResult result = run(all_defaults, "/dev/null");
@@ -140,7 +138,7 @@ TEST_F(Extremes, FileOfByte26OnlyHasNoLines) {
     put("in.bas", std::string(size, '\x1a'));
     const MeasuredResult result = run();
     EXPECT_EQ(lines_processed(result.program.out), 0);
-    EXPECT_TRUE(std::filesystem::exists(path("out.txt")));
+    EXPECT_TRUE(exists("out.txt"));
     EXPECT_EQ(output(), "");
   }
 }

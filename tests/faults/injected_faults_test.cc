@@ -41,7 +41,7 @@ class InjectedFault : public ScratchRun {
   }
 
   ProgramResult run(const std::string& fault) {
-    std::filesystem::remove(folder_.path() / "out.txt");
+    std::filesystem::remove(at("out.txt"));
     ProgramResult result = run_with_fault(folder_.path(), keys, fault);
     EXPECT_EQ(file("in.bas"), input_) << "the input file is never changed";
     return result;
@@ -224,12 +224,12 @@ TEST_F(InjectedFault, CodesOfAFailingOpen) {
   // clang-format on
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " on open " + std::to_string(c.open_number));
-    write_file(folder_.path() / "out.txt", "precious");
+    put("out.txt", "precious");
     ProgramResult result = run_with_fault(folder_.path(), keys, "open:" + std::to_string(c.open_number) + ":" + c.what);
     ASSERT_TRUE(was_injected(result, "open", c.open_number)) << result.err;
     expect_abnormal_ending(result, c.error_text, message_row_before_first_line);
-    EXPECT_EQ(read_file(folder_.path() / "out.txt"), "precious");
-    EXPECT_EQ(read_file(folder_.path() / "in.bas"), input_);
+    EXPECT_EQ(file("out.txt"), "precious");
+    EXPECT_EQ(file("in.bas"), input_);
   }
 }
 

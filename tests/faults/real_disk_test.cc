@@ -95,23 +95,23 @@ class RealDisk : public ScratchRun {
 
 TEST_F(RealDisk, AFullFileSystemKeepsEveryByteWrittenBeforeIt) {
   put_input(corpus_of_at_least(160 * 1024));
-  const ProgramResult clean = run_quillmar(run_keys("in.bas", "reference.txt"), folder_.path().string());
+  const ProgramResult clean = quillmar({}, run_keys("in.bas", "reference.txt"));
   ASSERT_EQ(clean.exit_status, 0) << clean.out;
-  const std::string reference = read_file(folder_.path() / "reference.txt");
+  const std::string reference = file("reference.txt");
   ASSERT_GT(reference.size(), 2u * 64 * 1024) << "the output must be far more than the medium holds";
 
   const MountedRun run = run_on_tmpfs(folder_.path(), run_keys("in.bas", "disk/out.txt"));
   if (!run.mounted) {
     std::cout << "[   NOTE   ] the machine refused a tmpfs mount (" << run.refusal
               << "); /dev/full stands in for a full disk\n";
-    const ProgramResult full = run_quillmar(run_keys("in.bas", "/dev/full"), folder_.path().string());
+    const ProgramResult full = quillmar({}, run_keys("in.bas", "/dev/full"));
     expect_abnormal_ending(full, "Disk Full", message_row_after_first_line);
     expect_input_unchanged();
     return;
   }
   expect_abnormal_ending(run.result, "Disk Full", message_row_after_first_line);
   expect_input_unchanged();
-  const std::string kept = read_file(folder_.path() / "kept/out.txt");
+  const std::string kept = file("kept/out.txt");
   // Filled to the last page of the medium, every byte before it in place.
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   EXPECT_GE(kept.size() + page, 64u * 1024);
@@ -141,7 +141,7 @@ TEST_F(RealDisk, AFullFileSystemLeavesTheCommandLineOutputAsItWas) {
 // --write on a medium with no room for the new file beside the old one.
 TEST_F(RealDisk, AFullFileSystemLeavesAFileWrittenInPlaceAsItWas) {
   const std::string program = corpus_of_at_least(40 * 1024);
-  write_file(folder_.path() / "program.bas", program);
+  put("program.bas", program);
   const MountedRun run = run_on_tmpfs(folder_.path(), "", "cp \"$2/program.bas\" \"$1/in.bas\"\n",
                                       {"--style", "modern", "--indent", "8", "-w", "disk/in.bas"});
   if (!run.mounted) {
@@ -160,11 +160,11 @@ TEST_F(RealDisk, AFullFileSystemLeavesAFileWrittenInPlaceAsItWas) {
 TEST_F(RealDisk, AFullFileSystemWhileWritingOverAFileKeepsTheNewTextBesideIt) {
   std::string program;
   while (program.size() < 22 * 1024) program += "FOR i = 1 TO 3\nPRINT i\nNEXT\n";
-  write_file(folder_.path() / "program.bas", program);
+  put("program.bas", program);
   const std::vector<std::string> style = {"--style", "modern", "--indent", "16"};
-  std::vector<std::string> to_standard_output = {QUILLMAR_BINARY, "--stdout", "program.bas"};
-  to_standard_output.insert(to_standard_output.begin() + 1, style.begin(), style.end());
-  const ProgramResult clean = run_binary(to_standard_output, "", folder_.path().string());
+  std::vector<std::string> to_standard_output = style;
+  to_standard_output.insert(to_standard_output.end(), {"--stdout", "program.bas"});
+  const ProgramResult clean = quillmar(to_standard_output);
   ASSERT_EQ(clean.exit_status, 0) << clean.err;
   const std::string laid_out = clean.out;
   // Both texts fit on the medium together, but not the new text twice.
@@ -193,19 +193,18 @@ TEST_F(RealDisk, AFullFileSystemWhileWritingOverAFileKeepsTheNewTextBesideIt) {
 // with every byte before it in place, instead of ending the program by SIGXFSZ.
 TEST_F(RealDisk, AFileSizeLimitIsAFullDisk) {
   put_input(corpus_of_at_least(160 * 1024));
-  const ProgramResult clean = run_quillmar(run_keys("in.bas", "reference.txt"), folder_.path().string());
+  const ProgramResult clean = quillmar({}, run_keys("in.bas", "reference.txt"));
   ASSERT_EQ(clean.exit_status, 0) << clean.out;
-  const std::string reference = read_file(folder_.path() / "reference.txt");
+  const std::string reference = file("reference.txt");
   constexpr std::size_t limit = 64 * 1024;
   ASSERT_GT(reference.size(), 2 * limit) << "the output must be far more than the limit";
 
   // The limit of ulimit -f in sh counts blocks of 512 bytes.
-  const std::string limited = "ulimit -f " + std::to_string(limit / 512) + " && exec \"$0\"";
-  const ProgramResult result =
-      run_binary({"/bin/sh", "-c", limited, QUILLMAR_BINARY}, run_keys("in.bas", "out.txt"), folder_.path().string());
+  const std::string limited = "ulimit -f " + std::to_string(limit / 512) + " && exec \"$Q\"";
+  const ProgramResult result = shell(limited, run_keys("in.bas", "out.txt"));
   expect_abnormal_ending(result, "Disk Full", message_row_after_first_line);
   expect_input_unchanged();
-  const std::string kept = read_file(folder_.path() / "out.txt");
+  const std::string kept = file("out.txt");
   // The write that reaches the limit puts what fits; only the next one fails.
   EXPECT_EQ(kept.size(), limit);
   EXPECT_EQ(kept, reference.substr(0, kept.size()));
@@ -221,13 +220,13 @@ mount -o remount,ro "$1" 2>/dev/null || mount -o remount,bind,ro "$1" || exit 20
 )";
   for (const char* name : {"old.txt", "new.txt"}) {
     SCOPED_TRACE(name);
-    fs::remove_all(folder_.path() / "kept");
+    fs::remove_all(at("kept"));
     const MountedRun run = run_on_tmpfs(folder_.path(), run_keys("in.bas", std::string("disk/") + name), setup);
     if (!run.mounted) GTEST_SKIP() << "the machine refused a tmpfs mount: " << run.refusal;
     expect_abnormal_ending(run.result, "Disk Write Protected", message_row_before_first_line);
     expect_input_unchanged();
-    EXPECT_EQ(read_file(folder_.path() / "kept/old.txt"), "precious");
-    EXPECT_FALSE(fs::exists(folder_.path() / "kept/new.txt"));
+    EXPECT_EQ(file("kept/old.txt"), "precious");
+    EXPECT_FALSE(exists("kept/new.txt"));
   }
 }
 
@@ -239,13 +238,12 @@ TEST_F(RealDisk, TooManyOpenFilesForTheOutput) {
                   "the injected EMFILE covers this build";
 #endif
   put_input(lines_of(fixture_text(), 1, 20));
-  write_file(folder_.path() / "out.txt", "precious");
-  const char* const script = "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec \"$0\"";
-  const ProgramResult result =
-      run_binary({"/bin/sh", "-c", script, QUILLMAR_BINARY}, run_keys("in.bas", "out.txt"), folder_.path().string());
+  put("out.txt", "precious");
+  const char* const script = "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec \"$Q\"";
+  const ProgramResult result = shell(script, run_keys("in.bas", "out.txt"));
   expect_abnormal_ending(result, " 67", message_row_before_first_line);
   expect_input_unchanged();
-  EXPECT_EQ(read_file(folder_.path() / "out.txt"), "precious");
+  EXPECT_EQ(file("out.txt"), "precious");
 }
 
 // Root may write anything, so the program runs as nobody, from a copy that
@@ -253,8 +251,7 @@ TEST_F(RealDisk, TooManyOpenFilesForTheOutput) {
 TEST_F(RealDisk, AccessDeniedToAUserWhoIsNotRoot) {
   put_input(lines_of(fixture_text(), 1, 20));
   const fs::path folder = folder_.path();
-  fs::copy_file(QUILLMAR_BINARY, folder / "quillmar");
-  write_file(folder / "out.txt", "precious");
+  put("out.txt", "precious");
   fs::create_directory(folder / "locked");
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
@@ -264,18 +261,6 @@ TEST_F(RealDisk, AccessDeniedToAUserWhoIsNotRoot) {
   fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 
-  std::vector<std::string> command = {(folder / "quillmar").string()};
-  if (::geteuid() == 0) {
-    const std::string setpriv = find_program("setpriv");
-    const std::string runuser = find_program("runuser");
-    if (!setpriv.empty()) {
-      command.insert(command.begin(), {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
-    } else if (!runuser.empty()) {
-      command.insert(command.begin(), {runuser, "-u", "nobody", "--"});
-    } else {
-      GTEST_SKIP() << "neither setpriv nor runuser can drop root";
-    }
-  }
   struct Case {
     const char* what;
     const char* output_name;
@@ -283,14 +268,14 @@ TEST_F(RealDisk, AccessDeniedToAUserWhoIsNotRoot) {
   const Case cases[] = {{"a read-only file", "out.txt"}, {"a new file in a read-only folder", "locked/new.txt"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProgramResult result = run_binary(command, run_keys("in.bas", c.output_name), folder.string());
+    const ProgramResult result = quillmar_as(unprivileged_user(), {}, run_keys("in.bas", c.output_name));
     if (result.exit_status == 126 || result.exit_status == 127) {
       GTEST_SKIP() << "the program cannot be started as nobody here: " << result.err;
     }
     expect_abnormal_ending(result, " 75", message_row_before_first_line);
     expect_input_unchanged();
-    EXPECT_EQ(read_file(folder / "out.txt"), "precious");
-    EXPECT_FALSE(fs::exists(folder / "locked/new.txt"));
+    EXPECT_EQ(file("out.txt"), "precious");
+    EXPECT_FALSE(exists("locked/new.txt"));
   }
 }
 

@@ -2,29 +2,31 @@
 // file fails, the file is left as it was and no temporary file stays beside it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "faults/fault_support.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
 
-ProgramResult write_in_place(const std::filesystem::path& folder, const std::string& fault) {
-  return run_with_fault(folder, "", fault, {"--style", "modern", "--indent", "2", "-w", "in.bas"});
-}
+class WriteInPlaceFault : public ScratchRun {
+ protected:
+  ProgramResult write_in_place(const std::string& fault) const {
+    return run_with_fault(folder_.path(), "", fault, {"--style", "modern", "--indent", "2", "-w", "in.bas"});
+  }
+};
 
-TEST(WriteInPlaceFault, EveryFailingCallOfTheNewFileLeavesTheOldOne) {
+TEST_F(WriteInPlaceFault, EveryFailingCallOfTheNewFileLeavesTheOldOne) {
   // Far more than one buffer of output, so that the new file takes several writes.
   std::string input;
   while (input.size() < 300 * 1024) input += read_file(fixture_program());
-  TempFolder clean_folder;
-  write_file(clean_folder.path() / "in.bas", input);
-  const ProgramResult clean = write_in_place(clean_folder.path(), "");
+  put("in.bas", input);
+  const ProgramResult clean = write_in_place("");
   ASSERT_EQ(clean.exit_status, 0) << clean.err.substr(0, 2000);
-  const std::string laid_out = read_file(clean_folder.path() / "in.bas");
+  const std::string laid_out = file("in.bas");
   ASSERT_NE(laid_out, input);
   const std::size_t writes = traced_calls(clean.err, "write").size();
   ASSERT_GE(writes, 3u);
@@ -36,13 +38,12 @@ TEST(WriteInPlaceFault, EveryFailingCallOfTheNewFileLeavesTheOldOne) {
   faults.push_back("open:2:EACCES");  // the temporary file, after the input
   faults.push_back("close:1:EIO");    // the new file's close: commit fails
   for (const std::string& fault : faults) {
-    TempFolder folder;
-    write_file(folder.path() / "in.bas", input);
-    const ProgramResult result = write_in_place(folder.path(), fault);
+    put("in.bas", input);
+    const ProgramResult result = write_in_place(fault);
     EXPECT_EQ(result.exit_status, 1) << fault;
     EXPECT_NE(result.err.find("quillmar: in.bas: "), std::string::npos) << fault;
     EXPECT_NE(result.err.find("; left as it was\n"), std::string::npos) << fault << result.err.substr(0, 500);
-    EXPECT_EQ(folder_contents(folder.path()), (std::map<std::string, std::string>{{"in.bas", input}})) << fault;
+    EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"in.bas", input}})) << fault;
   }
 }
 

@@ -10,8 +10,7 @@
 #include "lsp/line_edits.h"
 #include "lsp/lsp_client.h"
 #include "modern/modern_layout.h"
-#include "support/run_binary.h"
-#include "support/temp_folder.h"
+#include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
@@ -30,10 +29,10 @@ constexpr bool sanitized = false;
 
 const std::string uri = "file:///project/prog.bas";
 
-ProgramResult run_server(const std::string& input) {
-  TempFolder folder;
-  return run_binary({QUILLMAR_BINARY, "--lsp"}, input, folder.path().string());
-}
+class LanguageServerProtocol : public ScratchRun {
+ protected:
+  ProgramResult run_server(const std::string& input) const { return quillmar({"--lsp"}, input); }
+};
 
 // One answer the client should get: its id (null for a message the server
 // could not read) and its error code, 0 for a result.
@@ -49,7 +48,7 @@ struct ProtocolCase {
   std::vector<Answer> answers;  // every response, in order
 };
 
-TEST(LanguageServerProtocol, FramingErrorsAndLifecycle) {
+TEST_F(LanguageServerProtocol, FramingErrorsAndLifecycle) {
   const std::string body = R"({"jsonrpc":"2.0","id":5,"method":"shutdown"})";
   const ProtocolCase cases[] = {
       {"shutdown then exit", start_session() + end_session(), 0, {{1}, {999}}},
@@ -138,15 +137,13 @@ TEST(LanguageServerProtocol, FramingErrorsAndLifecycle) {
 }
 
 // Some clients start the server with --stdio, the only channel it has.
-TEST(LanguageServerProtocol, TakesTheStdioArgumentOfClients) {
-  TempFolder folder;
-  const ProgramResult result =
-      run_binary({QUILLMAR_BINARY, "--lsp", "--stdio"}, start_session() + end_session(), folder.path().string());
+TEST_F(LanguageServerProtocol, TakesTheStdioArgumentOfClients) {
+  const ProgramResult result = quillmar({"--lsp", "--stdio"}, start_session() + end_session());
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_TRUE(response_to(messages_in(result.out), 999).contains("result")) << result.out;
 }
 
-TEST(LanguageServerProtocol, InitializeNegotiatesTheEncodingAndTellsTheCapabilities) {
+TEST_F(LanguageServerProtocol, InitializeNegotiatesTheEncodingAndTellsTheCapabilities) {
   const struct {
     std::vector<std::string> offered;
     const char* chosen;
@@ -174,7 +171,7 @@ ModernOptions indent_of(int size, bool tabs = false) {
   return options;
 }
 
-TEST(LanguageServerProtocol, FormattingEditsAppliedGiveTheLayout) {
+TEST_F(LanguageServerProtocol, FormattingEditsAppliedGiveTheLayout) {
   const std::string mixed = "SUB a\r\nFOR i = 1 TO 2\r\n\r\n\r\n\r\n  PRINT \"é\"   \r\nNEXT\r\nEND SUB";
   ModernOptions upper = indent_of(3);
   upper.keywords = KeywordCase::upper;
@@ -214,7 +211,7 @@ TEST(LanguageServerProtocol, FormattingEditsAppliedGiveTheLayout) {
   }
 }
 
-TEST(LanguageServerProtocol, FormattingChangesOnlyTheLinesThatDiffer) {
+TEST_F(LanguageServerProtocol, FormattingChangesOnlyTheLinesThatDiffer) {
   const std::string text = "DO\n    x\ny\n    z\nLOOP\nDO\n    w\nLOOP\n";
   const ProgramResult result = run_server(start_session() + open_document(uri, text) +
                                           request(2, "textDocument/formatting", formatting_params()) + end_session());
@@ -225,7 +222,7 @@ TEST(LanguageServerProtocol, FormattingChangesOnlyTheLinesThatDiffer) {
   EXPECT_EQ(edits[0]["newText"], "    y\n");
 }
 
-TEST(LanguageServerProtocol, ClassicStyleFromTheSettings) {
+TEST_F(LanguageServerProtocol, ClassicStyleFromTheSettings) {
   const std::string text = "SUB a\nFOR i = 1 TO 2\n\nPRINT i\nNEXT i\nEND SUB\n";
   const auto lines = [](long first, long end) {
     return json{
@@ -239,8 +236,7 @@ TEST(LanguageServerProtocol, ClassicStyleFromTheSettings) {
   const std::vector<json> messages = messages_in(result.out);
   const std::string formatted = apply_text_edits(text, response_to(messages, 2)["result"], false);
   // What the command line writes for the same program, with the buffer's line ends.
-  TempFolder folder;
-  const ProgramResult classic = run_binary({QUILLMAR_BINARY, "-q", "-"}, text, folder.path().string());
+  const ProgramResult classic = quillmar({"-q", "-"}, text);
   std::string expected = classic.out;
   for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.replace(at, 2, "\n");
   EXPECT_EQ(formatted, expected);
@@ -258,13 +254,12 @@ TEST(LanguageServerProtocol, ClassicStyleFromTheSettings) {
 
 // The document's .editorconfig gives its settings; the client's settings go
 // over them, and a document elsewhere keeps the defaults.
-TEST(LanguageServerProtocol, SettingsFromTheDocumentsEditorConfig) {
-  TempFolder project;
-  write_file(project.path() / ".editorconfig",
-             "root = true\n[*.bas]\nindent_size = 2\nquillmar_keywords = upper\nquillmar_indent_case = no\n");
+TEST_F(LanguageServerProtocol, SettingsFromTheDocumentsEditorConfig) {
+  put("project/.editorconfig",
+      "root = true\n[*.bas]\nindent_size = 2\nquillmar_keywords = upper\nquillmar_indent_case = no\n");
   const std::string text = "select case x\ncase 1\nprint x\nend select\n";
-  const std::string inside = "file://" + (project.path() / "prog.bas").string();
-  const std::string elsewhere = "file://" + (project.path() / "prog.txt").string();
+  const std::string inside = "file://" + at("project/prog.bas").string();
+  const std::string elsewhere = "file://" + at("project/prog.txt").string();
   const auto format = [&](const std::string& document, const json& settings) {
     const ProgramResult result = run_server(
         start_session({}, settings) + open_document(document, text) +
@@ -283,7 +278,7 @@ TEST(LanguageServerProtocol, SettingsFromTheDocumentsEditorConfig) {
   EXPECT_EQ(format(elsewhere, nullptr), lay_out_modern(text, indent_of(8)));
 }
 
-TEST(LanguageServerProtocol, RangeFormattingLaysOutOnlyTheRangeAtItsLevel) {
+TEST_F(LanguageServerProtocol, RangeFormattingLaysOutOnlyTheRangeAtItsLevel) {
   const std::string text =
       "x=1\n"
       "SUB a\n"           // 1
@@ -322,7 +317,7 @@ TEST(LanguageServerProtocol, RangeFormattingLaysOutOnlyTheRangeAtItsLevel) {
   }
 }
 
-TEST(LanguageServerProtocol, PositionEncodingsCountBytesOverOneTwentySeven) {
+TEST_F(LanguageServerProtocol, PositionEncodingsCountBytesOverOneTwentySeven) {
   // "é" is two bytes and one UTF-16 unit, "€" three bytes and one unit,
   // "𝄞" four bytes and two units.
   const std::string text = "PRINT \"é€𝄞\": NEXT\n";
@@ -365,7 +360,7 @@ TEST(LanguageServerProtocol, PositionEncodingsCountBytesOverOneTwentySeven) {
   }
 }
 
-TEST(LanguageServerProtocol, DiagnosticsFollowChangesAndClose) {
+TEST_F(LanguageServerProtocol, DiagnosticsFollowChangesAndClose) {
   const json full_change = {{"textDocument", {{"uri", uri}, {"version", 2}}},
                             {"contentChanges", {{{"text", "FOR i = 1 TO 2\nNEXT\n"}}}}};
   const ProgramResult result = run_server(
@@ -379,7 +374,7 @@ TEST(LanguageServerProtocol, DiagnosticsFollowChangesAndClose) {
   EXPECT_EQ(published[2]["diagnostics"], json::array());
 }
 
-TEST(LanguageServerProtocol, ConfigurationChangesTheStyleOfLaterRequests) {
+TEST_F(LanguageServerProtocol, ConfigurationChangesTheStyleOfLaterRequests) {
   const std::string text = "DO\nx\nLOOP\n";
   const ProgramResult result =
       run_server(start_session() + open_document(uri, text) +
@@ -388,17 +383,14 @@ TEST(LanguageServerProtocol, ConfigurationChangesTheStyleOfLaterRequests) {
   EXPECT_EQ(apply_text_edits(text, response_to(messages_in(result.out), 2)["result"], false), "DO\n x\nLOOP\n");
 }
 
-TEST(LanguageServerProtocol, TenMegabyteDocumentInASmallMultipleOfItsSize) {
+TEST_F(LanguageServerProtocol, TenMegabyteDocumentInASmallMultipleOfItsSize) {
   std::string text;
   while (text.size() < 10'000'000) {
     text += "SUB s\nFOR i = 1 TO 10\nIF i > 5 THEN\nPRINT \"value \"; i\nEND IF\nNEXT\nEND SUB\n\n";
   }
-  TempFolder folder;
   const MeasuredResult measured =
-      run_binary_measured({QUILLMAR_BINARY, "--lsp"},
-                          start_session() + open_document(uri, text) +
-                              request(2, "textDocument/formatting", formatting_params()) + end_session(),
-                          folder.path().string());
+      quillmar_measured({"--lsp"}, start_session() + open_document(uri, text) +
+                                       request(2, "textDocument/formatting", formatting_params()) + end_session());
   ASSERT_EQ(measured.program.exit_status, 0);
   const json edits = response_to(messages_in(measured.program.out), 2)["result"];
   EXPECT_EQ(apply_text_edits(text, edits, false), lay_out_modern(text, indent_of(4)));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +32,16 @@ ProgramResult run_binary(const std::vector<std::string>& arguments, const std::s
   make_pipe(in);
   make_pipe(out);
   make_pipe(err);
+  // An entry of `environment` replaces the inherited one of its name: with
+  // both, which one a program sees would depend on how it looks.
+  auto named = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
   std::vector<std::string> env_strings;
-  for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string inherited = *e;
+    const bool replaced = std::any_of(environment.begin(), environment.end(),
+                                      [&](const std::string& extra) { return named(extra) == named(inherited); });
+    if (!replaced) env_strings.push_back(inherited);
+  }
   for (const auto& extra : environment) env_strings.push_back(extra);
   std::vector<char*> argv, envp;
   for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));

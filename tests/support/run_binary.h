@@ -13,6 +13,7 @@ struct ProgramResult {
   std::string err;
 };
 
+// `environment` holds NAME=value entries that add to the test's own or replace its entries of those names.
 ProgramResult run_binary(const std::vector<std::string>& arguments, const std::string& input, const std::string& folder,
                          const std::vector<std::string>& environment = {});
 
