@@ -10,6 +10,7 @@
 #include "lsp/line_edits.h"
 #include "lsp/lsp_client.h"
 #include "modern/modern_layout.h"
+#include "platform/paths.h"
 #include "support/run_binary.h"
 #include "support/temp_folder.h"
 
@@ -263,8 +264,8 @@ TEST(LanguageServerProtocol, SettingsFromTheDocumentsEditorConfig) {
   write_file(project.path() / ".editorconfig",
              "root = true\n[*.bas]\nindent_size = 2\nquillmar_keywords = upper\nquillmar_indent_case = no\n");
   const std::string text = "select case x\ncase 1\nprint x\nend select\n";
-  const std::string inside = "file://" + (project.path() / "prog.bas").string();
-  const std::string elsewhere = "file://" + (project.path() / "prog.txt").string();
+  const std::string inside = platform::file_uri_of_path((project.path() / "prog.bas").string());
+  const std::string elsewhere = platform::file_uri_of_path((project.path() / "prog.txt").string());
   const auto format = [&](const std::string& document, const json& settings) {
     const ProgramResult result = run_server(
         start_session({}, settings) + open_document(document, text) +
