@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/paths.h"
 #include "text/text.h"
 
 namespace quillmar {
@@ -65,10 +66,6 @@ class Folder {
   DIR* dir_ = nullptr;
 };
 
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 WalkEntry failed_entry(const std::string& path, int error) {
   return {path, Failure(code_from_errno(error, OpenMode::reading), error)};
 }
@@ -92,7 +89,7 @@ void walk(int parent_fd, const std::string& name, int flags, const std::string& 
     return;
   }
   for (ListedName& entry : names) {
-    const std::string entry_path = joined(path, entry.name);
+    const std::string entry_path = platform::joined_path(path, entry.name);
     if (entry.type == DT_UNKNOWN && !type_of(folder.fd(), entry.name, entry.type)) {
       if (errno != ENOENT) entries.push_back(failed_entry(entry_path, errno));
       continue;
