@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/folder.h"
+#include "platform/paths.h"
 #include "text/text.h"
 
 namespace quillmar {
@@ -29,10 +30,6 @@ int list_visible(Folder& folder, std::vector<ListedName>& names) {
   return 0;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 WalkEntry failed_entry(const std::string& path, int error) {
   return {path, Failure(code_from_errno(error, OpenMode::reading), error)};
 }
@@ -52,7 +49,7 @@ void walk(const Folder* parent, const std::string& name, const std::string& path
     return;
   }
   for (ListedName& entry : names) {
-    const std::string entry_path = joined(path, entry.name);
+    const std::string entry_path = platform::joined_path(path, entry.name);
     if (!entry.kind) {
       // The listing left the kind unknown: it comes from the entry itself,
       // never from what a link leads to.

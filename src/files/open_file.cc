@@ -4,6 +4,7 @@
 
 #include "files/interrupt.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 
 namespace quillmar {
 
@@ -12,12 +13,6 @@ namespace {
 bool is_directory(const std::string& path) {
   const platform::StatusResult info = platform::status_of_path(path.empty() ? "." : path);
   return info.error == 0 && info.status.kind == platform::FileKind::directory;
-}
-
-std::string directory_of(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -31,7 +26,7 @@ platform::OpenResult open_waiting(const std::string& path, platform::OpenPurpose
 }
 
 void fail_open(int error_number, const std::string& path, OpenMode mode) {
-  if (error_number == ENOENT && mode == OpenMode::reading && !is_directory(directory_of(path))) {
+  if (error_number == ENOENT && mode == OpenMode::reading && !is_directory(platform::folder_of(path))) {
     throw Failure(FailureCode::path_not_found, error_number);
   }
   fail_from_errno(error_number, mode);

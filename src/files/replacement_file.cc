@@ -12,6 +12,7 @@
 #include "platform/extended_attributes.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 
 namespace quillmar {
 
@@ -25,12 +26,6 @@ constexpr std::size_t write_behind_bytes = std::size_t{2} << 20;
 
 constexpr std::size_t copy_piece = std::size_t{1} << 16;
 
-std::string folder_of(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The file that writing to `path` reaches: a symbolic link is followed, also
 // one whose target does not exist yet, so that the link itself is kept.
 std::string link_target(std::string path) {
@@ -40,7 +35,7 @@ std::string link_target(std::string path) {
     const platform::LinkResult link = platform::read_link(path);
     if (link.error != 0) fail_from_errno(link.error, OpenMode::writing);
     const std::string& target = link.target;
-    path = target.front() == '/' ? target : folder_of(path) + "/" + target;
+    path = platform::is_rooted(target) ? target : platform::folder_of(path) + platform::path_separator + target;
   }
   throw Failure(FailureCode::file_system_failure, ELOOP);
 }
@@ -79,7 +74,7 @@ ReplacementFile::ReplacementFile(const std::string& path) : target_(link_target(
   } else {
     mode_ = creation_mode();
   }
-  const auto slash = target_.find_last_of('/');
+  const auto slash = target_.find_last_of(platform::path_separator);
   folder_ = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   // Without a name, a run that is killed leaves nothing behind.
   platform::OpenResult made = platform::open_unnamed_temporary(folder_.empty() ? "." : folder_);
@@ -162,7 +157,7 @@ bool ReplacementFile::take_what_the_old_file_carries(const FileStamp& old) {
 }
 
 void ReplacementFile::name_temporary() {
-  const auto slash = target_.find_last_of('/');
+  const auto slash = target_.find_last_of(platform::path_separator);
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   for (int tries = 0;; ++tries) {
     std::string candidate = folder_ + "." + name + ".quillmar-" + random_letters();

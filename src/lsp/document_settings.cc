@@ -13,13 +13,6 @@ std::optional<int> integer_in(const json& value, int least, int most) {
   return static_cast<int>(number);
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 StyleChoices EditorConfigSource::settings_for(std::string_view path) const {
@@ -55,28 +48,6 @@ StyleChoices settings_from_json(const json& settings) {
     result.blank_lines = integer_in(*blank_lines, 0, 1000000);
   }
   return result;
-}
-
-std::string path_of_uri(std::string_view uri) {
-  constexpr std::string_view scheme = "file://";
-  if (uri.substr(0, scheme.size()) != scheme) return {};
-  uri.remove_prefix(scheme.size());
-  // file://host/path: only the local host's files are paths here.
-  const std::size_t slash = uri.find('/');
-  if (slash == std::string_view::npos) return {};
-  const std::string_view host = uri.substr(0, slash);
-  if (!host.empty() && host != "localhost") return {};
-  uri.remove_prefix(slash);
-  std::string path;
-  for (std::size_t i = 0; i < uri.size(); ++i) {
-    if (uri[i] == '%' && i + 2 < uri.size() && hex_value(uri[i + 1]) >= 0 && hex_value(uri[i + 2]) >= 0) {
-      path.push_back(static_cast<char>(hex_value(uri[i + 1]) * 16 + hex_value(uri[i + 2])));
-      i += 2;
-    } else {
-      path.push_back(uri[i]);
-    }
-  }
-  return path;
 }
 
 FormattingOptions formatting_options_from_json(const json* options) {

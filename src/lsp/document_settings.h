@@ -42,10 +42,6 @@ class EditorConfigSource : public SettingsSource {
   StyleChoices settings_for(std::string_view path) const override;
 };
 
-// The file system path of a file: URI, or empty for any other URI.
-// Percent escapes are decoded.
-std::string path_of_uri(std::string_view uri);
-
 // The client's formatting options of one request.
 struct FormattingOptions {
   int tab_size = 4;

@@ -8,6 +8,7 @@
 #include "files/error_text.h"
 #include "lsp/document_formatting.h"
 #include "lsp/line_edits.h"
+#include "platform/paths.h"
 
 namespace quillmar::lsp {
 
@@ -157,7 +158,8 @@ Reply LanguageServer::initialize(const json& params) {
 }
 
 Settings LanguageServer::settings_of(const std::string& uri, const FormattingOptions& formatting) const {
-  return document_settings(client_settings_, settings_source_.settings_for(path_of_uri(uri)), formatting);
+  return document_settings(client_settings_, settings_source_.settings_for(platform::path_of_file_uri(uri)),
+                           formatting);
 }
 
 std::string LanguageServer::text_edits(std::string_view text, const std::vector<LineEdit>& edits) const {

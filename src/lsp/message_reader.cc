@@ -1,13 +1,13 @@
 #include "lsp/message_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <optional>
 #include <string_view>
+
+#include "platform/file_io.h"
 
 namespace quillmar::lsp {
 
@@ -70,9 +70,9 @@ HeaderReading read_header_lines(std::string_view header) {
 
 std::size_t FileByteSource::read(char* data, std::size_t size) {
   for (;;) {
-    const ssize_t got = ::read(fd_, data, size);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return 0;
+    const platform::IoResult got = platform::read_once(fd_, data, size);
+    if (got.error == 0) return got.count;
+    if (got.error != EINTR) return 0;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,8 +54,10 @@ OpenResult open_file(const std::string& path, OpenPurpose purpose) {
     case OpenPurpose::reading_regular_only: flags |= O_RDONLY | O_NOFOLLOW | O_NONBLOCK; break;
     case OpenPurpose::writing_created: flags |= O_WRONLY | O_CREAT; break;
     case OpenPurpose::writing_existing: flags |= O_WRONLY | O_NOFOLLOW; break;
+    case OpenPurpose::reading_nonblocking: flags |= O_RDONLY | O_NONBLOCK; break;
+    case OpenPurpose::writing_new_private: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
   }
-  return opened(::open(path.c_str(), flags, 0666));
+  return opened(::open(path.c_str(), flags, purpose == OpenPurpose::writing_new_private ? 0600 : 0666));
 }
 
 OpenResult open_unnamed_temporary(const std::string& folder) {
@@ -129,6 +132,10 @@ bool list_folder(const std::string& folder, const std::function<bool(std::string
     if (!visit(entry->d_name)) break;
   }
   return true;
+}
+
+int make_temporary_folder(std::string& name_template) {
+  return error_unless(::mkdtemp(name_template.data()) != nullptr);
 }
 
 }  // namespace quillmar::platform

@@ -18,6 +18,8 @@ enum class OpenPurpose {
   reading_regular_only,  // the same, not through a link and without waiting for a FIFO's other end
   writing_created,       // written, created when missing (permission bits 0666 less the creation mask)
   writing_existing,      // an existing file, written, not through a link
+  reading_nonblocking,   // an existing file, read only, links followed, without waiting for a FIFO's other end
+  writing_new_private,   // a new file, refused when the name is taken, written (permission bits 0600)
 };
 
 // One open; an interrupted one is not repeated here.
@@ -91,5 +93,10 @@ std::uint64_t process_id();
 // one), in the order the file system gives them, until it returns false.
 // False when the folder cannot be read.
 bool list_folder(const std::string& folder, const std::function<bool(std::string_view)>& visit);
+
+// A new folder, only the owner's, whose name is `name_template` with its last
+// six X changed into letters that make a name no file has; the name is
+// written into it. 0, or the error number.
+int make_temporary_folder(std::string& name_template);
 
 }  // namespace quillmar::platform

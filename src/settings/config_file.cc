@@ -1,50 +1,50 @@
 #include "settings/config_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "platform/file_io.h"
+#include "platform/file_system.h"
 
 namespace quillmar {
 
+namespace {
+
+ConfigEntry entry_of_failed_look(int error) { return error == ENOENT ? ConfigEntry::none : ConfigEntry::regular; }
+
+}  // namespace
+
 ConfigEntry config_entry_in(const std::filesystem::path& folder) {
   const std::string name = (folder / config_name).string();
-  struct stat info;
-  // lstat first: in the common case it is the only call, as for a folder
-  // without the file it already fails.
-  if (::lstat(name.c_str(), &info) != 0) return errno == ENOENT ? ConfigEntry::none : ConfigEntry::regular;
-  if (S_ISLNK(info.st_mode) && ::stat(name.c_str(), &info) != 0) {
-    return errno == ENOENT ? ConfigEntry::none : ConfigEntry::regular;
+  // The link itself first: in the common case it is the only call, as for a
+  // folder without the file it already fails.
+  platform::StatusResult info = platform::status_of_link(name);
+  if (info.error != 0) return entry_of_failed_look(info.error);
+  if (info.status.kind == platform::FileKind::link) {
+    info = platform::status_of_path(name);
+    if (info.error != 0) return entry_of_failed_look(info.error);
   }
-  return S_ISREG(info.st_mode) ? ConfigEntry::regular : ConfigEntry::not_regular;
+  return info.status.kind == platform::FileKind::regular ? ConfigEntry::regular : ConfigEntry::not_regular;
 }
 
 std::optional<std::string> regular_file_text(const std::filesystem::path& file) {
-  struct stat info;
-  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  // O_NONBLOCK and O_NOCTTY keep an open of what is no longer a regular
-  // file from waiting or taking a terminal; fstat then refuses it.
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
-  std::optional<std::string> text;
-  if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
-    text.emplace();
-    char block[4096];
-    for (;;) {
-      const ssize_t count = ::read(descriptor, block, sizeof block);
-      if (count > 0) {
-        text->append(block, static_cast<std::size_t>(count));
-      } else if (count == 0) {
-        break;
-      } else if (errno != EINTR) {
-        text.reset();
-        break;
-      }
-    }
+  const platform::StatusResult looked = platform::status_of_path(file.string());
+  if (looked.error != 0 || looked.status.kind != platform::FileKind::regular) return std::nullopt;
+  // Opened without waiting and without taking a terminal, so that what is no
+  // longer a regular file holds nothing up; its status then refuses it.
+  const platform::FileHandle descriptor(
+      platform::open_file(file.string(), platform::OpenPurpose::reading_nonblocking).fd);
+  if (!descriptor.is_open()) return std::nullopt;
+  const platform::StatusResult opened = platform::status_of_descriptor(descriptor.get());
+  if (opened.error != 0 || opened.status.kind != platform::FileKind::regular) return std::nullopt;
+  std::string text;
+  char block[4096];
+  for (;;) {
+    const platform::IoResult got = platform::read_once(descriptor.get(), block, sizeof block);
+    if (got.error == EINTR) continue;
+    if (got.error != 0) return std::nullopt;
+    if (got.count == 0) return text;
+    text.append(block, got.count);
   }
-  ::close(descriptor);
-  return text;
 }
 
 }  // namespace quillmar

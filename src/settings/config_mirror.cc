@@ -1,16 +1,14 @@
 #include "settings/config_mirror.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <random>
 #include <vector>
 
+#include "platform/file_io.h"
+#include "platform/file_system.h"
+#include "platform/paths.h"
 #include "settings/config_file.h"
 
 namespace quillmar {
@@ -21,20 +19,18 @@ namespace {
 
 // Writes `text` to a new file, refusing one that is there already.
 int write_new_file(const fs::path& file, const std::string& text) {
-  const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (descriptor < 0) return errno;
+  const platform::OpenResult opened = platform::open_file(file.string(), platform::OpenPurpose::writing_new_private);
+  if (opened.fd < 0) return opened.error;
+  platform::FileHandle descriptor(opened.fd);
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      const int error = count < 0 ? errno : EIO;
-      ::close(descriptor);
-      return error;
-    }
-    done += static_cast<std::size_t>(count);
+    const platform::IoResult put = platform::write_once(descriptor.get(), text.data() + done, text.size() - done);
+    if (put.error == EINTR) continue;
+    if (put.error != 0) return put.error;
+    if (put.count == 0) return EIO;
+    done += put.count;
   }
-  return ::close(descriptor) == 0 ? 0 : errno;
+  return platform::close_descriptor(descriptor.release());
 }
 
 }  // namespace
@@ -55,8 +51,8 @@ void ConfigMirror::make(const fs::path& file) {
     return;
   }
   std::string pattern = (temporary / "quillmar-settings-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    error_ = errno;
+  if (const int failed = platform::make_temporary_folder(pattern); failed != 0) {
+    error_ = failed;
     return;
   }
   top_ = pattern;
@@ -95,8 +91,8 @@ bool ConfigMirror::choose_config_name() {
     std::snprintf(name, sizeof name, ".editorconfig-%08x%08x", random(), random());
     bool taken = false;
     for (fs::path folder = top_.parent_path();; folder = folder.parent_path()) {
-      struct stat info;
-      if (::lstat((folder / name).c_str(), &info) == 0 || errno != ENOENT) taken = true;
+      // A name that cannot be looked at may be there too.
+      if (platform::status_of_link((folder / name).string()).error != ENOENT) taken = true;
       if (taken || folder == folder.root_path() || folder.empty()) break;
     }
     if (!taken) {
@@ -110,13 +106,13 @@ bool ConfigMirror::choose_config_name() {
 
 std::string ConfigMirror::real_config(std::string_view copy) const {
   const std::string top = top_.string();
-  const std::string tail = "/" + config_name_;
+  const std::string tail = platform::path_separator + config_name_;
   if (copy.size() < top.size() + tail.size() || copy.substr(0, top.size()) != top ||
       copy.substr(copy.size() - tail.size()) != tail) {
     return std::string(copy);
   }
   const std::string_view folder = copy.substr(top.size(), copy.size() - top.size() - tail.size());
-  return std::string(folder) + "/" + quillmar::config_name;
+  return std::string(folder) + platform::path_separator + quillmar::config_name;
 }
 
 }  // namespace quillmar

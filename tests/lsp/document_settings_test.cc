@@ -65,12 +65,5 @@ TEST(DocumentSettings, KeywordsGiveTheClassicCodeCase) {
   }
 }
 
-TEST(DocumentSettings, PathsOfUris) {
-  EXPECT_EQ(path_of_uri("file:///home/a%20b/prog.bas"), "/home/a b/prog.bas");
-  EXPECT_EQ(path_of_uri("file://localhost/x.bas"), "/x.bas");
-  EXPECT_EQ(path_of_uri("file://server/x.bas"), "");
-  EXPECT_EQ(path_of_uri("untitled:Untitled-1"), "");
-}
-
 }  // namespace
 }  // namespace quillmar::lsp

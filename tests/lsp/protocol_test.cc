@@ -10,6 +10,7 @@
 #include "lsp/line_edits.h"
 #include "lsp/lsp_client.h"
 #include "modern/modern_layout.h"
+#include "platform/paths.h"
 #include "support/scratch_run.h"
 
 namespace quillmar::testing {
@@ -258,8 +259,8 @@ TEST_F(LanguageServerProtocol, SettingsFromTheDocumentsEditorConfig) {
   put("project/.editorconfig",
       "root = true\n[*.bas]\nindent_size = 2\nquillmar_keywords = upper\nquillmar_indent_case = no\n");
   const std::string text = "select case x\ncase 1\nprint x\nend select\n";
-  const std::string inside = "file://" + at("project/prog.bas").string();
-  const std::string elsewhere = "file://" + at("project/prog.txt").string();
+  const std::string inside = platform::file_uri_of_path(at("project/prog.bas").string());
+  const std::string elsewhere = platform::file_uri_of_path(at("project/prog.txt").string());
   const auto format = [&](const std::string& document, const json& settings) {
     const ProgramResult result = run_server(
         start_session({}, settings) + open_document(document, text) +
