@@ -1,22 +1,21 @@
 #include "console/curses_terminal.h"
 
 #include <curses.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "console/signals.h"
+#include "platform/console.h"
+#include "platform/file_io.h"
+#include "platform/standard_streams.h"
 
 namespace quillmar {
 
 namespace {
 
-// What a signal handler needs to put the terminal back without ncurses.
-struct termios saved_modes;
+// What a signal handler needs to put the terminal back without ncurses, with
+// the modes that platform::save_terminal_modes keeps.
 char leave_sequence[128];
 std::size_t leave_length = 0;
 
@@ -37,14 +36,11 @@ void remember_leave_sequence() {
 }
 
 void restore_from_signal() noexcept {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-  if (leave_length > 0) {
-    ssize_t ignored = ::write(STDOUT_FILENO, leave_sequence, leave_length);
-    (void)ignored;
-  }
+  platform::restore_terminal_modes(platform::standard_input);
+  if (leave_length > 0) platform::write_once(platform::standard_output, leave_sequence, leave_length);
 }
 
-constexpr long redraw_interval_ns = 33'000'000;  // about 30 times a second
+constexpr std::int64_t redraw_interval_ns = 33'000'000;  // about 30 times a second
 constexpr int key_poll_ms = 100;
 
 // The notice for a terminal smaller than the screen, one paragraph a row,
@@ -121,18 +117,13 @@ Key key_after_escape() {
 }
 
 bool terminal_hung_up() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  return ::poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-long nanoseconds_between(const timespec& from, const timespec& to) {
-  return (to.tv_sec - from.tv_sec) * 1'000'000'000L + (to.tv_nsec - from.tv_nsec);
+  return platform::wait_for_input(platform::standard_input, 0).state == platform::InputState::hung_up;
 }
 
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
-  ::tcgetattr(STDIN_FILENO, &saved_modes);
+  platform::save_terminal_modes(platform::standard_input);
   initscr();
   active_ = true;
   remember_leave_sequence();
@@ -142,10 +133,7 @@ CursesTerminal::CursesTerminal() {
   nonl();
   // Ctrl-S and Ctrl-Q are keys like the others: without this the terminal
   // driver would take them for flow control, and Ctrl-S would freeze the view.
-  struct termios modes;
-  if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  if (platform::stop_flow_control(platform::standard_input) == 0) {
     def_prog_mode();  // so that ncurses keeps it when it sets the mode again
   }
   keypad(stdscr, TRUE);
@@ -184,7 +172,7 @@ void CursesTerminal::draw(const Screen& screen) {
   refresh();
   drawn_version_ = screen.version();
   drawn_once_ = true;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &last_draw_);
+  last_draw_ns_ = platform::coarse_clock_nanoseconds();
 }
 
 Key CursesTerminal::read_key(const Screen& screen) {
@@ -221,9 +209,7 @@ Key CursesTerminal::read_key(const Screen& screen) {
 }
 
 void CursesTerminal::screen_changed(const Screen& screen) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  if (nanoseconds_between(last_draw_, now) < redraw_interval_ns) return;
+  if (platform::coarse_clock_nanoseconds() - last_draw_ns_ < redraw_interval_ns) return;
   // Let ncurses see a resize; keys typed while lines are processed are dropped.
   nodelay(stdscr, TRUE);
   while (getch() != ERR) {
@@ -237,7 +223,7 @@ bool CursesTerminal::finish(const Screen& screen) {
   if (!active_) return true;
   draw(screen);
   restore();
-  return write_final_screen(STDOUT_FILENO, screen);
+  return write_final_screen(platform::standard_output, screen);
 }
 
 }  // namespace quillmar

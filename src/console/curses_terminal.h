@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 #include "console/terminal.h"
 
@@ -28,7 +27,7 @@ class CursesTerminal : public Terminal {
   bool too_small_ = false;
   std::uint64_t drawn_version_ = 0;
   bool drawn_once_ = false;
-  timespec last_draw_{};
+  std::int64_t last_draw_ns_ = 0;  // by platform::coarse_clock_nanoseconds
 };
 
 }  // namespace quillmar

@@ -1,8 +1,8 @@
 #include "console/signals.h"
 
-#include <signal.h>
-
 #include <atomic>
+
+#include "platform/process_events.h"
 
 namespace quillmar {
 
@@ -10,80 +10,18 @@ namespace {
 
 std::atomic<TerminalRestorer> terminal_restorer{nullptr};
 
-// The signals raised by the instruction that runs: returning from the
-// handler runs it again, and it faults again, now to the earlier action.
-constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-
-// Every other signal whose default action ends the process, but SIGINT
-// (a flag), SIGXFSZ (ignored) and SIGKILL (cannot be caught); the real-time
-// signals are added at run time.
-constexpr int ending_signals[] = {SIGHUP,  SIGQUIT,   SIGTRAP, SIGABRT,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
-                                  SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
-
-// What each handled signal did before: its default, or a sanitizer's report.
-struct sigaction previous_actions[NSIG];
-
-bool is_fault_signal(int signal_number) {
-  for (int fault : fault_signals) {
-    if (fault == signal_number) return true;
-  }
-  return false;
-}
-
-extern "C" void on_interrupt(int) { request_interrupt(); }
-
-extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void*) {
+// From the handler of a signal that ends the program, before it ends: the
+// terminal is put back once, by the first of them.
+void before_ending() noexcept {
   if (TerminalRestorer restore = terminal_restorer.exchange(nullptr)) restore();
   remove_temporary_file();
-  ::sigaction(signal_number, &previous_actions[signal_number], nullptr);
-  // A fault that its instruction raised (si_code above 0) comes again when
-  // the instruction runs again, with its real context. Anything else was
-  // sent, by a process or by the kernel (SI_KERNEL: Ctrl-\, a hang-up), and
-  // is sent again; it is unblocked here, as the handler's mask holds it.
-  const bool raised_by_instruction =
-      is_fault_signal(signal_number) && info != nullptr && info->si_code > 0 && info->si_code != SI_KERNEL;
-  if (raised_by_instruction) return;
-  ::raise(signal_number);
-  sigset_t this_one;
-  sigemptyset(&this_one);
-  sigaddset(&this_one, signal_number);
-  ::pthread_sigmask(SIG_UNBLOCK, &this_one, nullptr);
-}
-
-// Takes over `signal_number` with `action`, unless whoever started us ignores it.
-void take_over(int signal_number, const struct sigaction& action) {
-  struct sigaction& previous = previous_actions[signal_number];
-  if (::sigaction(signal_number, nullptr, &previous) != 0) return;
-  if (previous.sa_handler == SIG_IGN) return;
-  ::sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
 
 void install_signal_handlers() {
-  // No SA_RESTART: a blocked read, write or open returns at once with EINTR
-  // to notice the interrupt.
-  struct sigaction interrupt {};
-  interrupt.sa_handler = on_interrupt;
-  sigemptyset(&interrupt.sa_mask);
-  take_over(SIGINT, interrupt);
-
-  // A second ending signal waits until the first has put the terminal back.
-  struct sigaction ending {};
-  ending.sa_sigaction = on_ending_signal;
-  sigemptyset(&ending.sa_mask);
-  for (int signal_number : ending_signals) sigaddset(&ending.sa_mask, signal_number);
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    sigaddset(&ending.sa_mask, signal_number);
-  }
-  ending.sa_flags = SA_SIGINFO | SA_NODEFER;
-  for (int signal_number : fault_signals) take_over(signal_number, ending);
-  for (int signal_number : ending_signals) take_over(signal_number, ending);
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    take_over(signal_number, ending);
-  }
-
-  ::signal(SIGXFSZ, SIG_IGN);
+  platform::take_over_process_events(request_interrupt, before_ending);
+  platform::ignore_file_size_limit();
 }
 
 void set_terminal_restorer(TerminalRestorer restorer) { terminal_restorer.store(restorer); }

@@ -2,13 +2,12 @@
 // flag, which the run reads between keys and between lines and wherever a
 // blocking call returns early, so it never lands inside a write. Every other
 // signal whose default action ends the process puts the terminal back and
-// then takes the course it had before: its default, or a sanitizer's report.
-// Signals that whoever started the program ignores (nohup) stay ignored.
-// SIGXFSZ is ignored, so that a file size limit comes back from the write as
-// a full disk.
+// removes the temporary file of an output not yet in place, and then takes
+// the course it had before: its default, or a sanitizer's report. Signals
+// that whoever started the program ignores (nohup) stay ignored. SIGXFSZ is
+// ignored, so that a file size limit comes back from the write as a full
+// disk.
 #pragma once
-
-#include <csignal>
 
 #include "files/interrupt.h"
 
@@ -19,7 +18,9 @@ namespace quillmar {
 // a hang-up that is not ignored would end it.
 struct HungUp {};
 
-inline constexpr int hung_up_exit_status = 128 + SIGHUP;
+// 128 and the number of SIGHUP, 1: what a shell reports of a process that
+// a hang-up ended.
+inline constexpr int hung_up_exit_status = 129;
 
 void install_signal_handlers();
 

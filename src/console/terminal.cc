@@ -1,11 +1,10 @@
 #include "console/terminal.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <string>
 
 #include "files/interrupt.h"
+#include "platform/file_io.h"
 
 namespace quillmar {
 
@@ -14,11 +13,11 @@ bool write_final_screen(int fd, const Screen& screen) {
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
-    const ssize_t put = ::write(fd, data, left);
-    if (put < 0 && errno == EINTR && !interrupt_requested()) continue;
-    if (put <= 0) return false;  // nowhere left to show it
-    data += put;
-    left -= static_cast<std::size_t>(put);
+    const platform::IoResult put = platform::write_once(fd, data, left);
+    if (put.error == EINTR && !interrupt_requested()) continue;
+    if (put.error != 0 || put.count == 0) return false;  // nowhere left to show it
+    data += put.count;
+    left -= put.count;
   }
   return true;
 }

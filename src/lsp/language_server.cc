@@ -1,7 +1,5 @@
 #include "lsp/language_server.h"
 
-#include <signal.h>
-
 #include <algorithm>
 
 #include "failure/failure.h"
@@ -9,6 +7,7 @@
 #include "lsp/document_formatting.h"
 #include "lsp/line_edits.h"
 #include "platform/paths.h"
+#include "platform/process_events.h"
 
 namespace quillmar::lsp {
 
@@ -269,7 +268,7 @@ void LanguageServer::publish_diagnostics(const std::string& uri) {
 
 int serve_language_client(int input_fd, int output_fd) {
   // A client that goes away shows as a failed write, not a signal.
-  ::signal(SIGPIPE, SIG_IGN);
+  platform::ignore_broken_pipe();
   FileByteSource input(input_fd);
   MessageReader reader(input);
   MessageWriter writer(output_fd);
