@@ -24,7 +24,10 @@ int stop_flow_control(int fd) {
   struct termios modes;
   if (::tcgetattr(fd, &modes) != 0) return errno;
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-  return ::tcsetattr(fd, TCSANOW, &modes) == 0 ? 0 : errno;
+  // A terminal that refuses the change keeps its flow control; the caller
+  // goes on as before, so only the reading of the modes is told.
+  ::tcsetattr(fd, TCSANOW, &modes);
+  return 0;
 }
 
 InputWait wait_for_input(int fd, int timeout_ms) {

@@ -15,8 +15,9 @@ int save_terminal_modes(int fd);
 int restore_terminal_modes(int fd) noexcept;
 
 // Makes Ctrl-S and Ctrl-Q reach the program as keys: the terminal driver no
-// longer takes them to stop and restart the output or the input. 0, or the
-// error number.
+// longer takes them to stop and restart the output or the input. 0 when the
+// terminal's modes could be read (the change itself is asked for, not
+// checked), or the error number.
 int stop_flow_control(int fd);
 
 enum class InputState {
