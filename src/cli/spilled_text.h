@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "files/file_descriptor.h"
-#include "modern/modern_layout.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 
