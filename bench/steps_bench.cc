@@ -33,9 +33,9 @@ namespace quillmar {
 
 namespace {
 
-class DiscardSink : public LineSink {
+class DiscardSink : public TextSink {
  public:
-  void write_line(std::string_view text) override { benchmark::DoNotOptimize(text.size()); }
+  void write(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.size()); }
 };
 
 bool is_basic_source(const std::filesystem::path& path) {
@@ -101,12 +101,12 @@ const std::vector<PreparedLine>& prepared_lines() {
 
 // The indentation of a prepared line as the main loop gives it; a prefix
 // that cannot be built leaves the line as it is.
-void indent_prepared(LineBuffer& work, LineOutcome outcome, BlockState& state, LineSink& sink) {
+void indent_prepared(LineBuffer& work, LineOutcome outcome, BlockState& state, TextSink& sink) {
   try {
     if (outcome == LineOutcome::comment_line) {
       indent_plain(work, state);
     } else {
-      indent_line(work, state, sink);
+      indent_line(work, state, sink, "\r\n");
     }
   } catch (const Failure&) {
   }
@@ -194,7 +194,7 @@ void bm_number_and_write_line(benchmark::State& state) {
   run_over_copies(state, indented_lines(), [&](LineBuffer& work, const Text& line) {
     work = line;
     line_count.count_up();
-    number_and_write_line(work, true, line_count.number_text(), sink);
+    number_and_write_line(work, true, line_count.number_text(), sink, "\r\n");
   });
 }
 BENCHMARK(bm_number_and_write_line);
@@ -219,7 +219,7 @@ void run_chain(benchmark::State& state, const Options& options) {
   const std::vector<std::string>& lines = corpus_lines();
   for (auto _ : state) {
     testing::LineList source(lines);
-    lay_out_lines(source, sink, options, block, line_count, work, watcher);
+    lay_out_lines(source, sink, "\r\n", options, block, line_count, work, watcher);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
@@ -254,7 +254,7 @@ void bm_show_progress(benchmark::State& state) {
   run.progress_row = 20;
   for (auto _ : state) {
     run.line_count.count_up();
-    show_progress(run);
+    show_progress(run, run.line_count.number_text());
   }
   count_lines(state, 1);
 }

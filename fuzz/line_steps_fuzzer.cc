@@ -24,10 +24,10 @@
 #include "classic/prepare_line.h"
 #include "classic/raise_initials.h"
 #include "failure/failure.h"
-#include "support/string_sink.h"
 #include "text/decimal_count.h"
 #include "text/line_buffer.h"
 #include "text/text.h"
+#include "text/text_sink.h"
 
 namespace {
 
@@ -58,14 +58,23 @@ class Header {
   std::size_t size_;
 };
 
-// Records each text as it is handed over, besides the bytes a file would get.
-class RecordingSink : public quillmar::testing::StringSink {
+// Records each line's text as it is handed over, besides the bytes a file
+// would get; the line end must follow each text as a write of its own.
+class RecordingSink : public quillmar::StringSink {
  public:
-  void write_line(std::string_view text) override {
-    texts.emplace_back(text);
-    StringSink::write_line(text);
+  void write(std::string_view bytes) override {
+    if (at_line_end_) {
+      require(bytes == "\r\n", "a line's text is not followed by its line end alone");
+    } else {
+      texts.emplace_back(bytes);
+    }
+    at_line_end_ = !at_line_end_;
+    StringSink::write(bytes);
   }
   std::vector<std::string> texts;
+
+ private:
+  bool at_line_end_ = false;
 };
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
@@ -184,7 +193,7 @@ struct Chain {
       if (outcome == quillmar::LineOutcome::comment_line) {
         quillmar::indent_plain(line, state);
       } else {
-        quillmar::indent_line(line, state, sink);
+        quillmar::indent_line(line, state, sink, "\r\n");
       }
     } catch (const quillmar::Failure& failure) {
       require(failure.code() == quillmar::FailureCode::text_too_long, "indentation failed, not with code 15");
@@ -213,7 +222,7 @@ struct Chain {
     check_case_step(cased, line, raised_by_rule(cased, options.capitalise_initials));
     const Text raised(line.view());
 
-    quillmar::number_and_write_line(line, options.number_lines, line_count.number_text(), sink);
+    quillmar::number_and_write_line(line, options.number_lines, line_count.number_text(), sink, "\r\n");
     require(sink.texts.size() == texts_before + separators + 1, "not exactly one line written");
     const std::string& written = sink.texts.back();
     Text expected = raised;
@@ -259,6 +268,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The file gets each text followed by exactly one CR LF, nothing between.
   std::string file;
   for (const std::string& text : chain.sink.texts) file += text + "\r\n";
-  require(file == chain.sink.written, "written bytes are not the lines each with one CR LF");
+  require(file == chain.sink.text, "written bytes are not the lines each with one CR LF");
   return 0;
 }

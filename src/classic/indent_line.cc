@@ -119,7 +119,10 @@ BlockKeyword match_keyword(std::string_view line) {
 
 }  // namespace
 
-void write_spacer_line(LineSink& output) { output.write_line(" "); }
+void write_spacer_line(TextSink& output, std::string_view line_end) {
+  output.write(" ");
+  output.write(line_end);
+}
 
 void indent_plain(LineBuffer& line, BlockState& state) {
   // A line without a keyword puts a level left below 0 by closers back to 0.
@@ -127,7 +130,7 @@ void indent_plain(LineBuffer& line, BlockState& state) {
   put_prefix(line, state.indent);
 }
 
-void indent_line(LineBuffer& line, BlockState& state, LineSink& output) {
+void indent_line(LineBuffer& line, BlockState& state, TextSink& output, std::string_view line_end) {
   switch (match_keyword(line)) {
     case BlockKeyword::block_if:
       state.else_column = 0;
@@ -160,12 +163,12 @@ void indent_line(LineBuffer& line, BlockState& state, LineSink& output) {
       state.indent = 0;
       put_prefix(line, 0);
       state.indent = 1;
-      write_spacer_line(output);
+      write_spacer_line(output, line_end);
       return;
     case BlockKeyword::function_unit:
       state.indent = 0;
       put_prefix(line, 0);
-      write_spacer_line(output);
+      write_spacer_line(output, line_end);
       return;
     case BlockKeyword::end_unit:
       state.indent = 0;

@@ -13,15 +13,15 @@ namespace {
 // The indentation step, with everything it calls taken into it: a prefix
 // that cannot be built is raised and caught in one frame, which keeps the
 // failure cheap to carry.
-[[gnu::flatten]] void indent_step(LineBuffer& line, LineOutcome outcome, BlockState& block, LineSink& output,
-                                  LineWatcher& watcher) {
+[[gnu::flatten]] void indent_step(LineBuffer& line, LineOutcome outcome, BlockState& block, TextSink& output,
+                                  std::string_view line_end, LineWatcher& watcher) {
   // A prefix that cannot be built, for a kept comment line as for a code
   // line, leaves the line unindented; it goes on at case conversion.
   try {
     if (outcome == LineOutcome::comment_line) {
       indent_plain(line, block);
     } else {
-      indent_line(line, block, output);
+      indent_line(line, block, output, line_end);
     }
   } catch (const Failure& failure) {
     if (failure.code() != FailureCode::text_too_long) throw;
@@ -34,13 +34,14 @@ namespace {
 // The steps are taken into this one body: between two system calls each call
 // and return on the way costs more than the little work of a step.
 [[gnu::flatten]] void lay_out_line(LineBuffer& line, const Options& options, BlockState& block,
-                                   std::string_view count_text, LineSink& output, LineWatcher& watcher) {
+                                   std::string_view count_text, TextSink& output, std::string_view line_end,
+                                   LineWatcher& watcher) {
   const LineOutcome outcome = prepare_line(line, options.comment_action);
   if (outcome == LineOutcome::dropped) return;
-  indent_step(line, outcome, block, output, watcher);
+  indent_step(line, outcome, block, output, line_end, watcher);
   convert_code_case(line, options.code_case);
   raise_initials(line, options.capitalise_initials);
-  number_and_write_line(line, options.number_lines, count_text, output);
+  number_and_write_line(line, options.number_lines, count_text, output, line_end);
 }
 
 }  // namespace quillmar

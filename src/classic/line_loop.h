@@ -8,9 +8,9 @@
 #include "classic/indent_line.h"
 #include "classic/options.h"
 #include "files/interrupt.h"
-#include "files/line_sink.h"
 #include "text/decimal_count.h"
 #include "text/line_buffer.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 
@@ -27,7 +27,7 @@ class LineWatcher {
 };
 
 // A front end that shows nothing of the lines: the command line, benchmarks, tests.
-class SilentWatcher : public LineWatcher {
+class SilentWatcher final : public LineWatcher {
  public:
   void line_counted(std::string_view) override {}
   void indentation_failed() override {}
@@ -42,16 +42,18 @@ concept LineSource = requires(Source& source, LineBuffer& line) {
 };
 
 // One counted line through the steps, in place: preparation, indentation,
-// case conversion, initials, then numbering and the write. A dropped comment
-// line is not written.
+// case conversion, initials, then numbering and the write: the line's text,
+// then `line_end`, as two writes. A dropped comment line is not written.
 void lay_out_line(LineBuffer& line, const Options& options, BlockState& block, std::string_view count_text,
-                  LineSink& output, LineWatcher& watcher);
+                  TextSink& output, std::string_view line_end, LineWatcher& watcher);
 
-// Lays out every line until the input is at its end. `line` is the current
-// line's storage, `line_count` and `block` the run's counters.
+// Lays out every line until the input is at its end, each ended by
+// `line_end`: CR LF in a file, the document's own line end in an editor.
+// `line` is the current line's storage, `line_count` and `block` the run's
+// counters.
 template <LineSource Source>
-void lay_out_lines(Source& input, LineSink& output, const Options& options, BlockState& block, DecimalCount& line_count,
-                   LineBuffer& line, LineWatcher& watcher) {
+void lay_out_lines(Source& input, TextSink& output, std::string_view line_end, const Options& options,
+                   BlockState& block, DecimalCount& line_count, LineBuffer& line, LineWatcher& watcher) {
   while (!input.at_end()) {
     // An interrupt takes effect here, between whole lines.
     throw_if_interrupted();
@@ -59,7 +61,7 @@ void lay_out_lines(Source& input, LineSink& output, const Options& options, Bloc
     if (line.empty()) continue;
     line_count.count_up();
     watcher.line_counted(line_count.number_text());
-    lay_out_line(line, options, block, line_count.number_text(), output, watcher);
+    lay_out_line(line, options, block, line_count.number_text(), output, line_end, watcher);
   }
 }
 

@@ -11,7 +11,8 @@ std::size_t blanks_after_number(std::size_t digits) { return digits >= 3 ? 1 : 4
 
 }  // namespace
 
-void number_and_write_line(LineBuffer& line, bool number_lines, std::string_view count_text, LineSink& output) {
+void number_and_write_line(LineBuffer& line, bool number_lines, std::string_view count_text, TextSink& output,
+                           std::string_view line_end) {
   // An empty line stays a bare line end, without a number.
   if (number_lines && !line.empty()) {
     const std::size_t blanks = blanks_after_number(count_text.size() - 1);  // the digits, without the blank
@@ -24,7 +25,8 @@ void number_and_write_line(LineBuffer& line, bool number_lines, std::string_view
       std::memset(at + 2 + count_text.size(), ' ', blanks);
     }
   }
-  output.write_line(line);
+  output.write(line);
+  output.write(line_end);
 }
 
 }  // namespace quillmar

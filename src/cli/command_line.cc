@@ -15,6 +15,7 @@
 #include "cli/in_place_output.h"
 #include "cli/quoted_name.h"
 #include "failure/failure.h"
+#include "files/buffered_writer.h"
 #include "files/error_text.h"
 #include "files/file_identity.h"
 #include "files/interrupt.h"
@@ -22,7 +23,6 @@
 #include "files/replacement_file.h"
 #include "files/text_file.h"
 #include "layout/layout.h"
-#include "layout/output_sinks.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/memory_file.h"
@@ -290,7 +290,7 @@ class CommandRun {
   JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings) {
     FileDescriptor input = open_input(job);
     if (streams_.output < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
-    BufferedOutput output(streams_.output);
+    BufferedWriter output(streams_.output);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
     long line_count = 0;
     try {
@@ -322,9 +322,8 @@ class CommandRun {
     try {
       FileDescriptor input = open_input(job);
       output.emplace(output_path);
-      ReplacementBytes bytes(*output);
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      line_count = lay_out_descriptor(input.get(), settings, bytes, &diagnostics);
+      line_count = lay_out_descriptor(input.get(), settings, *output, &diagnostics);
       output->commit();
     } catch (const Interrupted&) {
       say_about(job, "interrupted" + kept);
@@ -371,7 +370,7 @@ class CommandRun {
     // The name in the diff is the path as patch -p1 finds it, without "./".
     std::string name = listed_name(job);
     while (name.rfind("./", 0) == 0) name.erase(0, 2);
-    BufferedOutput printed(streams_.output);
+    BufferedWriter printed(streams_.output);
     DiffOutput output(input.get(), diff_header(name), printed);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
     lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "cli/hunk_writer.h"
-#include "modern/modern_layout.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "files/replacement_file.h"
-#include "modern/modern_layout.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 

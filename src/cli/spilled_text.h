@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "modern/modern_layout.h"
 #include "platform/file_handle.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 

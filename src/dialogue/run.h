@@ -1,14 +1,12 @@
 // The values that live for one pass of the run.
 #pragma once
 
-#include "classic/indent_line.h"
 #include "classic/options.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "dialogue/file_names.h"
 #include "files/file_table.h"
 #include "text/decimal_count.h"
-#include "text/line_buffer.h"
 #include "text/text.h"
 
 namespace quillmar {
@@ -24,10 +22,8 @@ struct Run {
   FileTable files;
   FileNames names;
   Options options;
-  DecimalCount line_count;
+  DecimalCount line_count;  // of the lines laid out, once they all are
   int progress_row = 0;
-  BlockState block;
-  LineBuffer line;  // the current line
 };
 
 }  // namespace quillmar

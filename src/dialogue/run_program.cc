@@ -29,8 +29,6 @@ int process_file(Run& run) {
     fail(FailureCode::output_is_input);
   }
   run.files.open_for_writing(output_file, run.names.output_name);
-  run.block = BlockState{};
-  run.line_count.set(0);
   process_lines(run);
   run.files.close_file(input_file);
   run.files.close_file(output_file);

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_sink.h"
+
 namespace quillmar {
 
-class BufferedWriter {
+class BufferedWriter final : public TextSink {
  public:
   explicit BufferedWriter(int fd);
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) override;
   void flush();
 
  private:

@@ -77,7 +77,11 @@ bool FileTable::at_end(int file_number) { return input(file_number).at_end(); }
 
 void FileTable::read_line(int file_number, LineBuffer& line) { input(file_number).read_line(line); }
 
-void FileTable::write_line(int file_number, std::string_view text) { output(file_number).write_line(text); }
+void FileTable::write_line(int file_number, std::string_view text) {
+  OutputFile& file = output(file_number);
+  file.write(text);
+  file.write("\r\n");
+}
 
 void FileTable::close_file(int file_number) {
   if (!is_open(file_number)) return;

@@ -22,6 +22,7 @@ class FileTable {
 
   bool at_end(int file_number);
   void read_line(int file_number, LineBuffer& line);
+  // The text and then CR LF, as two writes.
   void write_line(int file_number, std::string_view text);
   // A number that is not open is no failure.
   void close_file(int file_number);

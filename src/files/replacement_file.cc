@@ -103,11 +103,6 @@ ReplacementFile::~ReplacementFile() {
   platform::remove_name(temporary_.c_str());
 }
 
-void ReplacementFile::write_line(std::string_view text) {
-  write(text);
-  write("\r\n");
-}
-
 void ReplacementFile::write(std::string_view bytes) {
   writer_->write(bytes);
   unsent_ += bytes.size();

@@ -19,12 +19,12 @@
 
 #include "files/buffered_writer.h"
 #include "files/file_identity.h"
-#include "files/line_sink.h"
 #include "platform/file_handle.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 
-class ReplacementFile : public LineSink {
+class ReplacementFile : public TextSink {
  public:
   // `path` is the final name, as the file system is to be given it.
   explicit ReplacementFile(const std::string& path);
@@ -33,9 +33,7 @@ class ReplacementFile : public LineSink {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   // Buffered: nobody sees the file before commit.
-  void write_line(std::string_view text) override;
-  // The bytes as they are, with no line end added.
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) override;
   // Writes what is buffered, gives the file what the one it replaces carries
   // (a new one the permission bits of the process's file creation mask),
   // syncs it and puts it in place. With `read_as`, the file at the final name

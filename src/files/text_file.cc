@@ -133,6 +133,13 @@ std::size_t read_some(int fd, void* data, std::size_t size) {
   }
 }
 
+std::string_view InputFile::read_block() {
+  if (position_ == length_ && !data_ended_) fill_block();
+  const std::string_view bytes(reinterpret_cast<const char*>(block_.data()) + position_, length_ - position_);
+  position_ = length_;
+  return bytes;
+}
+
 unsigned char InputFile::peek_next_block() {
   if (data_ended_) return end_of_text;
   fill_block();
@@ -236,16 +243,13 @@ void write_fully(int fd, const char* data, std::size_t size) {
   }
 }
 
-void OutputFile::write_line(std::string_view text) {
-  // The two writes of every line: one straight call each when the file takes
-  // the whole text at once, as it nearly always does; the rest as write_fully.
+void OutputFile::write(std::string_view bytes) {
+  // One straight call when the file takes the whole text at once, as it
+  // nearly always does.
+  if (bytes.empty()) return;
   const int fd = fd_.get();
-  if (!text.empty()) {
-    const platform::IoResult put = platform::write_once(fd, text.data(), text.size());
-    if (put.count != text.size()) finish_write(fd, text.data(), text.size(), put);
-  }
-  const platform::IoResult put = platform::write_once(fd, "\r\n", 2);
-  if (put.count != 2) finish_write(fd, "\r\n", 2, put);
+  const platform::IoResult put = platform::write_once(fd, bytes.data(), bytes.size());
+  if (put.count != bytes.size()) finish_write(fd, bytes.data(), bytes.size(), put);
 }
 
 }  // namespace quillmar

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/line_sink.h"
 #include "platform/file_handle.h"
 #include "text/line_buffer.h"
 #include "text/text.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 
@@ -35,6 +35,10 @@ class InputFile {
   // of exactly the limit is whole and its line end ends it.
   // Fails with code 62 at the end-of-text mark.
   void read_line(LineBuffer& line);
+  // For a reader of bytes in place of lines, never mixed with read_line: the
+  // bytes not read yet, the rest of the current block first and then a block
+  // at a time; empty at the end of the data.
+  std::string_view read_block();
 
   // Whether a line was cut at the text limit so far.
   bool has_cut_a_line() const { return cut_a_line_; }
@@ -73,11 +77,13 @@ class InputFile {
   bool cut_a_line_ = false;
 };
 
-class OutputFile : public LineSink {
+class OutputFile : public TextSink {
  public:
   explicit OutputFile(FileDescriptor fd) : fd_(std::move(fd)) {}
 
-  void write_line(std::string_view text) override;
+  // One write call for the bytes (none for no bytes), so that a line's text
+  // and its line end are each one write; the rest as write_fully.
+  void write(std::string_view bytes) override;
 
   int fd() const { return fd_.get(); }
   FileDescriptor& descriptor() { return fd_; }

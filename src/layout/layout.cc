@@ -4,12 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "classic/line_loop.h"
 #include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/open_file.h"
-#include "files/text_file.h"
-#include "layout/output_sinks.h"
 #include "layout/text_lines.h"
 
 namespace quillmar {
@@ -19,28 +16,34 @@ namespace {
 constexpr std::size_t modern_block_size = 1 << 18;
 
 // The classic steps over one text, part after part: the blocks and the line
-// count go on from one part to the next.
+// count go on from one part to the next. Every line is written as its text
+// and then `line_end`.
 class ClassicRun {
  public:
-  explicit ClassicRun(const Options& options) : options_(options) {}
-  void lay_out(InputFile& input, LineSink& output) {
-    lay_out_lines(input, output, options_, block_, line_count_, line_, watcher_);
+  ClassicRun(const Options& options, std::string_view line_end, LineWatcher* watcher)
+      : options_(options), line_end_(line_end), watcher_(watcher != nullptr ? *watcher : silent_) {}
+  // The reader and the steps are taken into this one body, as every line
+  // passes through all of them between two system calls; out of line, so
+  // that every run has the same one.
+  [[gnu::flatten, gnu::noinline]] void lay_out(InputFile& input, TextSink& output) {
+    lay_out_lines(input, output, line_end_, options_, block_, line_count_, line_, watcher_);
   }
-  long line_count() const { return line_count_.value(); }
+  std::int64_t line_count() const { return line_count_.value(); }
 
  private:
   const Options& options_;
+  std::string_view line_end_;
+  SilentWatcher silent_;
+  LineWatcher& watcher_;
   BlockState block_;
   DecimalCount line_count_;
   LineBuffer line_;
-  SilentWatcher watcher_;
 };
 
-long lay_out_classic_descriptor(int input_fd, const Options& options, TextSink& output, InputRole role) {
-  InputFile input{duplicate_descriptor(input_fd, OpenMode::reading)};
-  LinesAsBytes lines(output);
-  ClassicRun run(options);
-  run.lay_out(input, lines);
+std::int64_t lay_out_classic_file(InputFile& input, const Options& options, TextSink& output, InputRole role,
+                                  LineWatcher* watcher) {
+  ClassicRun run(options, "\r\n", watcher);
+  run.lay_out(input, output);
   if (role == InputRole::only_copy) {
     if (input.has_cut_a_line()) fail(FailureCode::line_over_limit);
     if (input.text_follows_end_mark()) fail(FailureCode::text_after_end_mark);
@@ -48,8 +51,8 @@ long lay_out_classic_descriptor(int input_fd, const Options& options, TextSink& 
   return run.line_count();
 }
 
-long lay_out_modern_descriptor(int input_fd, const ModernOptions& options, TextSink& output,
-                               DiagnosticSink* diagnostics) {
+std::int64_t lay_out_modern_descriptor(int input_fd, const ModernOptions& options, TextSink& output,
+                                       DiagnosticSink* diagnostics) {
   ModernLayout layout(options, output, diagnostics);
   const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
   while (const std::size_t got = read_some(input_fd, block.get(), modern_block_size)) {
@@ -60,8 +63,18 @@ long lay_out_modern_descriptor(int input_fd, const ModernOptions& options, TextS
   return layout.line_count();
 }
 
-long lay_out_modern_text(std::string_view text, const ModernOptions& options, TextSink& output,
-                         DiagnosticSink* diagnostics) {
+std::int64_t lay_out_modern_file(InputFile& input, const ModernOptions& options, TextSink& output) {
+  ModernLayout layout(options, output, nullptr);
+  for (std::string_view block = input.read_block(); !block.empty(); block = input.read_block()) {
+    layout.feed(block);
+    throw_if_interrupted();
+  }
+  layout.finish();
+  return layout.line_count();
+}
+
+std::int64_t lay_out_modern_text(std::string_view text, const ModernOptions& options, TextSink& output,
+                                 DiagnosticSink* diagnostics) {
   ModernLayout layout(options, output, diagnostics);
   layout.feed(text);
   layout.finish();
@@ -71,15 +84,14 @@ long lay_out_modern_text(std::string_view text, const ModernOptions& options, Te
 bool lay_out_classic_range(std::string_view above, std::string_view range, const Options& options, TextSink& output,
                            std::string_view line_end) {
   if (above.find('\x1a') != std::string_view::npos || range.find('\x1a') != std::string_view::npos) return false;
-  ClassicRun run(options);
+  ClassicRun run(options, line_end, nullptr);
   // The lines above are laid out only for the blocks and the count they leave.
-  StringOutput laid_out(above.size() + range.size());
-  LinesAsBytes lines(laid_out, line_end);
+  StringSink laid_out(above.size() + range.size());
   InputFile above_lines(above);
-  run.lay_out(above_lines, lines);
+  run.lay_out(above_lines, laid_out);
   const std::size_t range_start = laid_out.text.size();
   InputFile range_lines(range);
-  run.lay_out(range_lines, lines);
+  run.lay_out(range_lines, laid_out);
   std::string_view after = std::string_view(laid_out.text).substr(range_start);
   const std::vector<std::string_view> input_lines = split_lines(range);
   if (!input_lines.empty() && line_end_of(input_lines.back()).empty()) {
@@ -97,7 +109,7 @@ bool lay_out_modern_range(std::string_view text, std::size_t begin, std::size_t 
   options.keep_every_line = true;
   options.line_ends = LineEnding::lf;
   const std::string_view prefix = text.substr(0, end);
-  StringOutput laid_out(prefix.size() + prefix.size() / 4);
+  StringSink laid_out(prefix.size() + prefix.size() / 4);
   lay_out_modern_text(prefix, options, laid_out, nullptr);
   const std::vector<std::string_view> old_lines = split_lines(prefix);
   const std::vector<std::string_view> new_lines = split_lines(laid_out.text);
@@ -116,21 +128,30 @@ bool lay_out_modern_range(std::string_view text, std::size_t begin, std::size_t 
 
 }  // namespace
 
-long lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                        InputRole role) {
-  if (settings.style == Style::classic) return lay_out_classic_descriptor(input_fd, settings.classic, output, role);
+std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
+                                InputRole role) {
+  if (settings.style == Style::classic) {
+    InputFile input{duplicate_descriptor(input_fd, OpenMode::reading)};
+    return lay_out_classic_file(input, settings.classic, output, role, nullptr);
+  }
   return lay_out_modern_descriptor(input_fd, settings.modern, output, diagnostics);
 }
 
-long lay_out_text(std::string_view text, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                  std::string_view classic_line_end) {
+std::int64_t lay_out_input_file(InputFile& input, const Settings& settings, TextSink& output, LineWatcher* watcher) {
+  if (settings.style == Style::classic) {
+    return lay_out_classic_file(input, settings.classic, output, InputRole::source, watcher);
+  }
+  return lay_out_modern_file(input, settings.modern, output);
+}
+
+std::int64_t lay_out_text(std::string_view text, const Settings& settings, TextSink& output,
+                          DiagnosticSink* diagnostics, std::string_view classic_line_end) {
   if (settings.style == Style::modern) return lay_out_modern_text(text, settings.modern, output, diagnostics);
   const std::string_view rest = text.substr(std::min(text.size(), text.find('\x1a')));
   text.remove_suffix(rest.size());
   InputFile input(text);
-  LinesAsBytes lines(output, classic_line_end);
-  ClassicRun run(settings.classic);
-  run.lay_out(input, lines);
+  ClassicRun run(settings.classic, classic_line_end, nullptr);
+  run.lay_out(input, output);
   output.write(rest);
   return run.line_count();
 }

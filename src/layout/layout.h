@@ -1,16 +1,20 @@
 // The one way a front end lays out a text: from a descriptor or from memory,
 // whole or a range of its lines, in the style of its settings, into a byte
 // sink, with the modern layout's faults of structure to a diagnostic sink.
-// The command line, the language server and any later front end call these,
-// so that the same bytes come out of each.
+// The dialogue, the command line, the language server and any later front
+// end call these, so that the same bytes come out of each.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
+#include "classic/line_loop.h"
+#include "files/text_file.h"
 #include "modern/diagnostic.h"
 #include "modern/modern_layout.h"
 #include "settings/settings.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 
@@ -23,15 +27,25 @@ enum class InputRole { source, only_copy };
 // their reader ends the text at a byte 26 and cuts lines at the text limit:
 // for the only copy, that fails with code 92 or 93 when it would lose or
 // split anything.
-long lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                        InputRole role = InputRole::source);
+std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
+                                InputRole role = InputRole::source);
+
+// The same for a file that the front end opened as an InputFile, which reads
+// its first block as it opens: the dialogue's input, which it opens, and
+// reads, before it makes the output. The classic steps write every line as
+// two writes, the line's text and then CR LF, so that an unbuffered output
+// gets two write calls a line; `watcher`, when given, is told of every
+// counted line and of every line left unindented. The modern style reads
+// the rest of the file's blocks as bytes, and has no watcher.
+std::int64_t lay_out_input_file(InputFile& input, const Settings& settings, TextSink& output,
+                                LineWatcher* watcher = nullptr);
 
 // The whole of `text`, cut into lines as the file of its bytes would be, and
 // the count of the lines. The classic steps end every line with
 // `classic_line_end`; the text from a byte 26 on, where their reading ends,
 // follows unchanged, as an editor's buffer must lose nothing.
-long lay_out_text(std::string_view text, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                  std::string_view classic_line_end = "\r\n");
+std::int64_t lay_out_text(std::string_view text, const Settings& settings, TextSink& output,
+                          DiagnosticSink* diagnostics, std::string_view classic_line_end = "\r\n");
 
 // The whole lines from byte `begin` to byte `end` of `text`, laid out with
 // the blocks that the lines above them leave open; nothing of the rest is

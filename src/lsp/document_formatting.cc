@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "layout/layout.h"
-#include "layout/output_sinks.h"
 #include "modern/modern_layout.h"
+#include "text/text_sink.h"
 
 namespace quillmar::lsp {
 
@@ -20,7 +20,7 @@ std::string_view first_line_end(std::string_view text) {
 std::string formatted_text(std::string_view text, const Settings& settings) {
   Settings whole = settings;
   whole.modern.line_ends = LineEnding::as_input;
-  StringOutput output(text.size() + text.size() / 4);
+  StringSink output(text.size() + text.size() / 4);
   lay_out_text(text, whole, output, nullptr, first_line_end(text));
   return std::move(output.text);
 }
@@ -43,7 +43,7 @@ bool range_formatting_edits(std::string_view text, long first_line, long last_li
       static_cast<std::size_t>(lines[static_cast<std::size_t>(first_line)].data() - text.data());
   const std::string_view range = text.substr(range_begin, prefix_end - range_begin);
 
-  StringOutput after;
+  StringSink after;
   if (!lay_out_range(text, range_begin, prefix_end, settings, after, first_line_end(text))) return false;
   edits = line_edits(range, after.text);
   for (LineEdit& edit : edits) {

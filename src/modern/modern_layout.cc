@@ -1,6 +1,7 @@
 #include "modern/modern_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "modern/block_table.h"
 #include "modern/ordinary_line.h"
@@ -20,15 +21,6 @@ long column_after(const char* bytes, std::size_t size, long column = 0) {
   }
   return column;
 }
-
-class StringSink : public TextSink {
- public:
-  explicit StringSink(std::string& text) : text_(text) {}
-  void write(std::string_view bytes) override { text_.append(bytes); }
-
- private:
-  std::string& text_;
-};
 
 class CollectingSink : public DiagnosticSink {
  public:
@@ -462,9 +454,7 @@ void ModernLayout::write_continuation_lines(const char* base, long column, long 
 }
 
 std::string lay_out_modern(std::string_view text, const ModernOptions& options, std::vector<Diagnostic>* diagnostics) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  StringSink sink(out);
+  StringSink sink(text.size() + text.size() / 4);
   if (diagnostics != nullptr) {
     CollectingSink collecting(*diagnostics);
     ModernLayout layout(options, sink, &collecting);
@@ -475,7 +465,7 @@ std::string lay_out_modern(std::string_view text, const ModernOptions& options, 
     layout.feed(text);
     layout.finish();
   }
-  return out;
+  return std::move(sink.text);
 }
 
 }  // namespace quillmar

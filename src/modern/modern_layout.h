@@ -20,14 +20,9 @@
 #include "modern/ordered_diagnostics.h"
 #include "modern/output_bytes.h"
 #include "modern/statement_scanner.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
-
-class TextSink {
- public:
-  virtual ~TextSink() = default;
-  virtual void write(std::string_view bytes) = 0;
-};
 
 class ModernLayout {
  public:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "failure/failure.h"
-#include "support/string_sink.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 
@@ -17,15 +17,13 @@ void PrintTo(const BlockState& s, std::ostream* os) {
 
 namespace {
 
-using testing::StringSink;
-
 enum class Spacer { none, written };
 enum class Result { indented, text_too_long };
 
 // Runs one line through indent_line and reports whether it raised code 15.
 Result indent(LineBuffer& line, BlockState& state, StringSink& sink) {
   try {
-    indent_line(line, state, sink);
+    indent_line(line, state, sink, "\r\n");
     return Result::indented;
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code(), FailureCode::text_too_long);
@@ -52,7 +50,7 @@ void walk(const std::vector<WalkStep>& steps) {
     EXPECT_EQ(indent(line, state, sink), step.result);
     EXPECT_EQ(line, std::string(static_cast<std::size_t>(step.blanks), ' ') + step.line);
     EXPECT_EQ(state, step.after);
-    EXPECT_EQ(sink.written, step.spacer == Spacer::written ? " \r\n" : "");
+    EXPECT_EQ(sink.text, step.spacer == Spacer::written ? " \r\n" : "");
   }
 }
 
@@ -138,7 +136,7 @@ TEST_P(IndentSingleLine, GetsItsBlanksAndMovesTheState) {
   ASSERT_EQ(indent(line, state, sink), Result::indented);
   EXPECT_EQ(line, std::string(static_cast<std::size_t>(c.blanks), ' ') + c.line);
   EXPECT_EQ(state, c.after);
-  EXPECT_EQ(sink.written, c.spacer == Spacer::written ? " \r\n" : "");
+  EXPECT_EQ(sink.text, c.spacer == Spacer::written ? " \r\n" : "");
 }
 
 constexpr BlockState at4{4, 0, 0};
@@ -233,7 +231,7 @@ TEST_P(IndentTextTooLong, KeepsLineAndChangesBeforePrefixOnly) {
   EXPECT_EQ(indent(line, state, sink), Result::text_too_long);
   EXPECT_EQ(line, c.line);
   EXPECT_EQ(state, c.after);
-  EXPECT_EQ(sink.written, "");
+  EXPECT_EQ(sink.text, "");
 }
 
 // clang-format off

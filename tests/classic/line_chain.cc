@@ -1,8 +1,10 @@
 #include "classic/line_chain.h"
 
+#include <utility>
+
 #include "classic/line_loop.h"
 #include "support/line_list.h"
-#include "support/string_sink.h"
+#include "text/text_sink.h"
 
 namespace quillmar::testing {
 
@@ -13,8 +15,8 @@ std::string run_chain(const std::vector<std::string>& lines, const Options& opti
   DecimalCount line_count;
   LineBuffer line;
   SilentWatcher watcher;
-  lay_out_lines(source, sink, options, block, line_count, line, watcher);
-  return sink.written;
+  lay_out_lines(source, sink, "\r\n", options, block, line_count, line, watcher);
+  return std::move(sink.text);
 }
 
 std::vector<std::string> split_crlf_lines(std::string_view bytes) {

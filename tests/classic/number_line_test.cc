@@ -4,12 +4,10 @@
 
 #include <string>
 
-#include "support/string_sink.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 namespace {
-
-using testing::StringSink;
 
 struct PrefixCase {
   long line_count;
@@ -23,8 +21,8 @@ class NumberPrefixTest : public ::testing::TestWithParam<PrefixCase> {};
 TEST_P(NumberPrefixTest, PutsTextInItsColumn) {
   StringSink sink;
   LineBuffer line("X");
-  number_and_write_line(line, true, number_text(GetParam().line_count), sink);
-  EXPECT_EQ(sink.written, GetParam().prefix + "X\r\n");
+  number_and_write_line(line, true, number_text(GetParam().line_count), sink, "\r\n");
+  EXPECT_EQ(sink.text, GetParam().prefix + "X\r\n");
 }
 
 // clang-format off
@@ -55,8 +53,8 @@ TEST_P(NumberWriteTest, WritesOneLineWithItsNumber) {
   const WriteCase& c = GetParam();
   StringSink sink;
   LineBuffer line(c.line);
-  number_and_write_line(line, c.number_lines, number_text(c.line_count), sink);
-  EXPECT_EQ(sink.written, c.written);
+  number_and_write_line(line, c.number_lines, number_text(c.line_count), sink, "\r\n");
+  EXPECT_EQ(sink.text, c.written);
 }
 
 // clang-format off
@@ -76,9 +74,9 @@ TEST(NumberWriteLimit, LineThatNumberWouldPushPastLimitGoesOutBare) {
   for (std::size_t length : {32760u, 32761u}) {
     StringSink sink;
     LineBuffer line(std::string(length, 'X'));
-    number_and_write_line(line, true, number_text(7), sink);
+    number_and_write_line(line, true, number_text(7), sink, "\r\n");
     const std::string expected = length == 32760 ? "[ 7]   " + std::string(length, 'X') : std::string(length, 'X');
-    EXPECT_EQ(sink.written, expected + "\r\n") << length;
+    EXPECT_EQ(sink.text, expected + "\r\n") << length;
   }
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "layout/output_sinks.h"
 #include "platform/file_handle.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 namespace {
@@ -107,7 +107,7 @@ std::string diff_of(const std::string &before, const std::string &after, std::si
   EXPECT_EQ(::write(file.get(), before.data(), before.size()), static_cast<ssize_t>(before.size()));
   // The layout's reader is at its own offset: the diff must not move it.
   EXPECT_EQ(::lseek(file.get(), 5, SEEK_SET), 5);
-  StringOutput printed;
+  StringSink printed;
   DiffOutput output(file.get(), diff_header("f.bas"), printed);
   for (std::size_t at = 0; at < after.size(); at += piece) output.write(std::string_view(after).substr(at, piece));
   const bool changed = output.finish();

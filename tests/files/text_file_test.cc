@@ -206,6 +206,29 @@ TEST_F(TextFileTest, CutsAndTextAfterTheMarkInMemory) {
   }
 }
 
+// Read as bytes in place of lines, a file gives every byte once, in its
+// 128-byte blocks, whatever its length; byte 26 and line ends are bytes.
+TEST_F(TextFileTest, BlocksHoldEveryByte) {
+  for (const std::size_t length : {0, 1, 127, 128, 129, 256, 1000}) {
+    const std::string bytes = numbered_bytes(length) + (length > 10 ? "\r\n\x1a\nz" : "");
+    const std::string path = folder / "input.bas";
+    write_file(path, bytes);
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY));
+    ASSERT_TRUE(fd.is_open());
+    InputFile from_file(std::move(fd));
+    InputFile in_memory(bytes);
+    for (InputFile* input : {&from_file, &in_memory}) {
+      std::string read;
+      for (std::string_view block = input->read_block(); !block.empty(); block = input->read_block()) {
+        EXPECT_LE(block.size(), read_block_size);
+        read += block;
+      }
+      EXPECT_EQ(read, bytes) << length;
+      EXPECT_TRUE(input->read_block().empty()) << "the end stays put";
+    }
+  }
+}
+
 // A pipe hands out whatever has arrived; short reads must not look like the end.
 TEST(TextFilePipe, ShortReadsDeliverTheSameLines) {
   std::string bytes;
@@ -295,8 +318,10 @@ TEST(OutputFile, TextThenLineEndAsTwoWrites) {
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
   FileDescriptor receiver(ends[1]);
   OutputFile output{FileDescriptor(ends[0])};
-  output.write_line("10 PRINT");
-  output.write_line("");
+  output.write("10 PRINT");
+  output.write("\r\n");
+  output.write("");
+  output.write("\r\n");
   EXPECT_EQ(packets_of(receiver.get()), (std::vector<std::string>{"10 PRINT", "\r\n", "\r\n"}));
 }
 

@@ -7,15 +7,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "layout/output_sinks.h"
 #include "platform/file_handle.h"
 #include "support/corpus.h"
 #include "support/run_binary.h"
 #include "support/temp_folder.h"
+#include "text/text_sink.h"
 
 namespace quillmar {
 namespace {
@@ -32,7 +35,7 @@ Settings classic_settings(const Options& options) {
 }
 
 std::string laid_out_text(std::string_view text, const Settings& settings, std::string_view line_end) {
-  StringOutput output;
+  StringSink output;
   lay_out_text(text, settings, output, nullptr, line_end);
   return output.text;
 }
@@ -40,7 +43,7 @@ std::string laid_out_text(std::string_view text, const Settings& settings, std::
 // The layout of the lines from byte `at` on, after the lines above.
 std::optional<std::string> laid_out_range(std::string_view text, std::size_t at, const Settings& settings,
                                           std::string_view line_end) {
-  StringOutput output;
+  StringSink output;
   if (!lay_out_range(text, at, text.size(), settings, output, line_end)) return std::nullopt;
   return output.text;
 }
@@ -76,12 +79,70 @@ TEST(LayOutText, AsTheSameBytesReadFromADescriptor) {
       if (program.find('\x1a') != std::string::npos) continue;
       FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
       ASSERT_TRUE(fd.is_open()) << path;
-      StringOutput from_file;
-      StringOutput from_memory;
+      StringSink from_file;
+      StringSink from_memory;
       const long file_lines = lay_out_descriptor(fd.get(), settings, from_file, nullptr);
       const long memory_lines = lay_out_text(program, settings, from_memory, nullptr);
       EXPECT_EQ(from_memory.text, from_file.text) << path;
       EXPECT_EQ(memory_lines, file_lines) << path;
+    }
+  }
+}
+
+// Each write handed over, besides the bytes.
+class WritesSink : public StringSink {
+ public:
+  void write(std::string_view bytes) override {
+    writes.emplace_back(bytes);
+    StringSink::write(bytes);
+  }
+  std::vector<std::string> writes;
+};
+
+// The number texts of the counted lines, as the dialogue's progress row gets them.
+class CountingWatcher : public LineWatcher {
+ public:
+  void line_counted(std::string_view count_text) override { counts.emplace_back(count_text); }
+  void indentation_failed() override { ++unindented; }
+  std::vector<std::string> counts;
+  int unindented = 0;
+};
+
+// A file the front end opened itself, its first block read already, gives
+// the bytes and the line count of the same file's descriptor, in both
+// styles; the classic steps write each line as its text and then CR LF, and
+// the watcher is told of every counted line.
+TEST(LayOutInputFile, AsTheDescriptorOfTheSameFile) {
+  QUILLMAR_SKIP_WITHOUT_CORPUS();
+  Options every_step;
+  every_step.code_case = CodeCase::lower;
+  every_step.capitalise_initials = true;
+  every_step.number_lines = true;
+  every_step.comment_action = CommentAction::upper;
+  Settings modern;
+  modern.style = Style::modern;
+  for (const Settings& settings : {classic_settings({}), classic_settings(every_step), modern}) {
+    for (const std::filesystem::path& path : testing::corpus_programs()) {
+      FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+      ASSERT_TRUE(fd.is_open()) << path;
+      StringSink from_descriptor;
+      const std::int64_t descriptor_lines = lay_out_descriptor(fd.get(), settings, from_descriptor, nullptr);
+      InputFile input{FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC))};
+      WritesSink from_input;
+      CountingWatcher watcher;
+      const std::int64_t input_lines = lay_out_input_file(input, settings, from_input, &watcher);
+      EXPECT_EQ(from_input.text, from_descriptor.text) << path;
+      EXPECT_EQ(input_lines, descriptor_lines) << path;
+      if (settings.style == Style::modern) continue;
+      ASSERT_EQ(from_input.writes.size() % 2, 0u) << path;
+      for (std::size_t i = 1; i < from_input.writes.size(); i += 2) {
+        ASSERT_EQ(from_input.writes[i], "\r\n") << path << " write " << i;
+        ASSERT_EQ(from_input.writes[i - 1].find_first_of("\r\n"), std::string::npos) << path << " write " << i - 1;
+      }
+      ASSERT_EQ(watcher.counts.size(), static_cast<std::size_t>(input_lines)) << path;
+      for (std::size_t i = 0; i < watcher.counts.size(); ++i) {
+        ASSERT_EQ(watcher.counts[i], " " + std::to_string(i + 1)) << path;
+      }
     }
   }
 }
@@ -131,7 +192,7 @@ TEST(LayOutRange, ModernLinesAtTheirLevelWithTheirOwnEnds) {
   const std::string text = "SUB a\r\nIF b THEN\nx = 1\r\nEND IF\nEND SUB\n";
   const std::size_t begin = text.find("x = 1");
   const std::size_t end = text.find("END SUB");
-  StringOutput output;
+  StringSink output;
   ASSERT_TRUE(lay_out_range(text, begin, end, modern, output, "\n"));
   EXPECT_EQ(output.text, "        x = 1\r\n    END IF\n");
 }
