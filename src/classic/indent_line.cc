@@ -1,5 +1,7 @@
 #include "classic/indent_line.h"
 
+#include <cstdint>
+
 #include "failure/failure.h"
 
 namespace quillmar {
@@ -103,8 +105,8 @@ BlockKeyword match_keyword(std::string_view line) {
 // not pair up) or a line that would pass the text limit raises code 15 and
 // leaves the line as it is; the row's changes after the prefix are then
 // skipped, as the failure unwinds past them.
-[[gnu::always_inline]] inline void put_prefix(LineBuffer& line, long width) {
-  if (width < 0 || line.size() > text_limit || static_cast<unsigned long>(width) > text_limit - line.size()) {
+[[gnu::always_inline]] inline void put_prefix(LineBuffer& line, std::int64_t width) {
+  if (width < 0 || line.size() > text_limit || static_cast<std::uint64_t>(width) > text_limit - line.size()) {
     fail(FailureCode::text_too_long);
   }
   line.put_blanks_in_front(static_cast<std::size_t>(width));
@@ -112,7 +114,7 @@ BlockKeyword match_keyword(std::string_view line) {
 
 // Openers stand one step deeper than the level before them and their bodies
 // two steps deeper; closers (a negative step) mirror that.
-[[gnu::always_inline]] inline void shift_block(LineBuffer& line, BlockState& state, long step) {
+[[gnu::always_inline]] inline void shift_block(LineBuffer& line, BlockState& state, std::int64_t step) {
   put_prefix(line, state.indent + step);
   state.indent += 2 * step;
 }

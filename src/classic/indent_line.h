@@ -2,6 +2,7 @@
 // and moves the indentation of the lines after it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "text/line_buffer.h"
@@ -10,9 +11,9 @@
 namespace quillmar {
 
 struct BlockState {
-  long indent = 0;
-  long else_column = 0;  // 0: not fixed yet
-  long case_column = 0;  // 0: not fixed yet
+  std::int64_t indent = 0;
+  std::int64_t else_column = 0;  // 0: not fixed yet
+  std::int64_t case_column = 0;  // 0: not fixed yet
 
   bool operator==(const BlockState&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "text/letter_case.h"
@@ -121,12 +122,12 @@ std::size_t leading_without_layout(const LineBuffer& line) {
 // Where a trailing comment begins (from 1), 0 when there is none: the first
 // "'" outside double quotes, or the first upper-case "REM" outside them that
 // begins a statement. Text after an unpaired double quote is inside quotes.
-long find_comment_start(std::string_view line) {
+std::int64_t find_comment_start(std::string_view line) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   const char* const apostrophe = find_byte(begin, end, '\'');
   const char* rem = find_rem(begin, end);
-  auto position = [begin](const char* at) { return static_cast<long>(at - begin) + 1; };
+  auto position = [begin](const char* at) { return static_cast<std::int64_t>(at - begin) + 1; };
 
   // "REM" counts only as the first word of a statement, so PREMIUM is left alone.
   if (find_byte(begin, end, '"') == end) {
@@ -176,7 +177,7 @@ LineOutcome prepare_line(LineBuffer& line, CommentAction comment_action) {
     return LineOutcome::code_line;
   }
   if (!holds_comment_mark(line)) return LineOutcome::code_line;
-  const long start = find_comment_start(line);
+  const std::int64_t start = find_comment_start(line);
   if (start == 0) return LineOutcome::code_line;
   // The blanks in front of the comment mark belong to the code part.
   const auto code_length = static_cast<std::size_t>(start - 1);

@@ -292,7 +292,7 @@ class CommandRun {
     if (streams_.output < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
     BufferedWriter output(streams_.output);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
-    long line_count = 0;
+    std::int64_t line_count = 0;
     try {
       line_count = lay_out_descriptor(input.get(), settings, output, &diagnostics);
       output.flush();
@@ -317,7 +317,7 @@ class CommandRun {
     }
     // The old file, if any, stays whole until the new one is complete.
     const std::string kept = "; " + shown_output + (existing ? " left as it was" : " not written");
-    long line_count = 0;
+    std::int64_t line_count = 0;
     std::optional<ReplacementFile> output;
     try {
       FileDescriptor input = open_input(job);
@@ -379,7 +379,7 @@ class CommandRun {
     return changed ? JobEnd::changed : JobEnd::unchanged;
   }
 
-  void report_done(const Job& job, const std::string& shown_output, long line_count) {
+  void report_done(const Job& job, const std::string& shown_output, std::int64_t line_count) {
     if (command_.verbosity == Verbosity::quiet) return;
     messages_.say(shown_name(job) + " -> " + shown_output + ": Lines Processed : " + std::to_string(line_count) + "\n");
   }

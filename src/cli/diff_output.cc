@@ -1,6 +1,7 @@
 #include "cli/diff_output.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <dtl/dtl.hpp>
 #include <optional>
@@ -71,7 +72,7 @@ void DiffOutput::PendingLines::drop(std::size_t lines) {
   // The bytes before the first pending line go once they are the most part.
   if (begin_ >= read_size && 2 * begin_ >= bytes_.size()) {
     bytes_.erase(0, begin_);
-    ends_.erase(ends_.begin(), ends_.begin() + static_cast<long>(first_));
+    ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::int64_t>(first_));
     for (std::size_t &end : ends_) end -= begin_;
     scanned_ -= begin_;
     first_ = 0;

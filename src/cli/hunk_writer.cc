@@ -1,6 +1,7 @@
 #include "cli/hunk_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace quillmar {
@@ -9,8 +10,8 @@ namespace {
 
 // Where a hunk starts in one side: its first line's number, or the line
 // before when the hunk holds none of that side's lines.
-std::string range(long long first, long long count) {
-  const long long start = count == 0 ? first - 1 : first;
+std::string range(std::int64_t first, std::int64_t count) {
+  const std::int64_t start = count == 0 ? first - 1 : first;
   return std::to_string(start) + (count == 1 ? std::string() : "," + std::to_string(count));
 }
 
@@ -67,15 +68,15 @@ void HunkWriter::added(std::string_view line) {
 void HunkWriter::change(char mark, std::string_view line) {
   if (!open_) {
     open_ = true;
-    const auto held = static_cast<long long>(kept_count_);
+    const auto held = static_cast<std::int64_t>(kept_count_);
     a_first_ = a_line_ - held + 1;
     b_first_ = b_line_ - held + 1;
     a_count_ = 0;
     b_count_ = 0;
   }
   for (std::size_t i = 0; i < kept_count_; ++i) append_line(' ', kept_line(i));
-  a_count_ += static_cast<long long>(kept_count_);
-  b_count_ += static_cast<long long>(kept_count_);
+  a_count_ += static_cast<std::int64_t>(kept_count_);
+  b_count_ += static_cast<std::int64_t>(kept_count_);
   drop_kept(kept_count_);
   append_line(mark, line);
 }
@@ -83,8 +84,8 @@ void HunkWriter::change(char mark, std::string_view line) {
 void HunkWriter::close_hunk(std::size_t trailing) {
   const std::size_t count = std::min(trailing, kept_count_);
   for (std::size_t i = 0; i < count; ++i) append_line(' ', kept_line(i));
-  a_count_ += static_cast<long long>(count);
-  b_count_ += static_cast<long long>(count);
+  a_count_ += static_cast<std::int64_t>(count);
+  b_count_ += static_cast<std::int64_t>(count);
   if (!any_hunk_) {
     output_.write(header_);
     any_hunk_ = true;

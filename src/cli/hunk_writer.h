@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,9 +43,9 @@ class HunkWriter {
   TextSink &output_;
   bool any_hunk_ = false;
   bool open_ = false;
-  long long a_line_ = 0, b_line_ = 0;  // lines of each side seen so far
-  long long a_first_ = 0, b_first_ = 0, a_count_ = 0,
-            b_count_ = 0;  // of the open hunk
+  std::int64_t a_line_ = 0, b_line_ = 0;  // lines of each side seen so far
+  std::int64_t a_first_ = 0, b_first_ = 0, a_count_ = 0,
+               b_count_ = 0;  // of the open hunk
   // Outside a hunk, the last lines kept (up to the context); inside one, the
   // lines kept since its last change (up to twice the context and one). A
   // ring whose strings keep their room, as every kept line passes through.

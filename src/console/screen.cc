@@ -1,6 +1,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "failure/failure.h"
@@ -26,7 +27,7 @@ void Screen::move_cursor(int row, int column) {
 }
 
 void Screen::write_text(std::string_view text) {
-  if (column_ - 1 + static_cast<long>(text.size()) > screen_columns) end_row();
+  if (column_ - 1 + static_cast<std::int64_t>(text.size()) > screen_columns) end_row();
   put_text(text);
 }
 

@@ -1,6 +1,7 @@
 #include "lsp/document_formatting.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -29,12 +30,12 @@ std::vector<LineEdit> formatting_edits(std::string_view text, const Settings& se
   return line_edits(text, formatted_text(text, settings));
 }
 
-bool range_formatting_edits(std::string_view text, long first_line, long last_line, const Settings& settings,
-                            std::vector<LineEdit>& edits) {
+bool range_formatting_edits(std::string_view text, std::int64_t first_line, std::int64_t last_line,
+                            const Settings& settings, std::vector<LineEdit>& edits) {
   edits.clear();
   const std::vector<std::string_view> lines = split_lines(text);
-  const long count = static_cast<long>(lines.size());
-  first_line = std::max(0L, first_line);
+  const std::int64_t count = static_cast<std::int64_t>(lines.size());
+  first_line = std::max(std::int64_t{0}, first_line);
   last_line = std::min(count - 1, last_line);
   if (first_line > last_line) return true;
   const std::string_view last = lines[static_cast<std::size_t>(last_line)];

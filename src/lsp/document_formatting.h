@@ -2,6 +2,7 @@
 // at the level that the lines above give. The results are whole-line edits.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,8 @@ std::vector<LineEdit> formatting_edits(std::string_view text, const Settings& se
 // and cut lines, lay out the range as a whole, in the document's first line
 // end, as they lay out a whole document. False when the range cannot be laid
 // out on its own (a byte 26 before its end ends the classic reading).
-bool range_formatting_edits(std::string_view text, long first_line, long last_line, const Settings& settings,
-                            std::vector<LineEdit>& edits);
+bool range_formatting_edits(std::string_view text, std::int64_t first_line, std::int64_t last_line,
+                            const Settings& settings, std::vector<LineEdit>& edits);
 
 // The structure faults of the document, by the modern layout's rules.
 std::vector<Diagnostic> structure_diagnostics(std::string_view text);

@@ -1,5 +1,7 @@
 #include "lsp/document_settings.h"
 
+#include <cstdint>
+
 namespace quillmar::lsp {
 
 using nlohmann::json;
@@ -8,7 +10,7 @@ namespace {
 
 std::optional<int> integer_in(const json& value, int least, int most) {
   if (!value.is_number_integer()) return std::nullopt;
-  const auto number = value.get<long long>();
+  const auto number = value.get<std::int64_t>();
   if (number < least || number > most) return std::nullopt;
   return static_cast<int>(number);
 }

@@ -1,6 +1,7 @@
 #include "lsp/document_store.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace quillmar::lsp {
 
@@ -15,11 +16,11 @@ void apply_change(std::string& text, TextChange change, PositionEncoding encodin
   text.replace(begin, end - begin, change.text);
 }
 
-void DocumentStore::open(const std::string& uri, std::string text, long version) {
+void DocumentStore::open(const std::string& uri, std::string text, std::int64_t version) {
   documents_[uri] = Document{std::move(text), version};
 }
 
-bool DocumentStore::change(const std::string& uri, TextChange change, long version) {
+bool DocumentStore::change(const std::string& uri, TextChange change, std::int64_t version) {
   const auto found = documents_.find(uri);
   if (found == documents_.end()) return false;
   apply_change(found->second.text, std::move(change), encoding_);

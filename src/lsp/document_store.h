@@ -2,6 +2,7 @@
 // then changed whole or by ranges, then closed.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@ namespace quillmar::lsp {
 
 struct Document {
   std::string text;
-  long version = 0;
+  std::int64_t version = 0;
 };
 
 // One change of a didChange: the range is absent when the text is the whole
@@ -29,9 +30,9 @@ class DocumentStore {
   explicit DocumentStore(PositionEncoding encoding = PositionEncoding::utf16) : encoding_(encoding) {}
   void set_encoding(PositionEncoding encoding) { encoding_ = encoding; }
 
-  void open(const std::string& uri, std::string text, long version);
+  void open(const std::string& uri, std::string text, std::int64_t version);
   // Applies one change; false when the document is not open.
-  bool change(const std::string& uri, TextChange change, long version);
+  bool change(const std::string& uri, TextChange change, std::int64_t version);
   void close(const std::string& uri);
   // Null when the document is not open.
   const Document* find(const std::string& uri) const;

@@ -1,6 +1,7 @@
 #include "lsp/language_server.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "failure/failure.h"
 #include "files/error_text.h"
@@ -28,8 +29,8 @@ const std::string& uri_of(const json& params) {
 }
 
 Position position_of(const json& position) {
-  const long line = member(position, "line").get<long>();
-  const long character = member(position, "character").get<long>();
+  const std::int64_t line = member(position, "line").get<std::int64_t>();
+  const std::int64_t character = member(position, "character").get<std::int64_t>();
   if (line < 0 || character < 0) throw json::other_error::create(501, "negative position", &position);
   return Position{line, character};
 }
@@ -54,7 +55,7 @@ const json* find_path(const json& object, std::initializer_list<const char*> nam
   return at;
 }
 
-json position_json(long line, long character) { return json{{"line", line}, {"character", character}}; }
+json position_json(std::int64_t line, std::int64_t character) { return json{{"line", line}, {"character", character}}; }
 
 }  // namespace
 
@@ -164,9 +165,9 @@ Settings LanguageServer::settings_of(const std::string& uri, const FormattingOpt
 std::string LanguageServer::text_edits(std::string_view text, const std::vector<LineEdit>& edits) const {
   const std::vector<std::size_t> starts = line_starts(text);
   // The lines of the text, a last empty one after a final line end aside.
-  const long count = static_cast<long>(starts.size()) - (starts.back() == text.size() ? 1 : 0);
+  const std::int64_t count = static_cast<std::int64_t>(starts.size()) - (starts.back() == text.size() ? 1 : 0);
   // The end of a last line without a line end is its last character.
-  const auto position = [&](long line) {
+  const auto position = [&](std::int64_t line) {
     if (line < count || starts.back() == text.size()) return position_json(line, 0);
     return position_json(count - 1,
                          code_units(line_text(text, starts, static_cast<std::size_t>(count - 1)), encoding_));
@@ -199,7 +200,7 @@ Reply LanguageServer::range_formatting(const json& params) {
   const Position start = position_of(member(range, "start"));
   const Position end = position_of(member(range, "end"));
   // A range that ends at the start of a line does not take that line in.
-  const long last_line = end.character == 0 && end.line > start.line ? end.line - 1 : end.line;
+  const std::int64_t last_line = end.character == 0 && end.line > start.line ? end.line - 1 : end.line;
   const FormattingOptions options = formatting_options_from_json(find_path(params, {"options"}));
   std::vector<LineEdit> edits;
   if (!range_formatting_edits(document->text, start.line, last_line, settings_of(uri, options), edits)) {
@@ -212,7 +213,7 @@ Reply LanguageServer::range_formatting(const json& params) {
 void LanguageServer::did_open(json& params) {
   json& item = member(params, "textDocument");
   const std::string uri = member(item, "uri").get<std::string>();
-  const long version = item.value("version", 0L);
+  const std::int64_t version = item.value("version", std::int64_t{0});
   // The text is moved, never copied: a document may be large.
   documents_.open(uri, std::move(member(item, "text").get_ref<std::string&>()), version);
   publish_diagnostics(uri);
@@ -221,7 +222,7 @@ void LanguageServer::did_open(json& params) {
 void LanguageServer::did_change(json& params) {
   const json& item = member(params, "textDocument");
   const std::string uri = member(item, "uri").get<std::string>();
-  const long version = item.value("version", 0L);
+  const std::int64_t version = item.value("version", std::int64_t{0});
   for (json& change : member(params, "contentChanges")) {
     TextChange text_change;
     if (const auto range = change.find("range"); range != change.end()) {
@@ -248,7 +249,7 @@ void LanguageServer::publish_diagnostics(const std::string& uri) {
   const std::vector<std::size_t> starts = line_starts(text);
   json diagnostics = json::array();
   for (const Diagnostic& found : structure_diagnostics(text)) {
-    const long line = std::clamp(found.line - 1, 0L, static_cast<long>(starts.size()) - 1);
+    const std::int64_t line = std::clamp(found.line - 1, std::int64_t{0}, static_cast<std::int64_t>(starts.size()) - 1);
     const std::string_view line_bytes = line_text(text, starts, static_cast<std::size_t>(line));
     const auto column = [&](int byte_column) {
       const std::size_t bytes = std::min(line_bytes.size(), static_cast<std::size_t>(std::max(0, byte_column)));

@@ -4,6 +4,7 @@
 // make one edit, so an editor keeps its marks and folds on the rest.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,9 @@
 namespace quillmar::lsp {
 
 struct LineEdit {
-  long first_line = 0;  // 0-based line of `before` where the replaced run starts
-  long end_line = 0;    // the line after the run: equal to first_line for an insertion
-  std::string text;     // the new lines, each with its line end
+  std::int64_t first_line = 0;  // 0-based line of `before` where the replaced run starts
+  std::int64_t end_line = 0;    // the line after the run: equal to first_line for an insertion
+  std::string text;             // the new lines, each with its line end
 };
 
 // The edits from `before` to `after`, in order, none overlapping. Lines are

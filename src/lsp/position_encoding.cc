@@ -1,6 +1,7 @@
 #include "lsp/position_encoding.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace quillmar::lsp {
 
@@ -11,7 +12,7 @@ namespace {
 // one byte and one unit, so every byte is counted exactly once.
 struct Sequence {
   std::size_t bytes;
-  long utf16_units;
+  std::int64_t utf16_units;
 };
 
 Sequence sequence_at(std::string_view line, std::size_t at) {
@@ -53,9 +54,9 @@ std::vector<std::size_t> line_starts(std::string_view text) {
   return starts;
 }
 
-long code_units(std::string_view line, PositionEncoding encoding) {
-  if (encoding == PositionEncoding::utf8) return static_cast<long>(line.size());
-  long units = 0;
+std::int64_t code_units(std::string_view line, PositionEncoding encoding) {
+  if (encoding == PositionEncoding::utf8) return static_cast<std::int64_t>(line.size());
+  std::int64_t units = 0;
   for (std::size_t at = 0; at < line.size();) {
     const Sequence sequence = sequence_at(line, at);
     units += sequence.utf16_units;
@@ -64,10 +65,10 @@ long code_units(std::string_view line, PositionEncoding encoding) {
   return units;
 }
 
-std::size_t byte_column(std::string_view line, long character, PositionEncoding encoding) {
+std::size_t byte_column(std::string_view line, std::int64_t character, PositionEncoding encoding) {
   if (character <= 0) return 0;
   if (encoding == PositionEncoding::utf8) return std::min(line.size(), static_cast<std::size_t>(character));
-  long units = 0;
+  std::int64_t units = 0;
   std::size_t at = 0;
   while (at < line.size() && units < character) {
     const Sequence sequence = sequence_at(line, at);

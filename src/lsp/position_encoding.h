@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +21,8 @@ std::string_view encoding_name(PositionEncoding encoding);
 PositionEncoding choose_encoding(const std::vector<std::string_view>& offered);
 
 struct Position {
-  long line = 0;       // 0-based
-  long character = 0;  // 0-based, in code units of the encoding
+  std::int64_t line = 0;       // 0-based
+  std::int64_t character = 0;  // 0-based, in code units of the encoding
 };
 
 // The byte at which each line of `text` starts. Lines end at LF, CR LF or a
@@ -30,12 +31,12 @@ std::vector<std::size_t> line_starts(std::string_view text);
 
 // The length of `line` (a line without its line end) in code units. The bytes
 // are read as UTF-8; a byte that starts no valid sequence counts as one unit.
-long code_units(std::string_view line, PositionEncoding encoding);
+std::int64_t code_units(std::string_view line, PositionEncoding encoding);
 
 // The byte offset in `line` of the code unit count `character`. A count past
 // the line's end gives its end; a count that falls inside a character gives
 // the start of the next one.
-std::size_t byte_column(std::string_view line, long character, PositionEncoding encoding);
+std::size_t byte_column(std::string_view line, std::int64_t character, PositionEncoding encoding);
 
 // The byte offset of `position` in `text`, whose lines start at `starts`.
 // A line past the last gives the end of the text.

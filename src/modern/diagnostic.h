@@ -3,12 +3,13 @@
 // A fault in the block structure of the input, such as a closer that closes
 // nothing. Reported beside the output; it never changes the layout's result.
 
+#include <cstdint>
 #include <string>
 
 namespace quillmar {
 
 struct Diagnostic {
-  long line;            // 1-based line of the input where the keyword stands
+  std::int64_t line;    // 1-based line of the input where the keyword stands
   int first_column;     // 1-based byte column of the keyword's first byte
   int last_column;      // 1-based byte column of its last byte
   std::string message;  // for example "NEXT without FOR"

@@ -1,6 +1,7 @@
 #include "modern/modern_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "modern/block_table.h"
@@ -15,7 +16,7 @@ constexpr std::size_t flush_size = 1 << 16;
 constexpr char end_of_file_mark = '\x1a';
 constexpr int tab_width = 8;  // columns of a tab, for continuation lines
 // The column after `bytes` when they start a line (tabs to multiples of 8).
-long column_after(const char* bytes, std::size_t size, long column = 0) {
+std::int64_t column_after(const char* bytes, std::size_t size, std::int64_t column = 0) {
   for (std::size_t i = 0; i < size; ++i) {
     column = bytes[i] == '\t' ? (column / tab_width + 1) * tab_width : column + 1;
   }
@@ -218,7 +219,7 @@ void ModernLayout::count_empty_line() {
 
 void ModernLayout::start_line_with_text() {
   if (wrote_text_) {
-    for (long n = std::min<long>(empty_lines_, options_.blank_lines); n > 0; --n) write_line_end();
+    for (std::int64_t n = std::min<std::int64_t>(empty_lines_, options_.blank_lines); n > 0; --n) write_line_end();
   }
   empty_lines_ = 0;
   wrote_text_ = true;
@@ -269,7 +270,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
 
 void ModernLayout::lay_out_statement(const char* base) {
   statement_line_ = next_line_;
-  next_line_ += static_cast<long>(lines_.size());
+  next_line_ += static_cast<std::int64_t>(lines_.size());
   const PhysicalLine& first = lines_.front();
   note_line_end(first.line_end);
 
@@ -328,7 +329,7 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
     const Token& last = tokens_[match.keyword_end - 1];
     const PhysicalLine& line = lines_[first.line];
     const std::size_t words_end = last.line == first.line ? last.end : first.end;
-    const KeywordPlace place{statement_line_ + static_cast<long>(first.line),
+    const KeywordPlace place{statement_line_ + static_cast<std::int64_t>(first.line),
                              static_cast<int>(std::min<std::size_t>(first.begin - line.begin + 1, 1u << 30)),
                              static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30))};
     const int after_closing =
@@ -358,7 +359,7 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
   }
 }
 
-void ModernLayout::write_columns(long columns) {
+void ModernLayout::write_columns(std::int64_t columns) {
   if (columns <= 0) return;
   if (options_.indent_with_tabs) {
     out_.append_repeated('\t', static_cast<std::size_t>(columns / tab_width));
@@ -397,14 +398,14 @@ void ModernLayout::write_text(const char* base, std::size_t begin, std::size_t e
 
 // Writes the line number or label of `first` and the indentation of `level`
 // before its statement; returns the column where the statement starts.
-inline long ModernLayout::write_line_start(const char* base, const PhysicalLine& first, int level) {
-  const long step = options_.indent_with_tabs ? tab_width : options_.indent_size;
+inline std::int64_t ModernLayout::write_line_start(const char* base, const PhysicalLine& first, int level) {
+  const std::int64_t step = options_.indent_with_tabs ? tab_width : options_.indent_size;
   const bool has_prefix = first.prefix_end != first.content_begin;
   const bool has_text = first.statement_begin < first.content_end;
-  long column = 0;
+  std::int64_t column = 0;
   if (has_prefix) {
     out_.append(base + first.content_begin, first.prefix_end - first.content_begin);
-    column = static_cast<long>(first.prefix_end - first.content_begin);
+    column = static_cast<std::int64_t>(first.prefix_end - first.content_begin);
     if (has_text) {
       *out_.extend(1) = ' ';
       ++column;
@@ -424,10 +425,10 @@ inline long ModernLayout::write_line_start(const char* base, const PhysicalLine&
 
 void ModernLayout::write_statement(const char* base, int level) {
   const PhysicalLine& first = lines_.front();
-  const long step = options_.indent_with_tabs ? tab_width : options_.indent_size;
+  const std::int64_t step = options_.indent_with_tabs ? tab_width : options_.indent_size;
   std::size_t next_token = 0;
   bool in_data = false;
-  const long column = write_line_start(base, first, level);
+  const std::int64_t column = write_line_start(base, first, level);
   write_text(base, first.statement_begin, first.content_end, next_token, in_data);
   write_line_end_of(first);
 
@@ -437,14 +438,14 @@ void ModernLayout::write_statement(const char* base, int level) {
 
 // Continuation lines move with the statement's first line, and stand at
 // least one step right of it.
-void ModernLayout::write_continuation_lines(const char* base, long column, long step, std::size_t& next_token,
-                                            bool& in_data) {
+void ModernLayout::write_continuation_lines(const char* base, std::int64_t column, std::int64_t step,
+                                            std::size_t& next_token, bool& in_data) {
   const PhysicalLine& first = lines_.front();
-  const long old_column = column_after(base + first.begin, first.statement_begin - first.begin);
+  const std::int64_t old_column = column_after(base + first.begin, first.statement_begin - first.begin);
   for (std::size_t i = 1; i < lines_.size(); ++i) {
     const PhysicalLine& line = lines_[i];
     if (!line.blank()) {
-      long want = column_after(base + line.begin, line.content_begin - line.begin) + column - old_column;
+      std::int64_t want = column_after(base + line.begin, line.content_begin - line.begin) + column - old_column;
       if (want <= column) want = column + step;
       write_columns(want);
       write_text(base, line.content_begin, line.content_end, next_token, in_data);

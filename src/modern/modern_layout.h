@@ -10,6 +10,7 @@
 // count.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,7 @@ class ModernLayout {
   // The physical lines laid out so far (CR LF, LF and CR each end one; after
   // finish, a last line without a line end counts too, but not an
   // end-of-file mark alone after the last line end).
-  long line_count() const { return next_line_ - 1; }
+  std::int64_t line_count() const { return next_line_ - 1; }
 
  private:
   // Scans the next physical line of the statement from `offset` in `text`;
@@ -65,11 +66,12 @@ class ModernLayout {
   void follow_blocks(const char* base, int& standing);
   void follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
                         int& standing);
-  [[gnu::always_inline]] inline long write_line_start(const char* base, const PhysicalLine& first, int level);
+  [[gnu::always_inline]] inline std::int64_t write_line_start(const char* base, const PhysicalLine& first, int level);
   void write_statement(const char* base, int level);
-  void write_continuation_lines(const char* base, long column, long step, std::size_t& next_token, bool& in_data);
+  void write_continuation_lines(const char* base, std::int64_t column, std::int64_t step, std::size_t& next_token,
+                                bool& in_data);
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
-  void write_columns(long columns);
+  void write_columns(std::int64_t columns);
   [[gnu::always_inline]] inline void write_line_end();
   // The line end of `line`; none for the last line before the end-of-file mark.
   [[gnu::always_inline]] inline void write_line_end_of(const PhysicalLine& line);
@@ -90,11 +92,11 @@ class ModernLayout {
   std::size_t scanned_ = 0;  // where its unscanned physical line starts in pending_
   OutputBytes out_;          // settled output not yet written
 
-  long next_line_ = 1;       // input line number of the next physical line
-  long statement_line_ = 1;  // input line number of the current statement
-  long empty_lines_ = 0;     // empty lines waiting for the next line with text
-  bool wrote_text_ = false;  // a line with text has been written
-  bool in_region_ = false;   // between `' quillmar: off` and `' quillmar: on`
+  std::int64_t next_line_ = 1;       // input line number of the next physical line
+  std::int64_t statement_line_ = 1;  // input line number of the current statement
+  std::int64_t empty_lines_ = 0;     // empty lines waiting for the next line with text
+  bool wrote_text_ = false;          // a line with text has been written
+  bool in_region_ = false;           // between `' quillmar: off` and `' quillmar: on`
   bool line_end_known_ = false;
   bool finished_ = false;
   bool held_mark_ = false;       // the last byte fed is a byte 26, which may be the end-of-file mark

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 
 namespace quillmar {
@@ -192,8 +193,8 @@ void OpenBlocks::close_all(DiagnosticSink* diagnostics) {
   directive_level_ = 0;
 }
 
-long OpenBlocks::earliest_line() const {
-  long line = LONG_MAX;
+std::int64_t OpenBlocks::earliest_line() const {
+  std::int64_t line = LONG_MAX;
   for (const Stack* stack : {&code_, &directives_}) {
     for (int i = 0; i < stack->depth; ++i) line = std::min(line, stack->entries[i].place.line);
   }

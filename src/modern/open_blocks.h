@@ -18,7 +18,7 @@ namespace quillmar {
 
 // Where a statement's block keyword stands in the input.
 struct KeywordPlace {
-  long line;
+  std::int64_t line;
   int first_column;
   int last_column;
   bool operator==(const KeywordPlace&) const = default;
@@ -45,7 +45,7 @@ class OpenBlocks {
   // The earliest line of a block open now, which a later line may report as
   // left open; LONG_MAX when none is. (Blocks handed on from an earlier part
   // of a document may stand on any line, so every block is looked at.)
-  long earliest_line() const;
+  std::int64_t earliest_line() const;
 
   bool operator==(const OpenBlocks&) const = default;
 
@@ -60,7 +60,7 @@ class OpenBlocks {
   struct Stack {
     std::array<Entry, capacity> entries{};
     int depth = 0;
-    long overflow = 0;  // blocks open beyond capacity
+    std::int64_t overflow = 0;  // blocks open beyond capacity
     bool operator==(const Stack&) const = default;
   };
 

@@ -1,6 +1,7 @@
 #include "modern/ordered_diagnostics.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace quillmar {
 
@@ -23,7 +24,7 @@ void OrderedDiagnostics::report(const Diagnostic& diagnostic) {
   if (held_.size() > held_limit) pass_on_first(held_.size() - held_limit / 2);
 }
 
-void OrderedDiagnostics::pass_on_before(long line) {
+void OrderedDiagnostics::pass_on_before(std::int64_t line) {
   std::size_t count = 0;
   while (count < held_.size() && held_[count].line < line) ++count;
   pass_on_first(count);

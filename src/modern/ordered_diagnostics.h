@@ -9,6 +9,7 @@
 // line that found them is laid out.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 #include "modern/diagnostic.h"
@@ -29,7 +30,7 @@ class OrderedDiagnostics : public DiagnosticSink {
 
   bool holding() const { return !held_.empty(); }
   // No diagnostic to come stands before `line`: those before it go on.
-  void pass_on_before(long line);
+  void pass_on_before(std::int64_t line);
   void pass_on_all();
 
  private:

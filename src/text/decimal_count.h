@@ -18,9 +18,9 @@ class DecimalCount {
   static constexpr std::size_t text_room = 24;
 
   DecimalCount() { set(0); }
-  explicit DecimalCount(long value) { set(value); }
+  explicit DecimalCount(std::int64_t value) { set(value); }
 
-  long value() const { return value_; }
+  std::int64_t value() const { return value_; }
   // The number text, as number_text gives it: a blank, then the digits.
   std::string_view number_text() const { return {text_.data() + first_, text_room - first_}; }
   void count_up() {
@@ -39,7 +39,7 @@ class DecimalCount {
   }
 
   // Counts are never negative.
-  void set(long value);
+  void set(std::int64_t value);
 
  private:
   // count_up when the last digit is a 9 (or the bytes are not little-endian).
@@ -55,7 +55,7 @@ class DecimalCount {
     }
   }
 
-  long value_ = 0;
+  std::int64_t value_ = 0;
   std::size_t first_ = 0;  // where the number text begins in `text_`
   alignas(8) std::array<char, text_room> text_{};
 };

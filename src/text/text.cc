@@ -1,5 +1,7 @@
 #include "text/text.h"
 
+#include <cstdint>
+
 namespace quillmar {
 
 Text upper_text(std::string_view text) {
@@ -8,9 +10,9 @@ Text upper_text(std::string_view text) {
   return result;
 }
 
-Text number_text(long long number) {
-  const unsigned long long magnitude =
-      number < 0 ? 0ULL - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
+Text number_text(std::int64_t number) {
+  const std::uint64_t magnitude =
+      number < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
   Text text = std::to_string(magnitude);
   text.insert(text.begin(), number < 0 ? '-' : ' ');
   return text;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,6 @@ constexpr char lower_char(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<
 Text upper_text(std::string_view text);
 
 // The text of a whole number: a blank (or a minus sign) and the digits.
-Text number_text(long long number);
+Text number_text(std::int64_t number);
 
 }  // namespace quillmar
