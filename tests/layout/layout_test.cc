@@ -48,6 +48,16 @@ std::optional<std::string> laid_out_range(std::string_view text, std::size_t at,
   return output.text;
 }
 
+// Every classic step at work: lower case, initials, numbering, comments re-cased.
+Options every_classic_step() {
+  Options options;
+  options.code_case = CodeCase::lower;
+  options.capitalise_initials = true;
+  options.number_lines = true;
+  options.comment_action = CommentAction::upper;
+  return options;
+}
+
 TEST(LayOutText, ClassicAsTheCommandLineLaysOutAFile) {
   const std::filesystem::path path = testing::corpus_folder() / "bcg__03_Animal_animal.bas";
   std::ifstream file(path, std::ios::binary);
@@ -114,11 +124,7 @@ class CountingWatcher : public LineWatcher {
 // the watcher is told of every counted line.
 TEST(LayOutInputFile, AsTheDescriptorOfTheSameFile) {
   QUILLMAR_SKIP_WITHOUT_CORPUS();
-  Options every_step;
-  every_step.code_case = CodeCase::lower;
-  every_step.capitalise_initials = true;
-  every_step.number_lines = true;
-  every_step.comment_action = CommentAction::upper;
+  const Options every_step = every_classic_step();
   Settings modern;
   modern.style = Style::modern;
   for (const Settings& settings : {classic_settings({}), classic_settings(every_step), modern}) {
@@ -158,11 +164,7 @@ TEST(LayOutText, ClassicKeepsTheTextAfterAByte26) {
 TEST(LayOutRange, ClassicAsInTheWholeDocument) {
   const std::string program = file_text(testing::fixture_program());
   ASSERT_FALSE(program.empty());
-  Options every_step;
-  every_step.code_case = CodeCase::lower;
-  every_step.capitalise_initials = true;
-  every_step.number_lines = true;
-  every_step.comment_action = CommentAction::upper;
+  const Options every_step = every_classic_step();
   Options comments_removed;
   comments_removed.comment_action = CommentAction::remove;
   for (const Options& options : {Options{}, every_step, comments_removed}) {
