@@ -54,6 +54,39 @@ bool range_formatting_edits(std::string_view text, std::int64_t first_line, std:
   return true;
 }
 
+namespace {
+
+// The blanks at the start of `line`.
+std::size_t leading_blanks(std::string_view line) {
+  const std::size_t end = line.find_first_not_of(" \t");
+  return end == std::string_view::npos ? line.size() : end;
+}
+
+}  // namespace
+
+bool enter_edits(std::string_view text, std::int64_t line, const Settings& settings, EnterEdits& edits) {
+  edits = EnterEdits{};
+  const std::vector<std::string_view> lines = split_lines(text);
+  const std::int64_t count = static_cast<std::int64_t>(lines.size());
+  if (line < 0 || line > count) return true;
+  if (line > 0 && !range_formatting_edits(text, line - 1, line - 1, settings, edits.ended_line)) return false;
+
+  // The new line after the text above it, alone: its blocks come from above.
+  const std::string_view current = line < count ? lines[static_cast<std::size_t>(line)] : std::string_view();
+  const std::string_view content = current.substr(0, current.size() - line_end_of(current).size());
+  edits.blanks = static_cast<std::int64_t>(leading_blanks(content));
+  const std::string_view statement = content.substr(static_cast<std::size_t>(edits.blanks));
+  const std::size_t begin = line < count ? static_cast<std::size_t>(current.data() - text.data()) : text.size();
+  std::string probe(text.substr(0, begin));
+  probe += statement.empty() ? std::string_view("PRINT") : statement;
+  StringSink laid_out;
+  if (!lay_out_range(probe, begin, probe.size(), settings, laid_out, first_line_end(text))) return false;
+  std::string indentation = laid_out.text.substr(0, leading_blanks(laid_out.text));
+  if (indentation != content.substr(0, static_cast<std::size_t>(edits.blanks)))
+    edits.indentation = std::move(indentation);
+  return true;
+}
+
 std::vector<Diagnostic> structure_diagnostics(std::string_view text) {
   std::vector<Diagnostic> diagnostics;
   lay_out_modern(text, ModernOptions{}, &diagnostics);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@ std::vector<LineEdit> formatting_edits(std::string_view text, const Settings& se
 // out on its own (a byte 26 before its end ends the classic reading).
 bool range_formatting_edits(std::string_view text, std::int64_t first_line, std::int64_t last_line,
                             const Settings& settings, std::vector<LineEdit>& edits);
+
+// What Enter at the start of line `line` (0-based) changes: the line just
+// ended, above it, laid out at its level, and the blanks that start `line`
+// made the indentation that its block gives it. An empty `line` is indented
+// as a statement would be there.
+struct EnterEdits {
+  std::vector<LineEdit> ended_line;        // whole-line edits of the line above
+  std::int64_t blanks = 0;                 // the count of blanks that start `line`
+  std::optional<std::string> indentation;  // what replaces them, when it differs
+};
+bool enter_edits(std::string_view text, std::int64_t line, const Settings& settings, EnterEdits& edits);
 
 // The structure faults of the document, by the modern layout's rules.
 std::vector<Diagnostic> structure_diagnostics(std::string_view text);

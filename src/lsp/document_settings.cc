@@ -49,6 +49,10 @@ StyleChoices settings_from_json(const json& settings) {
   if (const auto blank_lines = settings.find("blankLines"); blank_lines != settings.end()) {
     result.blank_lines = integer_in(*blank_lines, 0, 1000000);
   }
+  if (const auto indent_case = settings.find("indentCase");
+      indent_case != settings.end() && indent_case->is_boolean()) {
+    result.indent_case = indent_case->get<bool>();
+  }
   return result;
 }
 

@@ -108,6 +108,7 @@ Reply LanguageServer::answer(const std::string& method, json* params) {
   }
   if (method == "textDocument/formatting") return formatting(given);
   if (method == "textDocument/rangeFormatting") return range_formatting(given);
+  if (method == "textDocument/onTypeFormatting") return on_type_formatting(given);
   return Reply::error(ErrorCode::method_not_found, "no method " + method);
 }
 
@@ -150,7 +151,8 @@ Reply LanguageServer::initialize(const json& params) {
        {{"positionEncoding", encoding_name(encoding_)},
         {"textDocumentSync", {{"openClose", true}, {"change", text_document_sync_incremental}}},
         {"documentFormattingProvider", true},
-        {"documentRangeFormattingProvider", true}}},
+        {"documentRangeFormattingProvider", true},
+        {"documentOnTypeFormattingProvider", {{"firstTriggerCharacter", "\n"}}}}},
       {"serverInfo", {{"name", "quillmar"}, {"version", "2.1"}}},
   };
   if (legacy != nullptr) result["offsetEncoding"] = encoding_name(encoding_);
@@ -208,6 +210,28 @@ Reply LanguageServer::range_formatting(const json& params) {
                         "this range cannot be laid out on its own; format the whole document");
   }
   return Reply::success_text(text_edits(document->text, edits));
+}
+
+Reply LanguageServer::on_type_formatting(const json& params) {
+  const std::string& uri = uri_of(params);
+  const Document* document = documents_.find(uri);
+  if (document == nullptr) return Reply::error(ErrorCode::invalid_params, "the document is not open: " + uri);
+  if (member(params, "ch") != "\n") return Reply::success(json::array());
+  const Position position = position_of(member(params, "position"));
+  const FormattingOptions options = formatting_options_from_json(find_path(params, {"options"}));
+  EnterEdits edits;
+  if (!enter_edits(document->text, position.line, settings_of(uri, options), edits)) {
+    return Reply::success(json::array());
+  }
+  std::string result = text_edits(document->text, edits.ended_line);
+  if (edits.indentation) {
+    // The blanks are ASCII: as many code units as bytes in any encoding.
+    const json indent = {
+        {"range", {{"start", position_json(position.line, 0)}, {"end", position_json(position.line, edits.blanks)}}},
+        {"newText", *edits.indentation}};
+    result.insert(result.size() - 1, (result.size() > 2 ? "," : "") + MessageSink::message_text(indent));
+  }
+  return Reply::success_text(std::move(result));
 }
 
 void LanguageServer::did_open(json& params) {

@@ -38,6 +38,8 @@ class LanguageServer {
   Reply initialize(const nlohmann::json& params);
   Reply formatting(const nlohmann::json& params);
   Reply range_formatting(const nlohmann::json& params);
+  // On Enter: the line just ended laid out, and the new line's indentation.
+  Reply on_type_formatting(const nlohmann::json& params);
   void did_open(nlohmann::json& params);
   void did_change(nlohmann::json& params);
   void did_close(const nlohmann::json& params);

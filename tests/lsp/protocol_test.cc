@@ -158,6 +158,7 @@ TEST_F(LanguageServerProtocol, InitializeNegotiatesTheEncodingAndTellsTheCapabil
     EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
     EXPECT_EQ(capabilities["documentFormattingProvider"], true);
     EXPECT_EQ(capabilities["documentRangeFormattingProvider"], true);
+    EXPECT_EQ(capabilities["documentOnTypeFormattingProvider"]["firstTriggerCharacter"], "\n");
   }
 }
 
@@ -315,6 +316,38 @@ TEST_F(LanguageServerProtocol, RangeFormattingLaysOutOnlyTheRangeAtItsLevel) {
     const json edits = response_to(messages_in(result.out), 2)["result"];
     ASSERT_TRUE(edits.is_array()) << result.out;
     EXPECT_EQ(apply_text_edits(text, edits, false), c.expected);
+  }
+}
+
+// Enter typed at the end of a line: the client's text has the new line, and
+// the cursor at its start or after the blanks it put there.
+TEST_F(LanguageServerProtocol, EnterLaysOutTheEndedLineAndIndentsTheNewOne) {
+  const struct {
+    const char* name;
+    std::string text;
+    long line;
+    long character;
+    std::string expected;
+  } cases[] = {
+      {"a block opener: the new line a step in", "SUB a\nIF x THEN\n", 2, 0, "SUB a\n  IF x THEN\n    "},
+      {"the client's guess of blanks replaced", "DO\n      \nLOOP\n", 1, 6, "DO\n  \nLOOP\n"},
+      {"a closer moves back, the line after at its level", "FOR i = 1 TO 2\n  x\n  NEXT\n", 3, 0,
+       "FOR i = 1 TO 2\n  x\nNEXT\n"},
+      {"Enter inside a line: the rest is indented", "WHILE a\nb = 1\n", 1, 0, "WHILE a\n  b = 1\n"},
+      {"CR LF lines and an ELSE", "IF a THEN\r\n  b\r\n   else\r\n", 3, 0, "IF a THEN\r\n  b\r\nelse\r\n  "},
+      {"nothing to change", "x = 1\n", 1, 0, "x = 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json params = {{"textDocument", {{"uri", uri}}},
+                         {"position", {{"line", c.line}, {"character", c.character}}},
+                         {"ch", "\n"},
+                         {"options", {{"tabSize", 2}, {"insertSpaces", true}}}};
+    const ProgramResult result = run_server(start_session() + open_document(uri, c.text) +
+                                            request(2, "textDocument/onTypeFormatting", params) + end_session());
+    const json edits = response_to(messages_in(result.out), 2)["result"];
+    ASSERT_TRUE(edits.is_array()) << result.out;
+    EXPECT_EQ(apply_text_edits(c.text, edits, false), c.expected);
   }
 }
 

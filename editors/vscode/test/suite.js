@@ -127,6 +127,33 @@ const cases = [
     assert.match(found[0].message, /FOR/);
   }],
 
+  ['Enter lays out the line it ends and indents the new one from its block', async () => {
+    await api();
+    const config = vscode.workspace.getConfiguration('quillmar');
+    // Upper-case keywords: only the server, not VS Code's own indenting, changes the ended line.
+    await config.update('keywords', 'upper', vscode.ConfigurationTarget.Global);
+    try {
+      const { document, editor } = await openFile('typed.bas', '');
+      const steps = [
+        ['sub a', 'SUB a\n    '],
+        ['if x then', 'SUB a\n    IF x THEN\n        '],
+        ['print 1', 'SUB a\n    IF x THEN\n        PRINT 1\n        '],
+        ['end if', 'SUB a\n    IF x THEN\n        PRINT 1\n    END IF\n    '],
+      ];
+      for (const [typed, expected] of steps) {
+        await vscode.commands.executeCommand('type', { text: typed });
+        await vscode.commands.executeCommand('type', { text: '\n' });
+        await waitFor(`the layout after "${typed}"`, () => document.getText() === expected).catch(() => {
+          assert.strictEqual(document.getText(), expected);
+        });
+        const lastLine = expected.split('\n').pop();
+        assert.deepStrictEqual(editor.selection.active, new vscode.Position(document.lineCount - 1, lastLine.length));
+      }
+    } finally {
+      await config.update('keywords', undefined, vscode.ConfigurationTarget.Global);
+    }
+  }],
+
   ['a broken quillmar.path gives one error, and a good one starts the server again', async () => {
     const extension = await api();
     const config = vscode.workspace.getConfiguration('quillmar');
