@@ -127,6 +127,25 @@ const cases = [
     assert.match(found[0].message, /FOR/);
   }],
 
+  ['the settings reach the server, and the restart command starts a new one', async () => {
+    const extension = await api();
+    const config = vscode.workspace.getConfiguration('quillmar');
+    await config.update('indent', 2, vscode.ConfigurationTarget.Global);
+    await config.update('keywords', 'title', vscode.ConfigurationTarget.Global);
+    try {
+      const before = extension.client;
+      await vscode.commands.executeCommand('quillmar.restartServer');
+      assert.notStrictEqual(extension.client, before, 'a new client');
+      assert.ok(extension.client.isRunning());
+      const { document } = await openFile('settings.bas', 'do while x\nif y then exit do\nloop\n');
+      await vscode.commands.executeCommand('editor.action.formatDocument');
+      assert.strictEqual(document.getText(), 'Do While x\n  If y Then Exit Do\nLoop\n');
+    } finally {
+      await config.update('indent', undefined, vscode.ConfigurationTarget.Global);
+      await config.update('keywords', undefined, vscode.ConfigurationTarget.Global);
+    }
+  }],
+
   ['Enter lays out the line it ends and indents the new one from its block', async () => {
     await api();
     const config = vscode.workspace.getConfiguration('quillmar');
