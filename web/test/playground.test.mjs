@@ -1,41 +1,26 @@
-// The playground page in headless Chromium, served as plain files: a pasted
-// program and a changed option give the native program's layout and faults,
-// a link with the page's fragment shows the same, and a Latin-1 file opened
-// in the page is laid out and saved as the same bytes as natively. With
-// SCREENSHOT set, a picture of the page is saved there.
+// The playground page in headless Chromium, opened from its folder (a file:
+// address, no server): a pasted program and a changed option give the
+// native program's layout and faults, a link with the page's fragment shows
+// the same, and a Latin-1 file opened in the page is laid out and saved as
+// the same bytes as natively. With SCREENSHOT set, a picture of the page is
+// saved there.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { nativeLayout } from './native.mjs';
 
 // playwright-core is installed outside the checkout and found through NODE_PATH.
 const { chromium } = createRequire(import.meta.url)('playwright-core');
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const dist = path.join(root, 'web/dist');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const pageAddress = pathToFileURL(path.join(root, 'web/dist/index.html')).href;
 
-let server;
 let browser;
-let address;
 
 before(async () => {
-  server = http.createServer((request, response) => {
-    const name = path.join(dist, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
-    const file = name.endsWith(path.sep) ? path.join(name, 'index.html') : name;
-    if (!file.startsWith(dist) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  address = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-dev-shm-usage'],
@@ -44,10 +29,9 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  server?.close();
 });
 
-async function openPage(url = address) {
+async function openPage(url = pageAddress) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 760 }, acceptDownloads: true });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
