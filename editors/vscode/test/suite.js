@@ -176,19 +176,30 @@ const cases = [
   ['a broken quillmar.path gives one error, and a good one starts the server again', async () => {
     const extension = await api();
     const config = vscode.workspace.getConfiguration('quillmar');
-    const errorsBefore = extension.shownErrors.length;
-    const broken = path.join(folder(), 'no-such-quillmar');
-    await config.update('path', broken, vscode.ConfigurationTarget.Global);
+    const missing = path.join(folder(), 'no-such-quillmar');
+    const unreadable = path.join(folder(), 'not-a-program');
+    fs.writeFileSync(unreadable, 'quillmar\n', { mode: 0o644 });
+    const failing = path.join(folder(), 'failing-quillmar');
+    fs.writeFileSync(failing, '#!/bin/sh\nexit 3\n', { mode: 0o755 });
+    const broken = [
+      [missing, /was not found/],
+      [unreadable, /cannot be run \(EACCES\)/],
+      [failing, /ended with status 3/],
+    ];
     try {
-      await waitFor('the error', () => extension.shownErrors.length > errorsBefore);
-      // Anything else that would be shown comes within the restart.
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-      assert.strictEqual(extension.shownErrors.length, errorsBefore + 1, extension.shownErrors.join('\n'));
-      const message = extension.shownErrors[extension.shownErrors.length - 1];
-      assert.ok(message.includes(broken), message);
-      assert.match(message, /not found/);
-      assert.match(message, /quillmar\.path/);
-      assert.strictEqual(extension.client, undefined, 'no server runs');
+      for (const [program, reason] of broken) {
+        const errorsBefore = extension.shownErrors.length;
+        await config.update('path', program, vscode.ConfigurationTarget.Global);
+        await waitFor(`the error of ${program}`, () => extension.shownErrors.length > errorsBefore);
+        // Anything else that would be shown comes within the restart.
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        assert.strictEqual(extension.shownErrors.length, errorsBefore + 1, extension.shownErrors.join('\n'));
+        const message = extension.shownErrors[extension.shownErrors.length - 1];
+        assert.ok(message.includes(`"${program}" (from the setting quillmar.path)`), message);
+        assert.match(message, reason);
+        assert.match(message, /set quillmar\.path in your user settings/);
+        assert.strictEqual(extension.client, undefined, 'no server runs');
+      }
     } finally {
       await config.update('path', undefined, vscode.ConfigurationTarget.Global);
     }
