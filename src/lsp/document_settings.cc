@@ -49,6 +49,9 @@ StyleChoices settings_from_json(const json& settings) {
   if (const auto blank_lines = settings.find("blankLines"); blank_lines != settings.end()) {
     result.blank_lines = integer_in(*blank_lines, 0, 1000000);
   }
+  if (const auto spacing = settings.find("spacing"); spacing != settings.end() && spacing->is_string()) {
+    result.spacing = spacing_named(spacing->get<std::string>());
+  }
   return result;
 }
 
