@@ -364,7 +364,9 @@ void StatementSpacing::settle_roles(std::string_view text) {
         case Kind::keyword: {
           // A keyword of the line before has its traits settled already.
           const std::uint8_t traits = k > 0 ? traits_of(text, *before) : before->traits;
-          if ((traits & operand_word) != 0) {
+          if ((traits & definer) != 0) {
+            role = Role::unclear;  // OPERATOR + (a AS t): the operator is a name here
+          } else if ((traits & operand_word) != 0) {
             role = Role::binary;
           } else if ((traits & is_word) != 0) {
             role = sign ? Role::unary : Role::binary;
