@@ -110,16 +110,43 @@ constexpr KeywordTraits keyword_traits[] = {
 };
 // clang-format on
 
+constexpr char upper_byte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+constexpr std::size_t trait_slot_count = 512;  // a power of two, several times the words
+
+constexpr std::size_t trait_hash(std::string_view word) {
+  const auto letter = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(upper_byte(word[i])));
+  };
+  return ((letter(0) * 31 + letter(word.size() - 1)) * 31 + letter(word.size() / 2) + word.size() * 7) &
+         (trait_slot_count - 1);
+}
+
+// Open addressing: an index into keyword_traits plus one, 0 for an empty slot.
+struct TraitSlots {
+  std::array<std::uint8_t, trait_slot_count> slots{};
+  constexpr TraitSlots() {
+    static_assert(std::size(keyword_traits) < 255, "an index is one byte");
+    for (std::size_t i = 0; i < std::size(keyword_traits); ++i) {
+      std::size_t slot = trait_hash(keyword_traits[i].word);
+      while (slots[slot] != 0) slot = (slot + 1) & (trait_slot_count - 1);
+      slots[slot] = static_cast<std::uint8_t>(i + 1);
+    }
+  }
+};
+
+constexpr TraitSlots trait_slots;
+
 std::uint8_t traits_of_word(std::string_view word) {
-  for (const KeywordTraits& entry : keyword_traits) {
+  if (word.empty()) return 0;
+  for (std::size_t slot = trait_hash(word); trait_slots.slots[slot] != 0; slot = (slot + 1) & (trait_slot_count - 1)) {
+    const KeywordTraits& entry = keyword_traits[trait_slots.slots[slot] - 1];
     if (entry.word.size() == word.size() && same_word(word, entry.word)) return entry.traits;
   }
   return 0;
 }
 
 bool is_digit_byte(char c) { return c >= '0' && c <= '9'; }
-
-char upper_byte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool is_number_suffix(char c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
 
@@ -186,34 +213,48 @@ std::size_t string_stop(std::string_view text, std::size_t begin, std::size_t en
   return i < end ? i + 1 : end;
 }
 
-bool ends_word(Kind kind) { return kind == Kind::name || kind == Kind::keyword || kind == Kind::number; }
+bool ends_word(Kind kind) {
+  return kind == Kind::word || kind == Kind::name || kind == Kind::keyword || kind == Kind::number;
+}
 
 bool is_sign(std::string_view op) { return op.size() == 1 && (op[0] == '+' || op[0] == '-'); }
 
-enum class Gap : std::uint8_t { keep, none, one };
+constexpr std::size_t keep_gap = std::string_view::npos;
+
+// text[begin, end), with no bounds check: the offsets are the line's own.
+std::string_view part(std::string_view text, std::size_t begin, std::size_t end) {
+  return {text.data() + begin, end - begin};
+}
 
 bool is_letter_range_word(std::string_view word) {
+  if (word.size() != 6 && word.size() != 7) return false;
   return same_word(word, "DEFINT") || same_word(word, "DEFLNG") || same_word(word, "DEFSNG") ||
          same_word(word, "DEFDBL") || same_word(word, "DEFSTR") || same_word(word, "_DEFINE");
 }
 
 }  // namespace
 
-std::uint8_t StatementSpacing::traits_of(std::string_view text, Token& token) const {
-  if ((token.traits & traits_known) == 0) {
-    token.traits = traits_of_word(text.substr(token.begin, token.end - token.begin)) | traits_known;
+void StatementSpacing::add(Kind kind, std::size_t begin, std::size_t end, bool first) {
+  tokens_[count_++] = {
+      static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), kind, Role::unclear, first, 0};
+}
+
+void StatementSpacing::classify(std::string_view text, Token& token) const {
+  if (token.kind == Kind::word) {
+    const std::string_view word = part(text, token.begin, token.end);
+    token.kind = is_reserved_word(word) ? Kind::keyword : Kind::name;
   }
-  return token.traits;
+  if (token.kind == Kind::keyword && (token.traits & traits_known) == 0) {
+    token.traits = traits_of_word(part(text, token.begin, token.end)) | traits_known;
+  }
 }
 
 bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
-  tokens_.clear();
+  // A line has fewer tokens than bytes; two more for its `_` and comment.
+  if (tokens_.size() < end + 2) tokens_.resize(end + 2);
+  count_ = 0;
   bool clear = true;
   std::size_t i = 0;
-  const auto add = [&](Kind kind, std::size_t begin, std::size_t stop, bool first = false) {
-    tokens_.push_back(
-        {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(stop), kind, Role::unclear, first, 0});
-  };
   while (i < end) {
     const char c = text[i];
     const SpaceClass kind = space_class(c);
@@ -238,8 +279,7 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
       case SpaceClass::word: {
         std::size_t stop = i + 1;
         while (stop < end && space_class(text[stop]) == SpaceClass::word) ++stop;
-        const bool number_led = is_digit_byte(c) || (c == '.' && i + 1 < end && is_digit_byte(text[i + 1]));
-        if (number_led) {
+        if (is_digit_byte(c) || (c == '.' && i + 1 < end && is_digit_byte(text[i + 1]))) {
           // 1E-3 and 1.5D+3 are one number with the sign of their exponent.
           const char last = upper_byte(text[stop - 1]);
           if ((last == 'E' || last == 'D') && stop + 1 < end && (text[stop] == '+' || text[stop] == '-') &&
@@ -247,35 +287,38 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
             stop += 2;
             while (stop < end && space_class(text[stop]) == SpaceClass::word) ++stop;
           }
-          if (!reads_as_number(text.substr(i, stop - i))) clear = false;
+          if (!reads_as_number(part(text, i, stop))) clear = false;
           add(Kind::number, i, stop);
-        } else if (c == '&') {
-          if (i + 1 < stop && is_radix_letter(text[i + 1])) {
-            if (!reads_as_radix_number(text.substr(i, stop - i))) clear = false;
-            add(Kind::number, i, stop);
-          } else {
-            add(Kind::other, i, stop);
-          }
-        } else if ((c == '$' || c == '#') && first && i + 1 < end && has_trait(text[i + 1], ByteTrait::letter)) {
-          // $IF, #define: metacommands and the preprocessor keep their lines.
-          verbatim_ = true;
-          add(Kind::other, i, end);
-          stop = end;
-        } else if (c == '$' || c == '%' || c == '!') {
-          add(Kind::other, i, stop);
-        } else {
-          const std::string_view word = text.substr(i, stop - i);
-          // CALL Draw(x): the name of a SUB, even one spelt as a keyword.
-          const bool called =
-              !tokens_.empty() && tokens_.back().kind == Kind::keyword &&
-              same_word(text.substr(tokens_.back().begin, tokens_.back().end - tokens_.back().begin), "CALL");
-          const bool reserved = c != '.' && c != '#' && !called && is_reserved_word(word);
-          add(reserved ? Kind::keyword : Kind::name, i, stop, first);
-          if (reserved) {
+        } else if (has_trait(c, ByteTrait::letter)) {
+          const std::string_view word = part(text, i, stop);
+          Kind word_kind = Kind::word;
+          if (first) {
             // DEFINT A-Z: letter ranges, copied as they stand like the items of DATA.
-            if (first && (same_word(word, "DATA") || is_letter_range_word(word))) in_data_ = true;
-            statement_start_ = is_clause_word(word);
+            if ((word.size() == 4 && same_word(word, "DATA")) || is_letter_range_word(word)) in_data_ = true;
+          } else if (count_ > 0 && tokens_[count_ - 1].kind == Kind::word) {
+            // CALL Draw(x): the name of a SUB, even one spelt as a keyword.
+            const Token& before = tokens_[count_ - 1];
+            if (before.end - before.begin == 4 && same_word(part(text, before.begin, before.end), "CALL")) {
+              word_kind = Kind::name;
+            }
           }
+          add(word_kind, i, stop, first);
+          statement_start_ = is_clause_word(word);
+        } else if (c == '.' || c == '#') {
+          if (c == '#' && first && i + 1 < end && has_trait(text[i + 1], ByteTrait::letter)) {
+            // #define: the preprocessor keeps its lines, as metacommands do.
+            verbatim_ = true;
+            return clear;
+          }
+          add(Kind::name, i, stop);
+        } else if (c == '&' && i + 1 < stop && is_radix_letter(text[i + 1])) {
+          if (!reads_as_radix_number(part(text, i, stop))) clear = false;
+          add(Kind::number, i, stop);
+        } else if (c == '$' && first && i + 1 < end && has_trait(text[i + 1], ByteTrait::letter)) {
+          verbatim_ = true;  // $CONSOLE, $IF
+          return clear;
+        } else {
+          add(Kind::other, i, stop);  // & % ! $ alone, or before a name
         }
         i = stop;
         break;
@@ -319,7 +362,6 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
         ++i;
         break;
     }
-    if (verbatim_) break;
   }
   return clear;
 }
@@ -327,18 +369,19 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
 // An operator is binary after a value, a sign is unary where a value must
 // come; anywhere else its blanks stay as they are.
 void StatementSpacing::settle_roles(std::string_view text) {
-  const std::size_t count = tokens_.size();
-  for (std::size_t k = 0; k < count; ++k) {
+  for (std::size_t k = 0; k < count_; ++k) {
     Token& token = tokens_[k];
     if (token.kind != Kind::op) continue;
-    const std::string_view op = text.substr(token.begin, token.end - token.begin);
+    const std::string_view op = part(text, token.begin, token.end);
     const bool sign = is_sign(op);
     Token* before = k > 0 ? &tokens_[k - 1] : (has_last_ ? &last_ : nullptr);
-    const Token* after = k + 1 < count ? &tokens_[k + 1] : nullptr;
+    const Token* after = k + 1 < count_ ? &tokens_[k + 1] : nullptr;
     Role role = Role::unclear;
     if (before == nullptr) {
       role = sign ? Role::unary : Role::unclear;
     } else {
+      // A word of the line before is classified already.
+      if (k > 0 && before->kind == Kind::word) classify(text, *before);
       switch (before->kind) {
         case Kind::open_paren:
         case Kind::comma:
@@ -350,8 +393,7 @@ void StatementSpacing::settle_roles(std::string_view text) {
           // LINE (0, 0)-(9, 9) and -STEP(1, 1): a point's dash, not a subtraction.
           if (op == "-" && after != nullptr &&
               (after->kind == Kind::open_paren ||
-               (after->kind == Kind::keyword &&
-                same_word(text.substr(after->begin, after->end - after->begin), "STEP")))) {
+               (after->kind == Kind::word && same_word(part(text, after->begin, after->end), "STEP")))) {
             role = Role::unclear;
           } else {
             role = Role::binary;
@@ -362,8 +404,7 @@ void StatementSpacing::settle_roles(std::string_view text) {
           role = before->statement_first && sign ? Role::unclear : Role::binary;
           break;
         case Kind::keyword: {
-          // A keyword of the line before has its traits settled already.
-          const std::uint8_t traits = k > 0 ? traits_of(text, *before) : before->traits;
+          const std::uint8_t traits = before->traits;
           if ((traits & definer) != 0) {
             role = Role::unclear;  // OPERATOR + (a AS t): the operator is a name here
           } else if ((traits & operand_word) != 0) {
@@ -385,84 +426,81 @@ void StatementSpacing::settle_roles(std::string_view text) {
   }
 }
 
-void StatementSpacing::write_gap(std::string_view text, std::size_t index, OutputBytes& out) {
+std::size_t StatementSpacing::gap_before(std::string_view text, std::size_t index) {
   Token& before = tokens_[index - 1];
-  const Token& after = tokens_[index];
-  const Kind left = before.kind;
+  Token& after = tokens_[index];
+  Kind left = before.kind;
   const Kind right = after.kind;
-  Gap gap = Gap::keep;
-  if (left == Kind::other || right == Kind::other || left == Kind::data || right == Kind::data) {
-    gap = Gap::keep;
-  } else if (right == Kind::name && text[after.begin] == '.') {
-    // f(x).length: a member keeps its blanks, and .x in a WITH block too.
-    gap = Gap::keep;
-  } else if (ends_word(left) && ends_word(right)) {
-    // Words stay apart or together as they were.
-    gap = before.end == after.begin ? Gap::keep : Gap::one;
-  } else if (right == Kind::colon) {
+  if (right == Kind::continuation) return 1;
+  if (right == Kind::comment) return left == Kind::colon ? 1 : keep_gap;
+  if (left == Kind::other || right == Kind::other || left == Kind::data || right == Kind::data) return keep_gap;
+  if (ends_word(left) && ends_word(right)) {
+    // f(x).length: a member keeps its blanks; words stay apart or together as they were.
+    if (text[after.begin] == '.' || before.end == after.begin) return keep_gap;
+    return 1;
+  }
+  if ((right == Kind::name || right == Kind::word) && text[after.begin] == '.') return keep_gap;
+  if (right == Kind::colon) {
     // `x :` is a statement, `x:` at a line's start a label.
-    gap = index == 1 && left == Kind::name && role_ == LineRole::first ? Gap::keep : Gap::none;
-  } else if (left == Kind::colon) {
-    gap = Gap::one;
-  } else if (right == Kind::comma || right == Kind::semicolon) {
+    if (index == 1 && role_ == LineRole::first) {
+      classify(text, before);
+      if (before.kind == Kind::name) return keep_gap;
+    }
+    return 0;
+  }
+  if (left == Kind::colon) return 1;
+  if (right == Kind::comma || right == Kind::semicolon) {
     // LOCATE , 5 and PRINT ; x: a statement's keyword keeps its blank.
-    const bool statement_word = left == Kind::keyword && before.statement_first;
-    gap = statement_word ? Gap::one : (left == Kind::op ? Gap::keep : Gap::none);
-  } else if (left == Kind::comma || left == Kind::semicolon) {
-    gap = right == Kind::close_paren ? Gap::none : Gap::one;
-  } else if (right == Kind::close_paren) {
-    gap = left == Kind::op ? Gap::keep : Gap::none;
-  } else if (left == Kind::open_paren) {
-    gap = right != Kind::op ? Gap::none : (after.role == Role::unary ? Gap::none : Gap::keep);
-  } else if (right == Kind::open_paren) {
+    if (left == Kind::word && before.statement_first) classify(text, before);
+    if (before.kind == Kind::keyword && before.statement_first) return 1;
+    return left == Kind::op ? keep_gap : 0;
+  }
+  if (left == Kind::comma || left == Kind::semicolon) return right == Kind::close_paren ? 0 : 1;
+  if (right == Kind::close_paren) return left == Kind::op ? keep_gap : 0;
+  if (left == Kind::open_paren) return right != Kind::op || after.role == Role::unary ? 0 : keep_gap;
+  if (right == Kind::open_paren) {
+    classify(text, before);
+    left = before.kind;
     if (left == Kind::name) {
-      const bool defined = index >= 2 && tokens_[index - 2].kind == Kind::keyword &&
-                           (traits_of(text, tokens_[index - 2]) & definer) != 0;
-      gap = defined ? Gap::keep : Gap::none;
-    } else if (left == Kind::keyword) {
-      const std::uint8_t traits = traits_of(text, before);
-      if ((traits & function_word) != 0) {
-        gap = Gap::none;
-      } else if (before.statement_first || (traits & paren_blank) != 0) {
-        gap = Gap::one;
+      if (index >= 2 && tokens_[index - 2].kind != Kind::name) {
+        Token& two_before = tokens_[index - 2];
+        classify(text, two_before);
+        if (two_before.kind == Kind::keyword && (two_before.traits & definer) != 0) return keep_gap;
       }
-    } else if (left == Kind::op) {
-      gap = before.role == Role::binary ? Gap::one : (before.role == Role::unary ? Gap::none : Gap::keep);
+      return 0;
     }
-  } else if (right == Kind::op) {
-    if (after.role == Role::binary) {
-      gap = Gap::one;
-    } else if (after.role == Role::unary) {
-      gap = (left == Kind::keyword || (left == Kind::op && before.role == Role::binary)) ? Gap::one : Gap::keep;
+    if (left == Kind::keyword) {
+      if ((before.traits & function_word) != 0) return 0;
+      if (before.statement_first || (before.traits & paren_blank) != 0) return 1;
+      return keep_gap;
     }
-  } else if (left == Kind::op) {
-    if (before.role == Role::binary) {
-      gap = Gap::one;
-    } else if (before.role == Role::unary && (ends_word(right) || right == Kind::string)) {
-      gap = Gap::none;
-    }
-  } else if (left == Kind::string && right == Kind::string) {
-    // "a""b" is one string in some dialects and two in others.
-    gap = Gap::keep;
-  } else if ((left == Kind::string && ends_word(right)) || (ends_word(left) && right == Kind::string) ||
-             (left == Kind::close_paren && (ends_word(right) || right == Kind::string))) {
-    gap = Gap::one;
+    if (left == Kind::op) return before.role == Role::binary ? 1 : (before.role == Role::unary ? 0 : keep_gap);
+    return keep_gap;
   }
-  switch (gap) {
-    case Gap::keep: out.append(text.data() + before.end, after.begin - before.end); break;
-    case Gap::one: *out.extend(1) = ' '; break;
-    case Gap::none: break;
+  if (right == Kind::op) {
+    if (after.role == Role::binary) return 1;
+    if (after.role == Role::unary) {
+      if (left == Kind::word) classify(text, before);
+      const bool after_keyword = before.kind == Kind::keyword;
+      return after_keyword || (left == Kind::op && before.role == Role::binary) ? 1 : keep_gap;
+    }
+    return keep_gap;
   }
+  if (left == Kind::op) {
+    if (before.role == Role::binary) return 1;
+    if (before.role == Role::unary && (ends_word(right) || right == Kind::string)) return 0;
+    return keep_gap;
+  }
+  // "a""b" is one string in some dialects and two in others.
+  if (left == Kind::string && right == Kind::string) return keep_gap;
+  if ((left == Kind::string && ends_word(right)) || (ends_word(left) && right == Kind::string) ||
+      (left == Kind::close_paren && (ends_word(right) || right == Kind::string))) {
+    return 1;
+  }
+  return keep_gap;
 }
 
 void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues, LineRole role) {
-  copy_.assign(out.data() + at, out.size() - at);
-  out.truncate(at);
-  write(copy_, comment, continues, role, out);
-}
-
-void StatementSpacing::write(std::string_view text, std::size_t comment, bool continues, LineRole role,
-                             OutputBytes& out) {
   if (role != LineRole::continuation) {
     statement_start_ = true;
     in_data_ = false;
@@ -471,18 +509,16 @@ void StatementSpacing::write(std::string_view text, std::size_t comment, bool co
     numbered_ = role == LineRole::first_numbered;
   }
   role_ = role;
-  if (verbatim_) {
-    out.append(text.data(), text.size());
-    return;
-  }
+  if (verbatim_) return;
+  const std::string_view text(out.data() + at, out.size() - at);
   std::size_t code_end = comment;
   while (code_end > 0 && is_blank(text[code_end - 1])) --code_end;
   if (continues && (code_end == 0 || text[code_end - 1] != '_')) continues = false;
   const std::size_t underscore = continues ? code_end - 1 : code_end;
-  bool clear = read_tokens(text, underscore);
+  bool clear = read_tokens(text, underscore) && !verbatim_;
   if (clear && numbered_) {
     // A numbered line with no blank in its code may be crunched: PRINTX is PRINT X to GW-BASIC.
-    bool blank_found = false;
+    bool blank_found = code_end == 0;
     for (std::size_t i = 0; i < code_end && !blank_found; ++i) {
       if (text[i] == '"') {
         i = string_stop(text, i, code_end) - 1;
@@ -490,33 +526,42 @@ void StatementSpacing::write(std::string_view text, std::size_t comment, bool co
         blank_found = is_blank(text[i]);
       }
     }
-    clear = blank_found || code_end == 0;
+    clear = blank_found;
   }
-  if (!clear || verbatim_) {
-    out.append(text.data(), text.size());
-  } else {
-    settle_roles(text);
-    for (std::size_t k = 0; k < tokens_.size(); ++k) {
-      if (k > 0) write_gap(text, k, out);
-      const Token& token = tokens_[k];
-      out.append(text.data() + token.begin, token.end - token.begin);
-    }
-    std::size_t rest = tokens_.empty() ? 0 : tokens_.back().end;
-    if (continues) {
-      // One blank before the `_` that joins the next line.
-      if (!tokens_.empty()) *out.extend(1) = ' ';
-      rest = underscore;
-    } else if (comment < text.size() && !tokens_.empty() && tokens_.back().kind == Kind::colon) {
-      *out.extend(1) = ' ';
-      rest = comment;
-    }
-    out.append(text.data() + rest, text.size() - rest);
-  }
-  if (!tokens_.empty()) {
-    last_ = tokens_.back();
-    if (last_.kind == Kind::keyword) traits_of(text, last_);
+  if (clear) settle_roles(text);
+  if (continues && count_ > 0) {
+    // What the next line of the statement reads its first sign after.
+    classify(text, tokens_[count_ - 1]);
+    last_ = tokens_[count_ - 1];
     has_last_ = true;
   }
+  if (!clear || count_ == 0) return;
+  if (continues) add(Kind::continuation, underscore, underscore + 1);
+  if (!continues && comment < text.size()) add(Kind::comment, comment, text.size());
+  // Only a line whose blanks change is written again, from its first change
+  // on; its bytes are read from a copy from then on.
+  std::string_view source = text;
+  bool copied = false;
+  std::size_t from = 0;  // where the bytes not written yet start
+  for (std::size_t k = 1; k < count_; ++k) {
+    const std::size_t gap = gap_before(source, k);
+    const std::size_t begin = tokens_[k - 1].end;
+    const std::size_t end = tokens_[k].begin;
+    if (gap == keep_gap || (gap == 0 && begin == end) || (gap == 1 && end == begin + 1 && source[begin] == ' ')) {
+      continue;
+    }
+    if (!copied) {
+      copy_.assign(text);
+      source = copy_;
+      out.truncate(at + begin);
+      copied = true;
+    } else {
+      out.append(source.data() + from, begin - from);
+    }
+    if (gap == 1) *out.extend(1) = ' ';
+    from = end;
+  }
+  if (copied) out.append(source.data() + from, source.size() - from);
 }
 
 }  // namespace quillmar

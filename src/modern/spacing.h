@@ -40,12 +40,11 @@ class StatementSpacing {
   // text) starts to where its text ends. `comment` is where its comment
   // starts, counted from `at` (the text's size when it has none); with
   // `continues` the last byte of its code is a `_` that joins the next line.
+  // A line whose blanks are already as they should be is not touched.
   void respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues, LineRole role);
 
-  // The same from `text` into `out`.
-  void write(std::string_view text, std::size_t comment, bool continues, LineRole role, OutputBytes& out);
-
   enum class Kind : std::uint8_t {
+    word,     // a run of letters and digits not yet read as a name or a keyword
     name,     // a word that is no reserved word, a member (.x) or a file number (#1)
     keyword,  // a reserved word
     number,
@@ -56,8 +55,10 @@ class StatementSpacing {
     comma,
     semicolon,
     colon,
-    data,   // the items of DATA, as they stand
-    other,  // any other byte: its blanks stay as they are
+    data,          // the items of DATA, as they stand
+    other,         // any other byte: its blanks stay as they are
+    continuation,  // the `_` that joins the next line
+    comment,       // a comment, to the line's end
   };
 
   // How an operator reads where it stands.
@@ -75,12 +76,17 @@ class StatementSpacing {
  private:
   // Reads text[0, end) into tokens_; false when the line is to be left as it is.
   bool read_tokens(std::string_view text, std::size_t end);
+  void add(Kind kind, std::size_t begin, std::size_t end, bool first = false);
   void settle_roles(std::string_view text);
-  std::uint8_t traits_of(std::string_view text, Token& token) const;
-  void write_gap(std::string_view text, std::size_t index, OutputBytes& out);
+  // A word read as a name or a keyword, with the traits of a keyword.
+  void classify(std::string_view text, Token& token) const;
+  // The blanks that go between tokens_[index - 1] and tokens_[index]: a
+  // blank, none, or (npos) the bytes that stand there.
+  std::size_t gap_before(std::string_view text, std::size_t index);
 
   std::string copy_;  // the line's text while it is written again
   std::vector<Token> tokens_;
+  std::size_t count_ = 0;  // tokens of the current line in tokens_
   // Carried from one physical line of a statement to the next.
   bool statement_start_ = true;
   bool in_data_ = false;
