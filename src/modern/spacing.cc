@@ -232,6 +232,18 @@ bool is_letter_range_word(std::string_view word) {
          same_word(word, "DEFDBL") || same_word(word, "DEFSTR") || same_word(word, "_DEFINE");
 }
 
+// Whether text[0, end) holds nothing but words with one blank or none
+// between them, as most lines without operators or separators do: no rule
+// changes such a line.
+bool is_plain(std::string_view text, std::size_t end) {
+  for (std::size_t i = 0; i < end; ++i) {
+    const SpaceClass kind = space_class(text[i]);
+    if (kind == SpaceClass::word) continue;
+    if (text[i] != ' ' || space_class(text[i + 1]) != SpaceClass::word) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void StatementSpacing::add(Kind kind, std::size_t begin, std::size_t end, bool first) {
@@ -368,10 +380,9 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
 
 // An operator is binary after a value, a sign is unary where a value must
 // come; anywhere else its blanks stay as they are.
-void StatementSpacing::settle_roles(std::string_view text) {
-  for (std::size_t k = 0; k < count_; ++k) {
-    Token& token = tokens_[k];
-    if (token.kind != Kind::op) continue;
+void StatementSpacing::settle_role(std::string_view text, std::size_t k) {
+  Token& token = tokens_[k];
+  {
     const std::string_view op = part(text, token.begin, token.end);
     const bool sign = is_sign(op);
     Token* before = k > 0 ? &tokens_[k - 1] : (has_last_ ? &last_ : nullptr);
@@ -515,6 +526,7 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
   while (code_end > 0 && is_blank(text[code_end - 1])) --code_end;
   if (continues && (code_end == 0 || text[code_end - 1] != '_')) continues = false;
   const std::size_t underscore = continues ? code_end - 1 : code_end;
+  if (role != LineRole::continuation && !continues && is_plain(text, code_end)) return;
   bool clear = read_tokens(text, underscore) && !verbatim_;
   if (clear && numbered_) {
     // A numbered line with no blank in its code may be crunched: PRINTX is PRINT X to GW-BASIC.
@@ -528,22 +540,21 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
     }
     clear = blank_found;
   }
-  if (clear) settle_roles(text);
-  if (continues && count_ > 0) {
-    // What the next line of the statement reads its first sign after.
-    classify(text, tokens_[count_ - 1]);
-    last_ = tokens_[count_ - 1];
-    has_last_ = true;
+  if (!clear || count_ == 0) {
+    if (continues && count_ > 0) keep_last(text);
+    return;
   }
-  if (!clear || count_ == 0) return;
+  const std::size_t code_tokens = count_;
   if (continues) add(Kind::continuation, underscore, underscore + 1);
   if (!continues && comment < text.size()) add(Kind::comment, comment, text.size());
+  if (tokens_[0].kind == Kind::op) settle_role(text, 0);
   // Only a line whose blanks change is written again, from its first change
   // on; its bytes are read from a copy from then on.
   std::string_view source = text;
   bool copied = false;
   std::size_t from = 0;  // where the bytes not written yet start
   for (std::size_t k = 1; k < count_; ++k) {
+    if (tokens_[k].kind == Kind::op) settle_role(source, k);
     const std::size_t gap = gap_before(source, k);
     const std::size_t begin = tokens_[k - 1].end;
     const std::size_t end = tokens_[k].begin;
@@ -562,6 +573,14 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
     from = end;
   }
   if (copied) out.append(source.data() + from, source.size() - from);
+  count_ = code_tokens;
+  if (continues) keep_last(source);
+}
+
+void StatementSpacing::keep_last(std::string_view text) {
+  classify(text, tokens_[count_ - 1]);
+  last_ = tokens_[count_ - 1];
+  has_last_ = true;
 }
 
 }  // namespace quillmar

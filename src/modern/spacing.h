@@ -77,7 +77,10 @@ class StatementSpacing {
   // Reads text[0, end) into tokens_; false when the line is to be left as it is.
   bool read_tokens(std::string_view text, std::size_t end);
   void add(Kind kind, std::size_t begin, std::size_t end, bool first = false);
-  void settle_roles(std::string_view text);
+  // Sets the role of the operator tokens_[k] from the tokens around it.
+  void settle_role(std::string_view text, std::size_t k);
+  // Keeps the last token of the line for the next line of the statement.
+  void keep_last(std::string_view text);
   // A word read as a name or a keyword, with the traits of a keyword.
   void classify(std::string_view text, Token& token) const;
   // The blanks that go between tokens_[index - 1] and tokens_[index]: a
