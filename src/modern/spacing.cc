@@ -265,6 +265,7 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
   // A line has fewer tokens than bytes; two more for its `_` and comment.
   if (tokens_.size() < end + 2) tokens_.resize(end + 2);
   count_ = 0;
+  rem_ = std::string_view::npos;
   bool clear = true;
   std::size_t i = 0;
   while (i < end) {
@@ -304,6 +305,12 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
         } else if (has_trait(c, ByteTrait::letter)) {
           const std::string_view word = part(text, i, stop);
           Kind word_kind = Kind::word;
+          if (first && is_rem(word)) {
+            // A comment, after THEN or ELSE too, whether or not the line's
+            // reading marked it as one.
+            rem_ = i;
+            return clear;
+          }
           if (first) {
             // DEFINT A-Z: letter ranges, copied as they stand like the items of DATA.
             if ((word.size() == 4 && same_word(word, "DATA")) || is_letter_range_word(word)) in_data_ = true;
@@ -530,10 +537,11 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
   bool clear = read_tokens(text, underscore) && !verbatim_;
   if (clear && numbered_) {
     // A numbered line with no blank in its code may be crunched: PRINTX is PRINT X to GW-BASIC.
-    bool blank_found = code_end == 0;
-    for (std::size_t i = 0; i < code_end && !blank_found; ++i) {
+    const std::size_t checked_end = rem_ != std::string_view::npos ? rem_ : code_end;
+    bool blank_found = checked_end == 0;
+    for (std::size_t i = 0; i < checked_end && !blank_found; ++i) {
       if (text[i] == '"') {
-        i = string_stop(text, i, code_end) - 1;
+        i = string_stop(text, i, checked_end) - 1;
       } else {
         blank_found = is_blank(text[i]);
       }
@@ -545,8 +553,14 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
     return;
   }
   const std::size_t code_tokens = count_;
-  if (continues) add(Kind::continuation, underscore, underscore + 1);
-  if (!continues && comment < text.size()) add(Kind::comment, comment, text.size());
+  if (rem_ != std::string_view::npos) {
+    continues = false;
+    add(Kind::comment, rem_, text.size());
+  } else if (continues) {
+    add(Kind::continuation, underscore, underscore + 1);
+  } else if (comment < text.size()) {
+    add(Kind::comment, comment, text.size());
+  }
   if (tokens_[0].kind == Kind::op) settle_role(text, 0);
   // Only a line whose blanks change is written again, from its first change
   // on; its bytes are read from a copy from then on.

@@ -90,6 +90,7 @@ class StatementSpacing {
   std::string copy_;  // the line's text while it is written again
   std::vector<Token> tokens_;
   std::size_t count_ = 0;  // tokens of the current line in tokens_
+  std::size_t rem_ = 0;    // where a REM starts a comment in the code, or npos
   // Carried from one physical line of a statement to the next.
   bool statement_start_ = true;
   bool in_data_ = false;

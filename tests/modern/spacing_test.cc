@@ -133,6 +133,7 @@ TEST(ModernSpacing, Rules) {
         {"' x=1", nullptr},
         {"x=1 ' a=b+c", "x = 1 ' a=b+c"},
         {"REM x=1", nullptr},
+        {"?x THEN REM a=b+c", nullptr},
         {"DATA a ,b", nullptr},
         {"DATA a ,b:x=1", "DATA a ,b: x = 1"},
         {"PRINT \"a\"\"b\"", nullptr},
