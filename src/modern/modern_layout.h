@@ -2,7 +2,8 @@
 
 // The modern layout: re-indents BASIC source by its blocks and changes only
 // the blanks and tabs at the start and end of lines, the number of empty
-// lines, the line ends and, when asked, the letters of reserved words.
+// lines, the line ends and, when asked, the letters of reserved words and
+// the blanks between the tokens of a line (spacing.h).
 //
 // It streams: the input can be fed in pieces of any size, and output comes
 // out as soon as it is settled. Only the current statement's physical lines
