@@ -232,6 +232,16 @@ void ModernLayout::start_line_with_text() {
   wrote_text_ = true;
 }
 
+inline void ModernLayout::space_written(const char* base, std::size_t at, const PhysicalLine& line, bool first) {
+  if (options_.spacing == Spacing::keep) [[likely]] {
+    return;
+  }
+  const std::size_t begin = first ? line.statement_begin : line.content_begin;
+  const StatementSpacing::LineRole role =
+      first ? first_line_role(base, line) : StatementSpacing::LineRole::continuation;
+  spacing_.respace(out_, at, line.comment_begin - begin, line.continues, role);
+}
+
 // A line that its bytes settle (see ordinary_line.h) is written at once, at
 // the level its block statements leave it; 0 when the line needs the
 // statement scanner.
@@ -271,7 +281,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   const std::size_t at = out_.size();
   out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
   if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);
-  space_written(at, line, line.statement_begin, first_line_role(text.data(), line));
+  space_written(text.data(), at, line, true);
   write_line_end();
   return line.end;
 }
@@ -377,12 +387,6 @@ void ModernLayout::write_columns(std::int64_t columns) {
   }
 }
 
-void ModernLayout::space_written(std::size_t at, const PhysicalLine& line, std::size_t begin,
-                                 StatementSpacing::LineRole role) {
-  if (options_.spacing == Spacing::keep) return;
-  spacing_.respace(out_, at, line.comment_begin - begin, line.continues, role);
-}
-
 // Copies base[begin, end) and sets the letters of the reserved words in it.
 void ModernLayout::write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token,
                               bool& in_data) {
@@ -445,7 +449,7 @@ void ModernLayout::write_statement(const char* base, int level) {
   const std::int64_t column = write_line_start(base, first, level);
   const std::size_t at = out_.size();
   write_text(base, first.statement_begin, first.content_end, next_token, in_data);
-  space_written(at, first, first.statement_begin, first_line_role(base, first));
+  space_written(base, at, first, true);
   write_line_end_of(first);
 
   if (lines_.size() > 1) write_continuation_lines(base, column, step, next_token, in_data);
@@ -466,7 +470,7 @@ void ModernLayout::write_continuation_lines(const char* base, std::int64_t colum
       write_columns(want);
       const std::size_t at = out_.size();
       write_text(base, line.content_begin, line.content_end, next_token, in_data);
-      space_written(at, line, line.content_begin, StatementSpacing::LineRole::continuation);
+      space_written(base, at, line, false);
     }
     write_line_end_of(line);
   }

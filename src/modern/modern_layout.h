@@ -75,8 +75,9 @@ class ModernLayout {
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
   void write_columns(std::int64_t columns);
   // With spacing = normal, sets the blanks inside the text of `line` just
-  // written from out_[at] on, which started at `begin` in the input.
-  void space_written(std::size_t at, const PhysicalLine& line, std::size_t begin, StatementSpacing::LineRole role);
+  // written from out_[at] on: from its statement on the `first` line of a
+  // statement, from its text on a continuation line.
+  inline void space_written(const char* base, std::size_t at, const PhysicalLine& line, bool first);
   [[gnu::always_inline]] inline void write_line_end();
   // The line end of `line`; none for the last line before the end-of-file mark.
   [[gnu::always_inline]] inline void write_line_end_of(const PhysicalLine& line);
