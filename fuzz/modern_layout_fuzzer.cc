@@ -3,7 +3,12 @@
 // feeding the input in pieces gives the same output and diagnostics as
 // feeding it whole, the diagnostics in line order.
 //
-// Input: byte 0 chooses the options, byte 1 the size of the pieces; every
+// With spacing = normal the output differs from the input's layout with
+// spacing kept only in the blanks and tabs outside strings and comments, and
+// every word of the input stays one word.
+//
+// Input: byte 0 chooses the options, byte 1 the size of the pieces (its low
+// six bits) and the spacing (its high bit); every
 // later byte from 0xe0 up stands for a block keyword or separator, so that
 // blocks, strings, comments and continuations come up often. The other bytes
 // are the text as they are.
@@ -75,13 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.blank_lines = (choice >> 6) % 3;
   options.line_ends = static_cast<quillmar::LineEnding>(choice % 3);
   options.keep_every_line = (choice & 0x04) != 0 && (choice & 0x02) != 0;
+  options.spacing = (data[1] & 0x80) != 0 ? quillmar::Spacing::normal : quillmar::Spacing::keep;
 
   std::vector<quillmar::Diagnostic> whole_found;
   const std::string once = quillmar::lay_out_modern(text, options, &whole_found);
   if (quillmar::lay_out_modern(once, options) != once) fault("a second layout changes the output");
   const bool recased = options.keywords != quillmar::KeywordCase::keep;
-  if (quillmar::normal_form(once, recased) != quillmar::normal_form(text, recased)) {
-    fault("the output differs from the input in more than layout");
+  if (options.spacing == quillmar::Spacing::keep) {
+    if (quillmar::normal_form(once, recased) != quillmar::normal_form(text, recased)) {
+      fault("the output differs from the input in more than layout");
+    }
+  } else {
+    quillmar::ModernOptions kept = options;
+    kept.spacing = quillmar::Spacing::keep;
+    if (quillmar::code_without_blanks(once) != quillmar::code_without_blanks(quillmar::lay_out_modern(text, kept))) {
+      fault("spacing changes more than blanks");
+    }
+    if (quillmar::words_of(once, recased) != quillmar::words_of(text, recased)) fault("spacing joins or splits a word");
   }
   Collect pieces;
   CollectDiagnostics diagnostics;

@@ -58,7 +58,7 @@ rm -r "$work/pieces"
 cp "$root"/fuzz/seeds/line_entry/* "$work/line_entry/"
 cp "$root"/fuzz/seeds/lsp_message_reader/* "$work/lsp_message_reader/"
 # The modern layout gets the first 8 KB of each program behind two bytes
-# that choose its options and the size of its pieces.
+# that choose its options, the size of its pieces and the spacing.
 i=0
 for program in "${programs[@]}"; do
   printf -v hex '\\x%02x\\x%02x' $((i * 37 % 256)) $((i * 11 % 256))

@@ -38,7 +38,7 @@ function whyNotRunnable(program) {
 function settingsForServer() {
   const config = vscode.workspace.getConfiguration('quillmar');
   const settings = {};
-  for (const name of ['style', 'indent', 'keywords', 'blankLines', 'indentCase', 'indentSub', 'continuation']) {
+  for (const name of ['style', 'indent', 'keywords', 'blankLines', 'indentCase', 'spacing', 'indentSub', 'continuation']) {
     const value = config.get(name);
     if (value !== null && value !== undefined) settings[name] = value;
   }

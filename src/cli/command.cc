@@ -59,7 +59,7 @@ struct Given {
   bool upper = false, lower = false, initials = false, number = false, quiet = false;
   bool to_stdout = false, write = false, check = false, diff = false, no_config = false;
   bool help = false, version = false, language_server = false;
-  std::vector<std::string> comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
+  std::vector<std::string> comments, output, style, indent, keywords, blank_lines, indent_case, line_ends, spacing,
       stdin_filename;
   std::vector<std::string> files;
 };
@@ -128,6 +128,9 @@ void add_options(CLI::App& app, Given& given) {
   many(app.add_option("--line-ends", given.line_ends, "crlf or lf (as the first line of the input)"))
       ->type_name("END")
       ->group(modern_group);
+  many(app.add_option("--spacing", given.spacing, "blanks inside lines, keep or normal (keep)"))
+      ->type_name("HOW")
+      ->group(modern_group);
 
   app.add_flag("--lsp", given.language_server, "the language server, on standard input and output")->group("Editors");
 
@@ -191,6 +194,8 @@ const StyleValueFlag style_value_flags[] = {
     {"--indent-case", &Given::indent_case, "yes or no", take_value<&StyleChoices::indent_case, yes_or_no>,
      &StyleFlags::modern_only},
     {"--line-ends", &Given::line_ends, "crlf or lf", take_value<&StyleChoices::line_ends, line_ending_named>,
+     &StyleFlags::modern_only},
+    {"--spacing", &Given::spacing, "keep or normal", take_value<&StyleChoices::spacing, spacing_named>,
      &StyleFlags::modern_only},
 };
 
@@ -281,7 +286,8 @@ Command parse_command(const std::vector<std::string>& arguments) {
   app.formatter(formatter);
   app.footer(std::string("Text between double quotes is never changed. ") +
              "Settings are read from .editorconfig\n(indent_style, indent_size, end_of_line, quillmar_style, "
-             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case); the flags win over them.\n" +
+             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case, quillmar_spacing); the flags win\n"
+             "over them.\n" +
              exit_status_text);
   Given given;
   add_options(app, given);

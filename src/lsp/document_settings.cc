@@ -53,6 +53,9 @@ StyleChoices settings_from_json(const json& settings) {
       indent_case != settings.end() && indent_case->is_boolean()) {
     result.indent_case = indent_case->get<bool>();
   }
+  if (const auto spacing = settings.find("spacing"); spacing != settings.end() && spacing->is_string()) {
+    result.spacing = spacing_named(spacing->get<std::string>());
+  }
   return result;
 }
 

@@ -15,7 +15,8 @@
 namespace quillmar::lsp {
 
 // The client's settings object: {"style": "modern"|"classic", "indent": N or
-// "tab", "keywords": "keep"|"upper"|"lower"|"title", "blankLines": N}, or
+// "tab", "keywords": "keep"|"upper"|"lower"|"title", "blankLines": N,
+// "spacing": "keep"|"normal"}, or
 // those inside a "quillmar" member. Values of the wrong kind or out of range
 // are left out.
 StyleChoices settings_from_json(const nlohmann::json& settings);

@@ -23,6 +23,13 @@ std::int64_t column_after(const char* bytes, std::size_t size, std::int64_t colu
   return column;
 }
 
+// How the spacing reads the first line of a statement: after a line number
+// its code may be crunched.
+StatementSpacing::LineRole first_line_role(const char* base, const PhysicalLine& line) {
+  const bool numbered = line.prefix_end != line.content_begin && is_digit(base[line.content_begin]);
+  return numbered ? StatementSpacing::LineRole::first_numbered : StatementSpacing::LineRole::first;
+}
+
 class CollectingSink : public DiagnosticSink {
  public:
   explicit CollectingSink(std::vector<Diagnostic>& found) : found_(found) {}
@@ -225,6 +232,16 @@ void ModernLayout::start_line_with_text() {
   wrote_text_ = true;
 }
 
+inline void ModernLayout::space_written(const char* base, std::size_t at, const PhysicalLine& line, bool first) {
+  if (options_.spacing == Spacing::keep) [[likely]] {
+    return;
+  }
+  const std::size_t begin = first ? line.statement_begin : line.content_begin;
+  const StatementSpacing::LineRole role =
+      first ? first_line_role(base, line) : StatementSpacing::LineRole::continuation;
+  spacing_.respace(out_, at, line.comment_begin - begin, line.continues, role);
+}
+
 // A line that its bytes settle (see ordinary_line.h) is written at once, at
 // the level its block statements leave it; 0 when the line needs the
 // statement scanner.
@@ -264,6 +281,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   const std::size_t at = out_.size();
   out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
   if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);
+  space_written(text.data(), at, line, true);
   write_line_end();
   return line.end;
 }
@@ -429,7 +447,9 @@ void ModernLayout::write_statement(const char* base, int level) {
   std::size_t next_token = 0;
   bool in_data = false;
   const std::int64_t column = write_line_start(base, first, level);
+  const std::size_t at = out_.size();
   write_text(base, first.statement_begin, first.content_end, next_token, in_data);
+  space_written(base, at, first, true);
   write_line_end_of(first);
 
   if (lines_.size() > 1) write_continuation_lines(base, column, step, next_token, in_data);
@@ -448,7 +468,9 @@ void ModernLayout::write_continuation_lines(const char* base, std::int64_t colum
       std::int64_t want = column_after(base + line.begin, line.content_begin - line.begin) + column - old_column;
       if (want <= column) want = column + step;
       write_columns(want);
+      const std::size_t at = out_.size();
       write_text(base, line.content_begin, line.content_end, next_token, in_data);
+      space_written(base, at, line, false);
     }
     write_line_end_of(line);
   }

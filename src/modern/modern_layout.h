@@ -2,7 +2,8 @@
 
 // The modern layout: re-indents BASIC source by its blocks and changes only
 // the blanks and tabs at the start and end of lines, the number of empty
-// lines, the line ends and, when asked, the letters of reserved words.
+// lines, the line ends and, when asked, the letters of reserved words and
+// the blanks between the tokens of a line (spacing.h).
 //
 // It streams: the input can be fed in pieces of any size, and output comes
 // out as soon as it is settled. Only the current statement's physical lines
@@ -20,6 +21,7 @@
 #include "modern/open_blocks.h"
 #include "modern/ordered_diagnostics.h"
 #include "modern/output_bytes.h"
+#include "modern/spacing.h"
 #include "modern/statement_scanner.h"
 #include "text/text_sink.h"
 
@@ -72,6 +74,10 @@ class ModernLayout {
                                 bool& in_data);
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
   void write_columns(std::int64_t columns);
+  // With spacing = normal, sets the blanks inside the text of `line` just
+  // written from out_[at] on: from its statement on the `first` line of a
+  // statement, from its text on a continuation line.
+  inline void space_written(const char* base, std::size_t at, const PhysicalLine& line, bool first);
   [[gnu::always_inline]] inline void write_line_end();
   // The line end of `line`; none for the last line before the end-of-file mark.
   [[gnu::always_inline]] inline void write_line_end_of(const PhysicalLine& line);
@@ -91,6 +97,7 @@ class ModernLayout {
   std::string pending_;      // a statement that the input so far holds only part of
   std::size_t scanned_ = 0;  // where its unscanned physical line starts in pending_
   OutputBytes out_;          // settled output not yet written
+  StatementSpacing spacing_;
 
   std::int64_t next_line_ = 1;       // input line number of the next physical line
   std::int64_t statement_line_ = 1;  // input line number of the current statement

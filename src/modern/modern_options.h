@@ -1,7 +1,8 @@
 #pragma once
 
 // The settings of the modern layout: one indentation step, the letter case of
-// reserved words, how many empty lines may stand together, and the line ends.
+// reserved words, how many empty lines may stand together, the line ends and
+// the blanks inside lines.
 
 namespace quillmar {
 
@@ -10,6 +11,10 @@ enum class KeywordCase { keep, upper, lower, title };
 // as_input: every line ends as the input's first line does; CR LF when the
 // input has no line end at all.
 enum class LineEnding { as_input, crlf, lf };
+
+// keep: the blanks inside lines stay as written. normal: one spacing of
+// operators, separators and parentheses (spacing.h).
+enum class Spacing { keep, normal };
 
 struct ModernOptions {
   int indent_size = 4;            // 0 to 16 blanks a step
@@ -22,6 +27,7 @@ struct ModernOptions {
   // the end, so output line N is input line N: for laying out a range of an
   // editor's buffer.
   bool keep_every_line = false;
+  Spacing spacing = Spacing::keep;
 };
 
 }  // namespace quillmar

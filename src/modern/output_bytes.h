@@ -30,6 +30,8 @@ class OutputBytes {
   bool empty() const { return size_ == 0; }
   std::string_view view() const { return {data_.get(), size_}; }
   void clear() { size_ = 0; }
+  // Drops the bytes from `size` on, to write them again.
+  void truncate(std::size_t size) { size_ = size; }
 
  private:
   // Makes room for `more` bytes beyond those held.

@@ -98,6 +98,8 @@ class ChoiceReader {
       }
     } else if (key == "quillmar_indent_case") {
       if (!(choices.indent_case = yes_or_no(value))) refuse(key, value, "yes or no");
+    } else if (key == "quillmar_spacing") {
+      if (!(choices.spacing = spacing_named(value))) refuse(key, value, "keep or normal");
     }
   }
 
@@ -155,6 +157,7 @@ Settings settle(std::span<const StyleChoices> layers, const SettlingRule& rule) 
   modern.blank_lines = pick(&StyleChoices::blank_lines, modern.blank_lines);
   modern.indent_case = pick(&StyleChoices::indent_case, modern.indent_case);
   modern.line_ends = pick(&StyleChoices::line_ends, modern.line_ends);
+  modern.spacing = pick(&StyleChoices::spacing, modern.spacing);
   Options& classic = settings.classic;
   CodeCase code_case = classic.code_case;
   if (rule.code_case_from_keywords) {
@@ -256,6 +259,12 @@ std::optional<KeywordCase> keyword_case_named(std::string_view name) {
 std::optional<LineEnding> line_ending_named(std::string_view name) {
   if (same_words(name, "crlf")) return LineEnding::crlf;
   if (same_words(name, "lf")) return LineEnding::lf;
+  return std::nullopt;
+}
+
+std::optional<Spacing> spacing_named(std::string_view name) {
+  if (same_words(name, "keep")) return Spacing::keep;
+  if (same_words(name, "normal")) return Spacing::normal;
   return std::nullopt;
 }
 

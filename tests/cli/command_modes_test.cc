@@ -129,6 +129,8 @@ TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
       {{"--diff", "--stdout", "a.bas"}, {"--diff", "--stdout"}},
       {{"--indent", "17", "a.bas"}, {"--indent", "17"}},
       {{"--keywords", "shouty", "a.bas"}, {"--keywords", "shouty"}},
+      {{"--spacing", "loose", "a.bas"}, {"--spacing", "loose"}},
+      {{"--style", "classic", "--spacing", "normal", "a.bas"}, {"--spacing", "--style classic"}},
       {{"--style", "fancy", "a.bas"}, {"--style", "fancy"}},
       {{"src"}, {"src", "--write"}},
       {{"-w", "-"}, {"--write", "-"}},
@@ -430,6 +432,29 @@ TEST_F(CommandModes, EditorConfigSectionsSetTheStyleAndFlagsWin) {
   const ProgramResult numbered = quillmar({"-q", "-n", "--stdout", "a.bas"});
   EXPECT_EQ(numbered.exit_status, 1);
   EXPECT_NE(numbered.err.find("quillmar: a.bas: -n is a step of the classic style"), std::string::npos);
+}
+
+TEST_F(CommandModes, SpacingComesFromItsFlagOrTheEditorConfig) {
+  put(".editorconfig", "root = true\n[*.bas]\nquillmar_style = modern\n[spaced/*]\nquillmar_spacing = normal\n");
+  const std::string program = "IF a>b THEN PRINT\"x\";a$ ,b\n";
+  const std::string spaced = "IF a > b THEN PRINT \"x\"; a$, b\n";
+  put("a.bas", program);
+  put("spaced/b.bas", program);
+  auto laid_out = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"-q", "--stdout"});
+    const ProgramResult result = quillmar(arguments);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    return result.out;
+  };
+  EXPECT_EQ(laid_out({"a.bas"}), program) << "keep unless told";
+  EXPECT_EQ(laid_out({"--spacing", "normal", "a.bas"}), spaced);
+  EXPECT_EQ(laid_out({"spaced/b.bas"}), spaced);
+  EXPECT_EQ(laid_out({"--spacing", "keep", "spaced/b.bas"}), program) << "the flag wins";
+  put("spaced/.editorconfig", "[*]\nquillmar_spacing = loose\n");
+  const ProgramResult refused = quillmar({"--check", "spaced/b.bas"});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.err,
+            "quillmar: spaced/b.bas: spaced/.editorconfig: quillmar_spacing = loose: expected keep or normal\n");
 }
 
 TEST_F(CommandModes, AMalformedSettingFailsItsFileAndTheOthersGoOn) {

@@ -259,7 +259,7 @@ TEST_F(LanguageServerProtocol, ClassicStyleFromTheSettings) {
 TEST_F(LanguageServerProtocol, SettingsFromTheDocumentsEditorConfig) {
   put("project/.editorconfig",
       "root = true\n[*.bas]\nindent_size = 2\nquillmar_keywords = upper\nquillmar_indent_case = no\n");
-  const std::string text = "select case x\ncase 1\nprint x\nend select\n";
+  const std::string text = "select case x\ncase 1\nprint x+1\nend select\n";
   const std::string inside = platform::file_uri_of_path(at("project/prog.bas").string());
   const std::string elsewhere = platform::file_uri_of_path(at("project/prog.txt").string());
   const auto format = [&](const std::string& document, const json& settings) {
@@ -277,6 +277,10 @@ TEST_F(LanguageServerProtocol, SettingsFromTheDocumentsEditorConfig) {
   ModernOptions client_over_file = from_file;
   client_over_file.keywords = KeywordCase::lower;
   EXPECT_EQ(format(inside, {{"keywords", "lower"}}), lay_out_modern(text, client_over_file));
+  ModernOptions spaced = from_file;
+  spaced.spacing = Spacing::normal;
+  EXPECT_EQ(format(inside, {{"spacing", "normal"}}), lay_out_modern(text, spaced));
+  EXPECT_NE(lay_out_modern(text, spaced), lay_out_modern(text, from_file));
   EXPECT_EQ(format(elsewhere, nullptr), lay_out_modern(text, indent_of(8)));
 }
 

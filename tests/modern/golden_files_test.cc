@@ -24,7 +24,7 @@ struct SettingsSet {
 };
 
 ModernOptions make_options(int indent_size, bool tabs, KeywordCase keywords, int blank_lines, bool indent_case,
-                           LineEnding line_ends) {
+                           LineEnding line_ends, Spacing spacing = Spacing::keep) {
   ModernOptions options;
   options.indent_size = indent_size;
   options.indent_with_tabs = tabs;
@@ -32,6 +32,7 @@ ModernOptions make_options(int indent_size, bool tabs, KeywordCase keywords, int
   options.blank_lines = blank_lines;
   options.indent_case = indent_case;
   options.line_ends = line_ends;
+  options.spacing = spacing;
   return options;
 }
 
@@ -41,6 +42,7 @@ const SettingsSet settings_sets[] = {
     {"indent2_upper", make_options(2, false, KeywordCase::upper, 0, true, LineEnding::as_input)},
     {"tabs_lower", make_options(4, true, KeywordCase::lower, 2, false, LineEnding::lf)},
     {"indent3_title", make_options(3, false, KeywordCase::title, 1, true, LineEnding::crlf)},
+    {"spaced", make_options(4, false, KeywordCase::keep, 2, true, LineEnding::as_input, Spacing::normal)},
 };
 
 const std::filesystem::path golden_folder = std::filesystem::path(QUILLMAR_TEST_DATA) / "modern";

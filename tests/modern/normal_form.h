@@ -15,3 +15,16 @@ namespace quillmar {
 std::string normal_form(std::string_view text, bool ignore_letter_case);
 
 }  // namespace quillmar
+
+namespace quillmar {
+
+// The code of `text` with every blank and tab outside strings and comments
+// taken away, one line of text a line: what the spacing of lines may change,
+// taken away too.
+std::string code_without_blanks(std::string_view text);
+
+// The words of `text` outside strings and comments (runs of letters, digits
+// and type suffixes), one a line, in capitals when `ignore_letter_case`.
+std::string words_of(std::string_view text, bool ignore_letter_case);
+
+}  // namespace quillmar

@@ -1,0 +1,600 @@
+#include "modern/spacing.h"
+
+#include <array>
+
+#include "modern/lexical_core.h"
+#include "modern/reserved_words.h"
+
+namespace quillmar {
+
+namespace {
+
+using Kind = StatementSpacing::Kind;
+using Role = StatementSpacing::Role;
+using Token = StatementSpacing::Token;
+
+// What a byte starts, for the spacing's own reading of a line.
+enum class SpaceClass : std::uint8_t {
+  other,
+  blank,
+  word,  // letters, digits, _, ., and the type suffixes $ % & ! #: no blank ever goes inside a run of them
+  quote,
+  op,
+  open_paren,
+  close_paren,
+  comma,
+  semicolon,
+  colon,
+};
+
+constexpr std::array<SpaceClass, 256> make_space_classes() {
+  std::array<SpaceClass, 256> classes{};
+  const auto set = [&classes](char c, SpaceClass kind) { classes[static_cast<unsigned char>(c)] = kind; };
+  for (char c = 'A'; c <= 'Z'; ++c) set(c, SpaceClass::word);
+  for (char c = 'a'; c <= 'z'; ++c) set(c, SpaceClass::word);
+  for (char c = '0'; c <= '9'; ++c) set(c, SpaceClass::word);
+  for (char c : {'_', '.', '$', '%', '&', '!', '#'}) set(c, SpaceClass::word);
+  set(' ', SpaceClass::blank);
+  set('\t', SpaceClass::blank);
+  set('"', SpaceClass::quote);
+  for (char c : {'+', '-', '*', '/', '\\', '^', '=', '<', '>'}) set(c, SpaceClass::op);
+  set('(', SpaceClass::open_paren);
+  set(')', SpaceClass::close_paren);
+  set(',', SpaceClass::comma);
+  set(';', SpaceClass::semicolon);
+  set(':', SpaceClass::colon);
+  return classes;
+}
+
+constexpr std::array<SpaceClass, 256> space_classes = make_space_classes();
+
+SpaceClass space_class(char c) { return space_classes[static_cast<unsigned char>(c)]; }
+
+// The traits of a reserved word, as bits, for the blanks around it.
+enum KeywordTrait : std::uint8_t {
+  function_word = 1,    // takes its arguments in parentheses with no blank: LEFT$(a$, 1)
+  expression_word = 2,  // an expression follows, so a sign after it is unary: TO -1
+  paren_blank = 4,      // one blank before a `(` after it: IF (a), AND (b)
+  operand_word = 8,     // stands for a value, so an operator after it is binary: RND * 6
+  is_word = 16,         // CASE IS > 1: a comparison after it is binary
+  definer = 32,         // the name after it declares parameters, whose `(` keeps its blanks
+  traits_known = 128,
+};
+
+struct KeywordTraits {
+  std::string_view word;
+  std::uint8_t traits;
+};
+
+constexpr std::uint8_t expression_paren = expression_word | paren_blank;
+
+// clang-format off
+constexpr KeywordTraits keyword_traits[] = {
+    {"ABS", function_word}, {"ASC", function_word}, {"ATN", function_word}, {"CDBL", function_word},
+    {"CHR$", function_word}, {"CINT", function_word}, {"CLNG", function_word}, {"COS", function_word},
+    {"CSNG", function_word}, {"CVD", function_word}, {"CVDMBF", function_word}, {"CVI", function_word},
+    {"CVL", function_word}, {"CVS", function_word}, {"CVSMBF", function_word}, {"EOF", function_word},
+    {"ENVIRON$", function_word}, {"ERDEV$", function_word}, {"EXP", function_word}, {"FILEATTR", function_word},
+    {"FIX", function_word}, {"FRE", function_word}, {"HEX$", function_word}, {"INP", function_word},
+    {"INPUT$", function_word}, {"INSTR", function_word}, {"INT", function_word}, {"IOCTL$", function_word},
+    {"LBOUND", function_word}, {"LCASE$", function_word}, {"LEFT$", function_word}, {"LEN", function_word},
+    {"LOC", function_word}, {"LOF", function_word}, {"LOG", function_word}, {"LPOS", function_word},
+    {"LTRIM$", function_word}, {"MID$", function_word}, {"MKD$", function_word}, {"MKDMBF$", function_word},
+    {"MKI$", function_word}, {"MKL$", function_word}, {"MKS$", function_word}, {"MKSMBF$", function_word},
+    {"OCT$", function_word}, {"PEEK", function_word}, {"PMAP", function_word}, {"POINT", function_word},
+    {"POS", function_word}, {"RIGHT$", function_word}, {"RTRIM$", function_word}, {"SADD", function_word},
+    {"SCREEN", function_word}, {"SGN", function_word}, {"SIN", function_word}, {"SPACE$", function_word},
+    {"SPC", function_word}, {"SQR", function_word}, {"STR$", function_word}, {"STRING$", function_word},
+    {"TAB", function_word}, {"TAN", function_word}, {"UBOUND", function_word}, {"UCASE$", function_word},
+    {"VAL", function_word}, {"VARPTR", function_word}, {"VARPTR$", function_word}, {"VARSEG", function_word},
+    {"KEY", function_word}, {"STRIG", function_word}, {"PEN", function_word}, {"PLAY", function_word},
+    {"COM", function_word}, {"UEVENT", function_word}, {"IIF", function_word}, {"SIZEOF", function_word},
+    {"CAST", function_word}, {"CPTR", function_word}, {"SQRT", function_word}, {"STRPTR", function_word},
+    {"PROCPTR", function_word}, {"ALLOCATE", function_word}, {"DEALLOCATE", function_word},
+    {"TYPEOF", function_word}, {"CULNG", function_word}, {"CULNGINT", function_word},
+    {"RND", function_word | operand_word}, {"TIMER", function_word | operand_word},
+    {"ERR", operand_word}, {"ERL", operand_word}, {"CSRLIN", operand_word}, {"INKEY$", operand_word},
+    {"DATE$", operand_word}, {"TIME$", operand_word}, {"FREEFILE", operand_word}, {"TRUE", operand_word},
+    {"FALSE", operand_word}, {"COMMAND$", operand_word}, {"THIS", operand_word},
+    {"AND", expression_paren}, {"OR", expression_paren}, {"XOR", expression_paren}, {"NOT", expression_paren},
+    {"MOD", expression_paren}, {"EQV", expression_paren}, {"IMP", expression_paren}, {"SHL", expression_paren},
+    {"SHR", expression_paren}, {"ANDALSO", expression_paren}, {"ORELSE", expression_paren},
+    {"THEN", expression_paren}, {"ELSE", expression_paren}, {"ELSEIF", expression_paren},
+    {"TO", expression_paren}, {"UNTIL", expression_paren}, {"WHILE", expression_paren},
+    {"CASE", expression_paren}, {"RETURN", expression_paren}, {"PRINT", expression_paren},
+    {"LPRINT", expression_paren}, {"IS", expression_paren | is_word},
+    // PSET STEP(1, 1) as much as FOR ... STEP (n): its `(` keeps its blanks.
+    {"STEP", expression_word}, {"USING", expression_word},
+    {"SUB", definer}, {"FUNCTION", definer}, {"DEF", definer}, {"PROPERTY", definer}, {"OPERATOR", definer},
+    {"CONSTRUCTOR", definer}, {"DESTRUCTOR", definer},
+};
+// clang-format on
+
+constexpr char upper_byte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+constexpr std::size_t trait_slot_count = 512;  // a power of two, several times the words
+
+constexpr std::size_t trait_hash(std::string_view word) {
+  const auto letter = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(upper_byte(word[i])));
+  };
+  return ((letter(0) * 31 + letter(word.size() - 1)) * 31 + letter(word.size() / 2) + word.size() * 7) &
+         (trait_slot_count - 1);
+}
+
+// Open addressing: an index into keyword_traits plus one, 0 for an empty slot.
+struct TraitSlots {
+  std::array<std::uint8_t, trait_slot_count> slots{};
+  constexpr TraitSlots() {
+    static_assert(std::size(keyword_traits) < 255, "an index is one byte");
+    for (std::size_t i = 0; i < std::size(keyword_traits); ++i) {
+      std::size_t slot = trait_hash(keyword_traits[i].word);
+      while (slots[slot] != 0) slot = (slot + 1) & (trait_slot_count - 1);
+      slots[slot] = static_cast<std::uint8_t>(i + 1);
+    }
+  }
+};
+
+constexpr TraitSlots trait_slots;
+
+std::uint8_t traits_of_word(std::string_view word) {
+  if (word.empty()) return 0;
+  for (std::size_t slot = trait_hash(word); trait_slots.slots[slot] != 0; slot = (slot + 1) & (trait_slot_count - 1)) {
+    const KeywordTraits& entry = keyword_traits[trait_slots.slots[slot] - 1];
+    if (entry.word.size() == word.size() && same_word(word, entry.word)) return entry.traits;
+  }
+  return 0;
+}
+
+bool is_digit_byte(char c) { return c >= '0' && c <= '9'; }
+
+bool is_number_suffix(char c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
+
+// Whether `run` reads as one number: digits with a dot, an exponent
+// (E or D, a sign, digits) and type suffixes. Digits that run into letters
+// (1TO9, 20ELSE) are a line crunched as GW-BASIC reads it.
+bool reads_as_number(std::string_view run) {
+  std::size_t i = 0;
+  const std::size_t size = run.size();
+  while (i < size && is_digit_byte(run[i])) ++i;
+  if (i < size && run[i] == '.') {
+    ++i;
+    while (i < size && is_digit_byte(run[i])) ++i;
+  }
+  if (i < size && (upper_byte(run[i]) == 'E' || upper_byte(run[i]) == 'D')) {
+    ++i;
+    if (i < size && (run[i] == '+' || run[i] == '-')) ++i;
+    while (i < size && is_digit_byte(run[i])) ++i;
+  }
+  while (i < size && is_number_suffix(run[i])) ++i;
+  return i == size;
+}
+
+// &H1F, &O17, &B101, with type suffixes after the digits.
+bool reads_as_radix_number(std::string_view run) {
+  const char radix = upper_byte(run[1]);
+  std::size_t i = 2;
+  const auto digit_of_radix = [radix](char c) {
+    const char u = upper_byte(c);
+    if (radix == 'H') return is_digit_byte(u) || (u >= 'A' && u <= 'F');
+    if (radix == 'O') return u >= '0' && u <= '7';
+    return u == '0' || u == '1';
+  };
+  while (i < run.size() && digit_of_radix(run[i])) ++i;
+  while (i < run.size() && is_number_suffix(run[i])) ++i;
+  return i == run.size() && i > 2;
+}
+
+bool is_radix_letter(char c) {
+  const char u = upper_byte(c);
+  return u == 'H' || u == 'O' || u == 'B';
+}
+
+// The operators of two bytes; other operator bytes side by side are one each.
+bool is_operator_pair(char a, char b) {
+  switch (a) {
+    case '<': return b == '=' || b == '>';
+    case '>': return b == '=' || b == '<';
+    case '=': return b == '<' || b == '>';
+    case '+':
+    case '*':
+    case '/':
+    case '\\':
+    case '^': return b == '=';
+    case '-': return b == '=' || b == '>';
+    default: return false;
+  }
+}
+
+// Where the string that starts with the quote at `begin` ends, within `end`.
+std::size_t string_stop(std::string_view text, std::size_t begin, std::size_t end) {
+  std::size_t i = begin + 1;
+  while (i < end && text[i] != '"') ++i;
+  return i < end ? i + 1 : end;
+}
+
+bool ends_word(Kind kind) {
+  return kind == Kind::word || kind == Kind::name || kind == Kind::keyword || kind == Kind::number;
+}
+
+bool is_sign(std::string_view op) { return op.size() == 1 && (op[0] == '+' || op[0] == '-'); }
+
+constexpr std::size_t keep_gap = std::string_view::npos;
+
+// text[begin, end), with no bounds check: the offsets are the line's own.
+std::string_view part(std::string_view text, std::size_t begin, std::size_t end) {
+  return {text.data() + begin, end - begin};
+}
+
+bool is_letter_range_word(std::string_view word) {
+  if (word.size() != 6 && word.size() != 7) return false;
+  return same_word(word, "DEFINT") || same_word(word, "DEFLNG") || same_word(word, "DEFSNG") ||
+         same_word(word, "DEFDBL") || same_word(word, "DEFSTR") || same_word(word, "_DEFINE");
+}
+
+// Whether text[0, end) holds nothing but words with one blank or none
+// between them, as most lines without operators or separators do: no rule
+// changes such a line.
+bool is_plain(std::string_view text, std::size_t end) {
+  for (std::size_t i = 0; i < end; ++i) {
+    const SpaceClass kind = space_class(text[i]);
+    if (kind == SpaceClass::word) continue;
+    if (text[i] != ' ' || space_class(text[i + 1]) != SpaceClass::word) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void StatementSpacing::add(Kind kind, std::size_t begin, std::size_t end, bool first) {
+  tokens_[count_++] = {
+      static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), kind, Role::unclear, first, 0};
+}
+
+void StatementSpacing::classify(std::string_view text, Token& token) const {
+  if (token.kind == Kind::word) {
+    const std::string_view word = part(text, token.begin, token.end);
+    token.kind = is_reserved_word(word) ? Kind::keyword : Kind::name;
+  }
+  if (token.kind == Kind::keyword && (token.traits & traits_known) == 0) {
+    token.traits = traits_of_word(part(text, token.begin, token.end)) | traits_known;
+  }
+}
+
+bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
+  // A line has fewer tokens than bytes; two more for its `_` and comment.
+  if (tokens_.size() < end + 2) tokens_.resize(end + 2);
+  count_ = 0;
+  rem_ = std::string_view::npos;
+  bool clear = true;
+  std::size_t i = 0;
+  while (i < end) {
+    const char c = text[i];
+    const SpaceClass kind = space_class(c);
+    if (kind == SpaceClass::blank) {
+      ++i;
+      continue;
+    }
+    if (in_data_) {
+      // The items run to a `:` outside strings; their blanks are data.
+      std::size_t stop = i;
+      while (stop < end && text[stop] != ':') stop = text[stop] == '"' ? string_stop(text, stop, end) : stop + 1;
+      std::size_t last = stop;
+      while (last > i && is_blank(text[last - 1])) --last;
+      add(Kind::data, i, last);
+      i = stop;
+      if (stop < end) in_data_ = false;
+      continue;
+    }
+    const bool first = statement_start_;
+    statement_start_ = false;
+    switch (kind) {
+      case SpaceClass::word: {
+        std::size_t stop = i + 1;
+        while (stop < end && space_class(text[stop]) == SpaceClass::word) ++stop;
+        if (is_digit_byte(c) || (c == '.' && i + 1 < end && is_digit_byte(text[i + 1]))) {
+          // 1E-3 and 1.5D+3 are one number with the sign of their exponent.
+          const char last = upper_byte(text[stop - 1]);
+          if ((last == 'E' || last == 'D') && stop + 1 < end && (text[stop] == '+' || text[stop] == '-') &&
+              is_digit_byte(text[stop + 1])) {
+            stop += 2;
+            while (stop < end && space_class(text[stop]) == SpaceClass::word) ++stop;
+          }
+          if (!reads_as_number(part(text, i, stop))) clear = false;
+          add(Kind::number, i, stop);
+        } else if (has_trait(c, ByteTrait::letter)) {
+          const std::string_view word = part(text, i, stop);
+          Kind word_kind = Kind::word;
+          if (first && is_rem(word)) {
+            // A comment, after THEN or ELSE too, whether or not the line's
+            // reading marked it as one.
+            rem_ = i;
+            return clear;
+          }
+          if (first) {
+            // DEFINT A-Z: letter ranges, copied as they stand like the items of DATA.
+            if ((word.size() == 4 && same_word(word, "DATA")) || is_letter_range_word(word)) in_data_ = true;
+          } else if (count_ > 0 && tokens_[count_ - 1].kind == Kind::word) {
+            // CALL Draw(x): the name of a SUB, even one spelt as a keyword.
+            const Token& before = tokens_[count_ - 1];
+            if (before.end - before.begin == 4 && same_word(part(text, before.begin, before.end), "CALL")) {
+              word_kind = Kind::name;
+            }
+          }
+          add(word_kind, i, stop, first);
+          statement_start_ = is_clause_word(word);
+        } else if (c == '.' || c == '#') {
+          if (c == '#' && first && i + 1 < end && has_trait(text[i + 1], ByteTrait::letter)) {
+            // #define: the preprocessor keeps its lines, as metacommands do.
+            verbatim_ = true;
+            return clear;
+          }
+          add(Kind::name, i, stop);
+        } else if (c == '&' && i + 1 < stop && is_radix_letter(text[i + 1])) {
+          if (!reads_as_radix_number(part(text, i, stop))) clear = false;
+          add(Kind::number, i, stop);
+        } else if (c == '$' && first && i + 1 < end && has_trait(text[i + 1], ByteTrait::letter)) {
+          verbatim_ = true;  // $CONSOLE, $IF
+          return clear;
+        } else {
+          add(Kind::other, i, stop);  // & % ! $ alone, or before a name
+        }
+        i = stop;
+        break;
+      }
+      case SpaceClass::quote: {
+        const std::size_t stop = string_stop(text, i, end);
+        add(Kind::string, i, stop);
+        i = stop;
+        break;
+      }
+      case SpaceClass::op: {
+        const std::size_t stop = i + 1 < end && is_operator_pair(c, text[i + 1]) ? i + 2 : i + 1;
+        // p->x: a member through a pointer keeps its blanks.
+        add(c == '-' && stop == i + 2 && text[i + 1] == '>' ? Kind::other : Kind::op, i, stop);
+        i = stop;
+        break;
+      }
+      case SpaceClass::open_paren:
+        add(Kind::open_paren, i, i + 1);
+        ++i;
+        break;
+      case SpaceClass::close_paren:
+        add(Kind::close_paren, i, i + 1);
+        ++i;
+        break;
+      case SpaceClass::comma:
+        add(Kind::comma, i, i + 1);
+        ++i;
+        break;
+      case SpaceClass::semicolon:
+        add(Kind::semicolon, i, i + 1);
+        ++i;
+        break;
+      case SpaceClass::colon:
+        add(Kind::colon, i, i + 1);
+        statement_start_ = true;
+        ++i;
+        break;
+      default:
+        add(Kind::other, i, i + 1);
+        ++i;
+        break;
+    }
+  }
+  return clear;
+}
+
+// An operator is binary after a value, a sign is unary where a value must
+// come; anywhere else its blanks stay as they are.
+void StatementSpacing::settle_role(std::string_view text, std::size_t k) {
+  Token& token = tokens_[k];
+  {
+    const std::string_view op = part(text, token.begin, token.end);
+    const bool sign = is_sign(op);
+    Token* before = k > 0 ? &tokens_[k - 1] : (has_last_ ? &last_ : nullptr);
+    const Token* after = k + 1 < count_ ? &tokens_[k + 1] : nullptr;
+    Role role = Role::unclear;
+    if (before == nullptr) {
+      role = sign ? Role::unary : Role::unclear;
+    } else {
+      // A word of the line before is classified already.
+      if (k > 0 && before->kind == Kind::word) classify(text, *before);
+      switch (before->kind) {
+        case Kind::open_paren:
+        case Kind::comma:
+        case Kind::semicolon:
+        case Kind::colon: role = sign ? Role::unary : Role::unclear; break;
+        case Kind::number:
+        case Kind::string: role = Role::binary; break;
+        case Kind::close_paren:
+          // LINE (0, 0)-(9, 9) and -STEP(1, 1): a point's dash, not a subtraction.
+          if (op == "-" && after != nullptr &&
+              (after->kind == Kind::open_paren ||
+               (after->kind == Kind::word && same_word(part(text, after->begin, after->end), "STEP")))) {
+            role = Role::unclear;
+          } else {
+            role = Role::binary;
+          }
+          break;
+        case Kind::name:
+          // `Draw -1` at a statement's start may be a call with -1.
+          role = before->statement_first && sign ? Role::unclear : Role::binary;
+          break;
+        case Kind::keyword: {
+          const std::uint8_t traits = before->traits;
+          if ((traits & definer) != 0) {
+            role = Role::unclear;  // OPERATOR + (a AS t): the operator is a name here
+          } else if ((traits & operand_word) != 0) {
+            role = Role::binary;
+          } else if ((traits & is_word) != 0) {
+            role = sign ? Role::unary : Role::binary;
+          } else if (before->statement_first) {
+            role = op == "=" ? Role::binary : (sign ? Role::unary : Role::unclear);
+          } else if ((traits & expression_word) != 0) {
+            role = sign ? Role::unary : Role::unclear;
+          }
+          break;
+        }
+        case Kind::op: role = before->role == Role::binary && sign ? Role::unary : Role::unclear; break;
+        default: break;
+      }
+    }
+    token.role = role;
+  }
+}
+
+std::size_t StatementSpacing::gap_before(std::string_view text, std::size_t index) {
+  Token& before = tokens_[index - 1];
+  Token& after = tokens_[index];
+  Kind left = before.kind;
+  const Kind right = after.kind;
+  if (right == Kind::continuation) return 1;
+  if (right == Kind::comment) return left == Kind::colon ? 1 : keep_gap;
+  if (left == Kind::other || right == Kind::other || left == Kind::data || right == Kind::data) return keep_gap;
+  if (ends_word(left) && ends_word(right)) {
+    // f(x).length: a member keeps its blanks; words stay apart or together as they were.
+    if (text[after.begin] == '.' || before.end == after.begin) return keep_gap;
+    return 1;
+  }
+  if ((right == Kind::name || right == Kind::word) && text[after.begin] == '.') return keep_gap;
+  if (right == Kind::colon) {
+    // `x :` is a statement, `x:` at a line's start a label.
+    if (index == 1 && role_ == LineRole::first) {
+      classify(text, before);
+      if (before.kind == Kind::name) return keep_gap;
+    }
+    return 0;
+  }
+  if (left == Kind::colon) return 1;
+  if (right == Kind::comma || right == Kind::semicolon) {
+    // LOCATE , 5 and PRINT ; x: a statement's keyword keeps its blank.
+    if (left == Kind::word && before.statement_first) classify(text, before);
+    if (before.kind == Kind::keyword && before.statement_first) return 1;
+    return left == Kind::op ? keep_gap : 0;
+  }
+  if (left == Kind::comma || left == Kind::semicolon) return right == Kind::close_paren ? 0 : 1;
+  if (right == Kind::close_paren) return left == Kind::op ? keep_gap : 0;
+  if (left == Kind::open_paren) return right != Kind::op || after.role == Role::unary ? 0 : keep_gap;
+  if (right == Kind::open_paren) {
+    classify(text, before);
+    left = before.kind;
+    if (left == Kind::name) {
+      if (index >= 2 && tokens_[index - 2].kind != Kind::name) {
+        Token& two_before = tokens_[index - 2];
+        classify(text, two_before);
+        if (two_before.kind == Kind::keyword && (two_before.traits & definer) != 0) return keep_gap;
+      }
+      return 0;
+    }
+    if (left == Kind::keyword) {
+      if ((before.traits & function_word) != 0) return 0;
+      if (before.statement_first || (before.traits & paren_blank) != 0) return 1;
+      return keep_gap;
+    }
+    if (left == Kind::op) return before.role == Role::binary ? 1 : (before.role == Role::unary ? 0 : keep_gap);
+    return keep_gap;
+  }
+  if (right == Kind::op) {
+    if (after.role == Role::binary) return 1;
+    if (after.role == Role::unary) {
+      if (left == Kind::word) classify(text, before);
+      const bool after_keyword = before.kind == Kind::keyword;
+      return after_keyword || (left == Kind::op && before.role == Role::binary) ? 1 : keep_gap;
+    }
+    return keep_gap;
+  }
+  if (left == Kind::op) {
+    if (before.role == Role::binary) return 1;
+    if (before.role == Role::unary && (ends_word(right) || right == Kind::string)) return 0;
+    return keep_gap;
+  }
+  // "a""b" is one string in some dialects and two in others.
+  if (left == Kind::string && right == Kind::string) return keep_gap;
+  if ((left == Kind::string && ends_word(right)) || (ends_word(left) && right == Kind::string) ||
+      (left == Kind::close_paren && (ends_word(right) || right == Kind::string))) {
+    return 1;
+  }
+  return keep_gap;
+}
+
+void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues, LineRole role) {
+  if (role != LineRole::continuation) {
+    statement_start_ = true;
+    in_data_ = false;
+    verbatim_ = false;
+    has_last_ = false;
+    numbered_ = role == LineRole::first_numbered;
+  }
+  role_ = role;
+  if (verbatim_) return;
+  const std::string_view text(out.data() + at, out.size() - at);
+  std::size_t code_end = comment;
+  while (code_end > 0 && is_blank(text[code_end - 1])) --code_end;
+  if (continues && (code_end == 0 || text[code_end - 1] != '_')) continues = false;
+  const std::size_t underscore = continues ? code_end - 1 : code_end;
+  if (role != LineRole::continuation && !continues && is_plain(text, code_end)) return;
+  bool clear = read_tokens(text, underscore) && !verbatim_;
+  if (clear && numbered_) {
+    // A numbered line with no blank in its code may be crunched: PRINTX is PRINT X to GW-BASIC.
+    const std::size_t checked_end = rem_ != std::string_view::npos ? rem_ : code_end;
+    bool blank_found = checked_end == 0;
+    for (std::size_t i = 0; i < checked_end && !blank_found; ++i) {
+      if (text[i] == '"') {
+        i = string_stop(text, i, checked_end) - 1;
+      } else {
+        blank_found = is_blank(text[i]);
+      }
+    }
+    clear = blank_found;
+  }
+  if (!clear || count_ == 0) {
+    if (continues && count_ > 0) keep_last(text);
+    return;
+  }
+  const std::size_t code_tokens = count_;
+  if (rem_ != std::string_view::npos) {
+    continues = false;
+    add(Kind::comment, rem_, text.size());
+  } else if (continues) {
+    add(Kind::continuation, underscore, underscore + 1);
+  } else if (comment < text.size()) {
+    add(Kind::comment, comment, text.size());
+  }
+  if (tokens_[0].kind == Kind::op) settle_role(text, 0);
+  // Only a line whose blanks change is written again, from its first change
+  // on; its bytes are read from a copy from then on.
+  std::string_view source = text;
+  bool copied = false;
+  std::size_t from = 0;  // where the bytes not written yet start
+  for (std::size_t k = 1; k < count_; ++k) {
+    if (tokens_[k].kind == Kind::op) settle_role(source, k);
+    const std::size_t gap = gap_before(source, k);
+    const std::size_t begin = tokens_[k - 1].end;
+    const std::size_t end = tokens_[k].begin;
+    if (gap == keep_gap || (gap == 0 && begin == end) || (gap == 1 && end == begin + 1 && source[begin] == ' ')) {
+      continue;
+    }
+    if (!copied) {
+      copy_.assign(text);
+      source = copy_;
+      out.truncate(at + begin);
+      copied = true;
+    } else {
+      out.append(source.data() + from, begin - from);
+    }
+    if (gap == 1) *out.extend(1) = ' ';
+    from = end;
+  }
+  if (copied) out.append(source.data() + from, source.size() - from);
+  count_ = code_tokens;
+  if (continues) keep_last(source);
+}
+
+void StatementSpacing::keep_last(std::string_view text) {
+  classify(text, tokens_[count_ - 1]);
+  last_ = tokens_[count_ - 1];
+  has_last_ = true;
+}
+
+}  // namespace quillmar

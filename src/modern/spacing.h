@@ -1,0 +1,104 @@
+#pragma once
+
+// The blanks between the tokens of a statement's code, as `spacing = normal`
+// sets them: one blank around a binary operator, none after a unary sign,
+// none before `,` `;` `:` and one after, none inside parentheses or between
+// a name and the `(` of its arguments, one between words. Strings, comments,
+// the items of DATA and the lines of `#` and `$` statements are copied as
+// they stand.
+//
+// Blanks are only added or removed between two tokens, never between two
+// bytes of a word, a number or a type suffix, and never all of them between
+// two words: the program's words stay the same words. Where the reading of
+// a line is not clear it is left as it is: a number that runs into letters
+// (`FORI=1TO9`, as GW-BASIC reads it), a numbered line with no blank in its
+// code, and the blanks around a sign or a `(` whose role the tokens around
+// it do not settle. The spacing of a line depends only on its tokens, so
+// spacing its output again changes nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "modern/output_bytes.h"
+
+namespace quillmar {
+
+class StatementSpacing {
+ public:
+  // What a physical line is to its statement.
+  enum class LineRole : std::uint8_t {
+    first,           // the line that starts the statement
+    first_numbered,  // the same, after a line number
+    continuation,    // a line that a `_` joined to the line before
+  };
+
+  // Rewrites out[at, out.size()), the text of one physical line as the
+  // layout wrote it: from where its statement (or a continuation line's
+  // text) starts to where its text ends. `comment` is where its comment
+  // starts, counted from `at` (the text's size when it has none); with
+  // `continues` the last byte of its code is a `_` that joins the next line.
+  // A line whose blanks are already as they should be is not touched.
+  void respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues, LineRole role);
+
+  enum class Kind : std::uint8_t {
+    word,     // a run of letters and digits not yet read as a name or a keyword
+    name,     // a word that is no reserved word, a member (.x) or a file number (#1)
+    keyword,  // a reserved word
+    number,
+    string,
+    op,  // + - * / \ ^ = < > and their pairs (<=, +=, ...)
+    open_paren,
+    close_paren,
+    comma,
+    semicolon,
+    colon,
+    data,          // the items of DATA, as they stand
+    other,         // any other byte: its blanks stay as they are
+    continuation,  // the `_` that joins the next line
+    comment,       // a comment, to the line's end
+  };
+
+  // How an operator reads where it stands.
+  enum class Role : std::uint8_t { unclear, binary, unary };
+
+  struct Token {
+    std::uint32_t begin;
+    std::uint32_t end;
+    Kind kind;
+    Role role;             // of an operator
+    bool statement_first;  // the first word of a statement
+    std::uint8_t traits;   // of a keyword (see spacing.cc), once asked for
+  };
+
+ private:
+  // Reads text[0, end) into tokens_; false when the line is to be left as it is.
+  bool read_tokens(std::string_view text, std::size_t end);
+  void add(Kind kind, std::size_t begin, std::size_t end, bool first = false);
+  // Sets the role of the operator tokens_[k] from the tokens around it.
+  void settle_role(std::string_view text, std::size_t k);
+  // Keeps the last token of the line for the next line of the statement.
+  void keep_last(std::string_view text);
+  // A word read as a name or a keyword, with the traits of a keyword.
+  void classify(std::string_view text, Token& token) const;
+  // The blanks that go between tokens_[index - 1] and tokens_[index]: a
+  // blank, none, or (npos) the bytes that stand there.
+  std::size_t gap_before(std::string_view text, std::size_t index);
+
+  std::string copy_;  // the line's text while it is written again
+  std::vector<Token> tokens_;
+  std::size_t count_ = 0;  // tokens of the current line in tokens_
+  std::size_t rem_ = 0;    // where a REM starts a comment in the code, or npos
+  // Carried from one physical line of a statement to the next.
+  bool statement_start_ = true;
+  bool in_data_ = false;
+  bool verbatim_ = false;  // a `#` or `$` statement: the rest is copied
+  bool numbered_ = false;
+  LineRole role_ = LineRole::first;  // of the line being written
+  bool has_last_ = false;
+  Token last_{};  // the last token of the line before, its traits settled
+};
+
+}  // namespace quillmar
