@@ -40,7 +40,8 @@ function settingsForServer() {
   const settings = {};
   for (const name of ['style', 'indent', 'keywords', 'blankLines', 'indentCase', 'spacing', 'indentSub', 'continuation']) {
     const value = config.get(name);
-    if (value !== null && value !== undefined) settings[name] = value;
+    // Unset (null) or empty: left to .editorconfig and the layout's defaults.
+    if (value !== null && value !== undefined && value !== '') settings[name] = value;
   }
   return settings;
 }
