@@ -95,7 +95,7 @@ void add_options(CLI::App& app, Given& given) {
   output->excludes(to_stdout);
 
   const std::string style_group = "Either style";
-  many(app.add_option("--style", given.style, "classic (the default) or modern"))
+  many(app.add_option("--style", given.style, "modern (the default) or classic"))
       ->type_name("STYLE")
       ->group(style_group);
   CLI::Option* upper = app.add_flag("-u,--upper", given.upper, "classic: code in upper case; modern: --keywords upper")
@@ -222,7 +222,16 @@ void read_style_values(const Given& given, Command& command) {
     }
     choices.keywords = wanted;
   }
-  if (!choices.style) return;
+  if (!choices.style) {
+    // With no --style the classic flags choose the classic style, which has
+    // none of the modern settings.
+    const StyleFlags& flags = command.style_flags;
+    if (!flags.classic_only.empty() && !flags.modern_only.empty()) {
+      throw UsageError{flags.classic_only.front() + " is a step of the classic style and " + flags.modern_only.front() +
+                       " a setting of the modern style; they do not go together"};
+    }
+    return;
+  }
   if (const std::optional<StyleMismatch> mismatch = style_mismatch(*choices.style, command.style_flags)) {
     throw UsageError{mismatch->flag_style == Style::classic
                          ? mismatch->flag + " is a step of the classic style; it does not go with --style modern"
@@ -271,8 +280,9 @@ void read_files(const Given& given, Command& command) {
 Command parse_command(const std::vector<std::string>& arguments) {
   Command command;
   CLI::App app(
-      "Lays out BASIC source: each FILE into its output name (PROG.BAS gives PROG.STR),\n"
-      "or in place, or standard input to standard output for -. With no arguments: the dialogue.",
+      "Lays out BASIC source: each FILE to standard output in the modern style, or into its\n"
+      "output name in the classic style (PROG.BAS gives PROG.STR), or in place with -w;\n"
+      "standard input to standard output for -. With no arguments: the dialogue.",
       "quillmar");
   app.set_help_flag();
   app.allow_windows_style_options(false);

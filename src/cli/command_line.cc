@@ -231,7 +231,11 @@ class CommandRun {
       from_files = found.choices;
     }
     // The flags over the files, each setting apart: --indent tab keeps a file's indent size.
-    const StyleChoices layers[] = {command_.choices, from_files};
+    // Then a classic flag's style, then the modern style, which a formatter
+    // run from a script or an editor lays out unless told otherwise.
+    StyleChoices by_default;
+    by_default.style = Style::modern;
+    const StyleChoices layers[] = {command_.choices, from_files, style_implied_by(command_.style_flags), by_default};
     Settings settings = settle(layers, SettlingRule{IndentLayers::apart, false});
     if (const std::optional<StyleMismatch> mismatch = style_mismatch(settings.style, command_.style_flags)) {
       why = mismatch->flag_style == Style::classic
@@ -251,11 +255,12 @@ class CommandRun {
       std::string why;
       const std::optional<Settings> settings = settings_of(job, why);
       if (!settings) return refuse(job, why);
-      if (prints_to_standard_output(job) && standard_output_is_an_input()) {
+      const bool to_standard_output = goes_to_standard_output(job, *settings);
+      if (prints_to_standard_output(to_standard_output) && standard_output_is_an_input()) {
         return refuse(job, error_text(FailureCode::output_is_input));
       }
       if (command_.mode == CommandMode::lay_out) {
-        if (job.to_standard_output) return lay_out_to_standard_output(job, *settings);
+        if (to_standard_output) return lay_out_to_standard_output(job, *settings);
         return lay_out_to_file(job, *settings);
       }
       if (command_.mode == CommandMode::diff) return show_diff(job, *settings);
@@ -267,8 +272,16 @@ class CommandRun {
     }
   }
 
-  bool prints_to_standard_output(const Job& job) const {
-    if (command_.mode == CommandMode::lay_out) return job.to_standard_output;
+  // Where a laid-out file goes with no -w, --check or --diff: the modern
+  // style to standard output, as other formatters print, unless -o names a
+  // file; the classic style into the name derived beside its input.
+  bool goes_to_standard_output(const Job& job, const Settings& settings) const {
+    if (job.to_standard_output) return true;
+    return command_.output_name.empty() && settings.style == Style::modern;
+  }
+
+  bool prints_to_standard_output(bool to_standard_output) const {
+    if (command_.mode == CommandMode::lay_out) return to_standard_output;
     return command_.mode == CommandMode::check || command_.mode == CommandMode::diff;
   }
 

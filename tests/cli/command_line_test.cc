@@ -63,7 +63,7 @@ class SameBytesAsTheDialogue : public WholeRun {
     const std::vector<AnswerSet> sets = every_answer_set();
     ASSERT_EQ(sets.size(), 20u);
     for (const AnswerSet& set : sets) {
-      std::vector<std::string> arguments = {"-q"};
+      std::vector<std::string> arguments = {"-q", "--style", "classic"};
       arguments.insert(arguments.end(), set.flags.begin(), set.flags.end());
       arguments.insert(arguments.end(), names.begin(), names.end());
       const ProgramResult cli = quillmar(arguments);
@@ -134,7 +134,7 @@ TEST_F(CommandLineFace, UsageErrorsSayWhatIsWrongInOneLine) {
 TEST_F(CommandLineFace, AFailingFileDoesNotStopTheOthers) {
   put("a.bas", "for i = 1 to 2\r\nnext i\r\n");
   put("c.bas", "print 1\r\n");
-  const ProgramResult result = quillmar({"a.bas", "b.bas", "c.bas"});
+  const ProgramResult result = quillmar({"--style", "classic", "a.bas", "b.bas", "c.bas"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
@@ -154,7 +154,7 @@ TEST_F(CommandLineFace, NeverEmptiesAnInput) {
   EXPECT_EQ(result.err, "quillmar: prog.bas: Output File Is The Input File\n");
   EXPECT_EQ(file("prog.bas"), program);
 
-  const ProgramResult derived = quillmar({"-q", "DEFAULT.STR"});
+  const ProgramResult derived = quillmar({"-q", "--style", "classic", "DEFAULT.STR"});
   EXPECT_EQ(derived.exit_status, 1);
   EXPECT_EQ(derived.err, "quillmar: DEFAULT.STR: Output File Is The Input File\n");
   EXPECT_EQ(file("DEFAULT.STR"), "x\r\n");

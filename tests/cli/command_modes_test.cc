@@ -80,9 +80,13 @@ TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardEr
                                    34) +
                                "    " + long_line + "\nnext\nnext j\n";
   put("odd.bas", input);
-  const ProgramResult derived = quillmar({"--style", "modern", "odd.bas"});
-  EXPECT_EQ(derived.exit_status, 0) << "a fault of structure does not fail the run";
-  EXPECT_EQ(derived.err, "odd.bas:5: NEXT without FOR\nodd.bas -> ODD.STR: Lines Processed : 5\n");
+  const ProgramResult named = quillmar({"--style", "modern", "odd.bas"});
+  EXPECT_EQ(named.exit_status, 0) << "a fault of structure does not fail the run";
+  EXPECT_EQ(named.err, "odd.bas:5: NEXT without FOR\nodd.bas -> -: Lines Processed : 5\n");
+  EXPECT_EQ(named.out, expected) << "the modern style prints a named file";
+  EXPECT_FALSE(exists("ODD.STR"));
+  const ProgramResult derived = quillmar({"--style", "modern", "-q", "-o", "ODD.STR", "odd.bas"});
+  EXPECT_EQ(derived.exit_status, 0);
   EXPECT_EQ(file("ODD.STR"), expected);
   const ProgramResult piped = quillmar({"--style", "modern", "-q", "-", "--stdin-filename", "in/editor.bas"}, input);
   EXPECT_EQ(piped.exit_status, 0);
@@ -108,6 +112,52 @@ TEST_F(CommandModes, StructureFaultsComeInLineOrder) {
             "order.bas:6: IF without END IF\n");
 }
 
+// What a run chooses when nothing says which style: the modern style, to
+// standard output; a flag that only the classic style has chooses it, and
+// with it the output name beside the input.
+TEST_F(CommandModes, TheStyleIsModernUnlessAClassicFlagOrSettingSaysOtherwise) {
+  put("a.bas", loop_lf);
+  put("b.bas", "print 2\n");
+  const ProgramResult plain = quillmar({"-q", "a.bas", "b.bas"});
+  EXPECT_EQ(plain.exit_status, 0) << plain.err;
+  EXPECT_EQ(plain.out, loop_laid_out + "print 2\n") << "each file in turn, as other formatters print them";
+  EXPECT_FALSE(exists("A.STR"));
+  EXPECT_EQ(quillmar({"-q", "-u", "a.bas"}).out, "FOR i = 1 TO 3\n    PRINT i\nNEXT i\n") << "-u is the keywords";
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string a_str;  // what A.STR then holds
+  };
+  const std::string classic = "    for i = 1 to 3\r\n        print i\r\n    next i\r\n";
+  const std::vector<Case> cases = {
+      {{"--style", "classic", "a.bas"}, classic},
+      {{"-n", "a.bas"}, "[ 1]       for i = 1 to 3\r\n[ 2]           print i\r\n[ 3]       next i\r\n"},
+      {{"-i", "a.bas"}, "    For I = 1 To 3\r\n        Print I\r\n    Next I\r\n"},
+      {{"--comments", "upper", "-u", "a.bas"}, "    FOR I = 1 TO 3\r\n        PRINT I\r\n    NEXT I\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "-q");
+    const ProgramResult result = quillmar(arguments);
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(result.exit_status, 0) << shown << result.err;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_EQ(file("A.STR"), c.a_str) << shown;
+    fs::remove(at("A.STR"));
+  }
+
+  // A setting's style wins over what a classic flag implies.
+  put("m/.editorconfig", "[*]\nquillmar_style = modern\n");
+  put("m/a.bas", loop_lf);
+  const ProgramResult refused = quillmar({"-q", "-n", "m/a.bas"});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_NE(refused.err.find("-n is a step of the classic style"), std::string::npos) << refused.err;
+  put("c/.editorconfig", "[*]\nquillmar_style = classic\n");
+  put("c/a.bas", loop_lf);
+  EXPECT_EQ(quillmar({"-q", "c/a.bas"}).out, "");
+  EXPECT_EQ(file("c/A.STR"), classic);
+}
+
 TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
   put("a.bas", loop_lf);
   fs::create_directories(folder_.path() / "src");
@@ -120,6 +170,8 @@ TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
       {{"--style", "modern", "-n", "a.bas"}, {"-n", "--style modern"}},
       {{"--style", "modern", "--comments", "keep", "a.bas"}, {"--comments", "--style modern"}},
       {{"--style", "classic", "--indent", "2", "a.bas"}, {"--indent", "--style classic"}},
+      {{"-i", "--indent", "2", "a.bas"}, {"-i", "--indent"}},
+      {{"--keywords", "upper", "--comments", "remove", "a.bas"}, {"--comments", "--keywords"}},
       {{"-u", "-l", "a.bas"}, {"--upper", "--lower"}},
       {{"-u", "--keywords", "lower", "a.bas"}, {"-u", "--keywords lower"}},
       {{"--comments", "keep", "--comments", "remove", "a.bas"}, {"--comments keep", "--comments remove"}},
@@ -419,10 +471,14 @@ TEST_F(CommandModes, EditorConfigSectionsSetTheStyleAndFlagsWin) {
   EXPECT_EQ(laid_out({"lib/b.bas"}), "FOR i = 1 TO 3\n  PRINT i\nNEXT i\n");
   EXPECT_EQ(laid_out({"lib/tabbed.bas"}), "FOR i = 1 TO 3\n\tPRINT i\nNEXT i\n");
   EXPECT_EQ(laid_out({"old/c.bas"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n") << "classic";
-  EXPECT_EQ(laid_out({"d.bi"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n") << "no section applies";
+  EXPECT_EQ(laid_out({"d.bi"}), "for i = 1 to 3\r\n    print i\r\nnext i\r\n") << "no section applies: modern";
+  EXPECT_EQ(laid_out({"-i", "d.bi"}), "    For I = 1 To 3\r\n        Print I\r\n    Next I\r\n")
+      << "a classic step chooses the classic style where nothing else did";
   EXPECT_EQ(laid_out({"--indent", "3", "--keywords", "keep", "lib/b.bas"}), "for i = 1 to 3\n   print i\nnext i\n");
   EXPECT_EQ(laid_out({"--style", "classic", "lib/b.bas"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n");
-  EXPECT_EQ(laid_out({"--no-config", "lib/b.bas"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n");
+  EXPECT_EQ(laid_out({"--no-config", "lib/b.bas"}), "for i = 1 to 3\r\n    print i\r\nnext i\r\n");
+  EXPECT_EQ(laid_out({"--no-config", "--comments", "keep", "lib/b.bas"}),
+            "    for i = 1 to 3\r\n        print i\r\n    next i\r\n");
   // Standard input takes the settings of the name it is given.
   const ProgramResult piped = quillmar({"-q", "--stdin-filename", "lib/new.bas", "-"}, crlf);
   EXPECT_EQ(piped.out, "FOR i = 1 TO 3\n  PRINT i\nNEXT i\n");

@@ -22,7 +22,8 @@ TEST_F(PreCommitHook, LaysOutTheStagedFileAndReportsTheChange) {
   // The hook's own repository: this project's hook file, committed.
   fs::create_directories(at("hooks"));
   fs::copy_file(fs::path(QUILLMAR_SOURCE_DIR) / ".pre-commit-hooks.yaml", at("hooks/.pre-commit-hooks.yaml"));
-  put("work/.editorconfig", "[*.{bas,BAS}]\nquillmar_style = modern\nindent_size = 2\n");
+  // No style named: the hook lays out in the modern style.
+  put("work/.editorconfig", "[*.{bas,BAS}]\nindent_size = 2\n");
   put("work/GAME.BAS", "sub go\nprint 1\nend sub\n");
   put("work/notes.txt", "sub go\nprint 1\nend sub\n");
   const std::string binary_folder = fs::path(QUILLMAR_BINARY).parent_path().string();
