@@ -56,7 +56,7 @@ std::optional<std::string> single_value(const std::string& name, const std::vect
 
 // The values of the arguments, read after CLI11 has matched them.
 struct Given {
-  bool upper = false, lower = false, initials = false, number = false, quiet = false;
+  bool upper = false, lower = false, initials = false, number = false, quiet = false, verbose = false;
   bool to_stdout = false, write = false, check = false, diff = false, no_config = false;
   bool help = false, version = false, language_server = false;
   std::vector<std::string> comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
@@ -85,7 +85,8 @@ void add_options(CLI::App& app, Given& given) {
       app.add_flag("--check", given.check, "write nothing; name each FILE that would change")->group(files_group);
   CLI::Option* diff = app.add_flag("--diff", given.diff, "write nothing; a unified diff of each FILE that would change")
                           ->group(files_group);
-  app.add_flag("-q,--quiet", given.quiet, "no message per file")->group(files_group);
+  CLI::Option* quiet = app.add_flag("-q,--quiet", given.quiet, "no message per file (the default)")->group(files_group);
+  app.add_flag("-v,--verbose", given.verbose, "a message per file laid out")->group(files_group)->excludes(quiet);
   many(app.add_option("--stdin-filename", given.stdin_filename, "with -: its name in messages, diffs and settings"))
       ->type_name("NAME")
       ->group(files_group);
@@ -244,7 +245,8 @@ void read_files(const Given& given, Command& command) {
   if (given.write) command.mode = CommandMode::write;
   if (given.check) command.mode = CommandMode::check;
   if (given.diff) command.mode = CommandMode::diff;
-  command.verbosity = given.quiet ? Verbosity::quiet : Verbosity::normal;
+  if (given.quiet) command.verbosity = Verbosity::quiet;
+  if (given.verbose) command.verbosity = Verbosity::verbose;
   command.read_settings = !given.no_config;
   if (given.to_stdout) command.destination = Destination::standard_output;
   if (auto value = single_value("-o", given.output)) {

@@ -14,7 +14,9 @@ enum class CommandAction { lay_out, help, version, usage_error };
 // lay each file out where it stands.
 enum class CommandMode { lay_out, write, check, diff };
 enum class Destination { derived_or_named, standard_output };
-enum class Verbosity { normal, quiet };
+// normal and quiet both say nothing of a file that went well; verbose tells
+// each file's end.
+enum class Verbosity { normal, quiet, verbose };
 
 struct Command {
   CommandAction action = CommandAction::lay_out;

@@ -60,12 +60,14 @@ class Messages {
 };
 
 // The faults of structure that the modern layout finds, one line each on
-// the messages: "NAME:LINE: NEXT without FOR".
+// the messages in the form that editors' problem matchers and Vim's
+// errorformat read: "NAME:LINE:COLUMN: warning: NEXT without FOR".
 class DiagnosticMessages : public DiagnosticSink {
  public:
   DiagnosticMessages(Messages& messages, std::string shown_name) : messages_(messages), shown_(std::move(shown_name)) {}
   void report(const Diagnostic& diagnostic) override {
-    messages_.say(shown_ + ":" + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\n");
+    messages_.say(shown_ + ":" + std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.first_column) +
+                  ": warning: " + diagnostic.message + "\n");
   }
 
  private:
@@ -357,9 +359,10 @@ class CommandRun {
     FileDescriptor input = open_input(job);
     InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
     bool changed;
+    std::int64_t line_count = 0;
     try {
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
+      line_count = lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
       changed = output.finish();
     } catch (const Interrupted&) {
       say_about(job, writes ? "interrupted; left as it was" : "interrupted");
@@ -372,8 +375,14 @@ class CommandRun {
       if (!kept.empty()) return refuse(job, failure_message(failure) + "; its new text is in " + printable_name(kept));
       return refuse(job, failure_message(failure) + "; left as it was");
     }
-    if (!changed) return JobEnd::unchanged;
-    if (writes) return JobEnd::laid_out;
+    if (!changed) {
+      if (writes) report_unchanged(job);
+      return JobEnd::unchanged;
+    }
+    if (writes) {
+      report_done(job, shown_name(job), line_count);
+      return JobEnd::laid_out;
+    }
     messages_.print(quoted_name(listed_name(job)) + "\n");
     return JobEnd::changed;
   }
@@ -392,9 +401,14 @@ class CommandRun {
     return changed ? JobEnd::changed : JobEnd::unchanged;
   }
 
+  // A run that went well says nothing unless asked to, as other formatters do.
   void report_done(const Job& job, const std::string& shown_output, std::int64_t line_count) {
-    if (command_.verbosity == Verbosity::quiet) return;
+    if (command_.verbosity != Verbosity::verbose) return;
     messages_.say(shown_name(job) + " -> " + shown_output + ": Lines Processed : " + std::to_string(line_count) + "\n");
+  }
+
+  void report_unchanged(const Job& job) {
+    if (command_.verbosity == Verbosity::verbose) messages_.say(shown_name(job) + ": unchanged\n");
   }
 
   const Command& command_;

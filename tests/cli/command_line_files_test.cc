@@ -105,7 +105,7 @@ TEST_F(CommandLineFiles, DerivedNamesInAFolderWithADot) {
   fs::create_directories(folder_.path() / "src/v1.0");
   put("src/v1.0/game.bas", program);
   put("src/v1.0/main.v2.bas", program);
-  const ProgramResult result = quillmar({"--style", "classic", "./src/v1.0/game.bas", "src/v1.0/main.v2.bas"});
+  const ProgramResult result = quillmar({"--style", "classic", "-v", "./src/v1.0/game.bas", "src/v1.0/main.v2.bas"});
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.err,
             "./src/v1.0/game.bas -> ./src/v1.0/GAME.STR: Lines Processed : 3\n"
@@ -133,7 +133,7 @@ TEST_F(CommandLineFiles, NamesAreUsedWholeAndSpelledAsOnDisk) {
   const ProgramResult other_case = quillmar({"--style", "classic", "GAME.BAS"});
   EXPECT_EQ(other_case.exit_status, 1);
   EXPECT_EQ(other_case.err, "quillmar: GAME.BAS: Unable To Open File (No such file or directory)\n");
-  const ProgramResult found = quillmar({"--style", "classic", "Game.Bas"});
+  const ProgramResult found = quillmar({"--style", "classic", "--verbose", "Game.Bas"});
   EXPECT_EQ(found.exit_status, 0) << found.err;
   EXPECT_EQ(found.err, "Game.Bas -> GAME.STR: Lines Processed : 3\n");
   EXPECT_EQ(file("GAME.STR"), laid_out);
@@ -224,7 +224,8 @@ TEST_F(CommandLineFiles, AReportThatCannotBeWrittenIsAFailure) {
   const std::vector<Case> cases = {
       {"\"$Q\" --help > /dev/full", 1},
       {"\"$Q\" --version > /dev/full", 1},
-      {"\"$Q\" --style classic a.bas 2> /dev/full", 1},
+      {"\"$Q\" --style classic -v a.bas 2> /dev/full", 1},
+      {"\"$Q\" --style classic a.bas 2> /dev/full", 0},
       {"\"$Q\" --style classic -q a.bas 2> /dev/full", 0},
       {"printf 'a.bas\\rout.str\\r\\r\\r\\r\\r\\r\\r\\r' | \"$Q\" > /dev/full", 1},
   };

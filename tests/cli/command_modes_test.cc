@@ -82,7 +82,7 @@ TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardEr
   put("odd.bas", input);
   const ProgramResult named = quillmar({"--style", "modern", "odd.bas"});
   EXPECT_EQ(named.exit_status, 0) << "a fault of structure does not fail the run";
-  EXPECT_EQ(named.err, "odd.bas:5: NEXT without FOR\nodd.bas -> -: Lines Processed : 5\n");
+  EXPECT_EQ(named.err, "odd.bas:5:1: warning: NEXT without FOR\n");
   EXPECT_EQ(named.out, expected) << "the modern style prints a named file";
   EXPECT_FALSE(exists("ODD.STR"));
   const ProgramResult derived = quillmar({"--style", "modern", "-q", "-o", "ODD.STR", "odd.bas"});
@@ -91,7 +91,7 @@ TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardEr
   const ProgramResult piped = quillmar({"--style", "modern", "-q", "-", "--stdin-filename", "in/editor.bas"}, input);
   EXPECT_EQ(piped.exit_status, 0);
   EXPECT_EQ(piped.out, expected);
-  EXPECT_EQ(piped.err, "in/editor.bas:5: NEXT without FOR\n");
+  EXPECT_EQ(piped.err, "in/editor.bas:5:1: warning: NEXT without FOR\n");
 }
 
 TEST_F(CommandModes, TheModernStyleKeepsAStringsBlanksAndTheEndOfFileMark) {
@@ -108,8 +108,8 @@ TEST_F(CommandModes, StructureFaultsComeInLineOrder) {
   const ProgramResult result = quillmar({"--style", "modern", "-q", "--stdout", "order.bas"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err,
-            "order.bas:1: NEXT without FOR\norder.bas:3: DO without LOOP\norder.bas:4: WEND without WHILE\n"
-            "order.bas:6: IF without END IF\n");
+            "order.bas:1:1: warning: NEXT without FOR\norder.bas:3:1: warning: DO without LOOP\n"
+            "order.bas:4:1: warning: WEND without WHILE\norder.bas:6:1: warning: IF without END IF\n");
 }
 
 // What a run chooses when nothing says which style: the modern style, to
@@ -156,6 +156,43 @@ TEST_F(CommandModes, TheStyleIsModernUnlessAClassicFlagOrSettingSaysOtherwise) {
   put("c/a.bas", loop_lf);
   EXPECT_EQ(quillmar({"-q", "c/a.bas"}).out, "");
   EXPECT_EQ(file("c/A.STR"), classic);
+}
+
+// Nothing is said of a file that went well, in any mode, unless -v asks;
+// a fault of structure is a warning with its column, as compilers write them.
+TEST_F(CommandModes, SilentWhenAllIsWellAndTellsEachFileWithVerbose) {
+  put("messy.bas", loop_lf);
+  put("tidy.bas", loop_laid_out);
+  put("fault.bas", "print 1\nx = 2: next\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;  // with -v; without it, only the warning
+  };
+  const std::string warning = "fault.bas:2:8: warning: NEXT without FOR\n";
+  const std::vector<Case> cases = {
+      {{"--check", "tidy.bas", "fault.bas"}, warning},
+      {{"--diff", "tidy.bas", "fault.bas"}, warning},
+      {{"tidy.bas", "fault.bas"},
+       "tidy.bas -> -: Lines Processed : 3\n" + warning + "fault.bas -> -: Lines Processed : 2\n"},
+      {{"-w", "tidy.bas", "messy.bas", "fault.bas"},
+       "tidy.bas: unchanged\nmessy.bas -> messy.bas: Lines Processed : 3\n" + warning + "fault.bas: unchanged\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool verbose : {false, true}) {
+      put("messy.bas", loop_lf);
+      put("fault.bas", "print 1\nx = 2: next\n");
+      std::vector<std::string> arguments = c.arguments;
+      if (verbose) arguments.insert(arguments.begin(), "-v");
+      const ProgramResult result = quillmar(arguments);
+      const std::string shown = ::testing::PrintToString(arguments);
+      EXPECT_EQ(result.err, verbose ? c.err : warning) << shown;
+    }
+  }
+  EXPECT_EQ(file("messy.bas"), loop_laid_out);
+  // -q is still taken, and says as little as the default.
+  const ProgramResult quiet = quillmar({"-q", "--check", "fault.bas"});
+  EXPECT_EQ(quiet.err, warning);
+  EXPECT_EQ(quillmar({"-q", "-v", "tidy.bas"}).exit_status, 2) << "-q and -v contradict each other";
 }
 
 TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
