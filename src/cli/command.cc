@@ -59,7 +59,7 @@ struct Given {
   bool upper = false, lower = false, initials = false, number = false, quiet = false, verbose = false;
   bool to_stdout = false, write = false, check = false, diff = false, no_config = false;
   bool help = false, version = false, language_server = false;
-  std::vector<std::string> comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
+  std::vector<std::string> color, comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
       stdin_filename;
   std::vector<std::string> files;
 };
@@ -89,6 +89,9 @@ void add_options(CLI::App& app, Given& given) {
   app.add_flag("-v,--verbose", given.verbose, "a message per file laid out")->group(files_group)->excludes(quiet);
   many(app.add_option("--stdin-filename", given.stdin_filename, "with -: its name in messages, diffs and settings"))
       ->type_name("NAME")
+      ->group(files_group);
+  many(app.add_option("--color", given.color, "colours in --diff: auto, always or never (auto)"))
+      ->type_name("WHEN")
       ->group(files_group);
   write->excludes(check)->excludes(diff)->excludes(output)->excludes(to_stdout);
   check->excludes(diff)->excludes(output)->excludes(to_stdout);
@@ -255,6 +258,17 @@ void read_files(const Given& given, Command& command) {
       command.destination = Destination::standard_output;
     } else {
       command.output_name = *value;
+    }
+  }
+  if (auto value = single_value("--color", given.color)) {
+    if (*value == "auto") {
+      command.color = ColorChoice::automatic;
+    } else if (*value == "always") {
+      command.color = ColorChoice::always;
+    } else if (*value == "never") {
+      command.color = ColorChoice::never;
+    } else {
+      throw UsageError{"--color takes auto, always or never, not \"" + *value + "\""};
     }
   }
   if (auto value = single_value("--stdin-filename", given.stdin_filename)) {

@@ -16,6 +16,9 @@ enum class CommandMode { lay_out, write, check, diff };
 enum class Destination { derived_or_named, standard_output };
 // normal and quiet both say nothing of a file that went well; verbose tells
 // each file's end.
+// Colours in the diffs of --diff: automatic is when standard output is a
+// terminal and NO_COLOR is not set.
+enum class ColorChoice { automatic, always, never };
 enum class Verbosity { normal, quiet, verbose };
 
 struct Command {
@@ -35,6 +38,7 @@ struct Command {
   std::string output_name;         // from -o, for a single file
   Destination destination = Destination::derived_or_named;
   Verbosity verbosity = Verbosity::normal;
+  ColorChoice color = ColorChoice::automatic;
 };
 
 inline constexpr int usage_exit_status = 2;

@@ -122,8 +122,8 @@ enum class JobEnd { laid_out, unchanged, changed, failed };
 
 class CommandRun {
  public:
-  CommandRun(const Command& command, const StandardStreams& streams, Messages& messages)
-      : command_(command), streams_(streams), messages_(messages) {}
+  CommandRun(const Command& command, const StandardStreams& streams, Messages& messages, DiffColoring diff_coloring)
+      : command_(command), streams_(streams), messages_(messages), diff_coloring_(diff_coloring) {}
 
   // The jobs of the run, or a usage error before anything is done.
   std::optional<std::string> plan() {
@@ -393,7 +393,7 @@ class CommandRun {
     std::string name = listed_name(job);
     while (name.rfind("./", 0) == 0) name.erase(0, 2);
     BufferedWriter printed(streams_.output);
-    DiffOutput output(input.get(), diff_header(name), printed);
+    DiffOutput output(input.get(), diff_header(name), printed, diff_coloring_);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
     lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
     const bool changed = output.finish();
@@ -414,6 +414,7 @@ class CommandRun {
   const Command& command_;
   const StandardStreams& streams_;
   Messages& messages_;
+  DiffColoring diff_coloring_;
   std::vector<Job> jobs_;
   std::vector<FileIdentity> inputs_;
   // The same, for a look-up per file of a run over thousands of them.
@@ -424,6 +425,14 @@ class CommandRun {
   std::vector<FileIdentity> written_;
   SettingsCache settings_cache_;
 };
+
+// Colour as git gives it: asked for, or by default on a terminal that
+// NO_COLOR does not turn off.
+DiffColoring diff_coloring(ColorChoice choice, const StandardStreams& streams, const RunEnvironment& environment) {
+  const bool colored = choice == ColorChoice::always || (choice == ColorChoice::automatic && !environment.no_color &&
+                                                         streams.output >= 0 && platform::is_terminal(streams.output));
+  return colored ? DiffColoring::terminal : DiffColoring::plain;
+}
 
 }  // namespace
 
@@ -443,7 +452,8 @@ std::string version_text() {
   return text + "\n";
 }
 
-int run_command_line(const std::vector<std::string>& arguments, const StandardStreams& streams) {
+int run_command_line(const std::vector<std::string>& arguments, const StandardStreams& streams,
+                     const RunEnvironment& environment) {
   const Command command = parse_command(arguments);
   auto usage_error = [&](const std::string& what) {
     write_message(streams.messages, "quillmar: " + what + " (see quillmar --help)\n");
@@ -456,7 +466,7 @@ int run_command_line(const std::vector<std::string>& arguments, const StandardSt
     case CommandAction::lay_out: break;
   }
   Messages messages(streams);
-  CommandRun run(command, streams, messages);
+  CommandRun run(command, streams, messages, diff_coloring(command.color, streams, environment));
   int status;
   try {
     if (auto refusal = run.plan()) return usage_error(*refusal);

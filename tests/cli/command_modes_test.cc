@@ -195,6 +195,69 @@ TEST_F(CommandModes, SilentWhenAllIsWellAndTellsEachFileWithVerbose) {
   EXPECT_EQ(quillmar({"-q", "-v", "tidy.bas"}).exit_status, 2) << "-q and -v contradict each other";
 }
 
+// Text as a terminal shows it: each run of one colour as {CODE:text}, plain
+// text bare, however the escape sequences that make it are split.
+std::string as_shown(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> runs;
+  std::string color;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\x1b' && at + 1 < text.size() && text[at + 1] == '[') {
+      const std::size_t end = text.find('m', at);
+      color = text.substr(at + 2, end - at - 2);
+      at = end;
+      continue;
+    }
+    if (runs.empty() || runs.back().first != color) runs.emplace_back(color, "");
+    runs.back().second += text[at];
+  }
+  std::string shown;
+  for (const auto& [code, bytes] : runs) shown += code.empty() ? bytes : "{" + code + ":" + bytes + "}";
+  return shown;
+}
+
+// --color: the colours git itself gives the same change, on a terminal (a
+// pty through script) unless NO_COLOR is set, always or never when told.
+TEST_F(CommandModes, DiffColoursAreGitsOnATerminalOrWhenAsked) {
+  if (shell("command -v git && command -v script").exit_status != 0) {
+    GTEST_SKIP() << "needs Debian's git and util-linux's script";
+  }
+  // Numbered lines, so that git adds no function name to its hunk heads.
+  const std::string program = "10 FOR i = 1 TO 3\n20 PRINT i\n30 NEXT i\n40 PRINT \"done\"\n";
+  put("f.bas", program);
+  const std::vector<std::string> environment = {"HOME=" + folder_.path().string(), "GIT_CONFIG_NOSYSTEM=1"};
+  const ProgramResult colored = quillmar({"--color", "always", "--diff", "f.bas"});
+  EXPECT_EQ(colored.exit_status, 1);
+  const ProgramResult plain = quillmar({"--color", "never", "--diff", "f.bas"});
+  EXPECT_EQ(plain.out, quillmar({"--diff", "f.bas"}).out) << "no terminal: no colour";
+  EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+
+  ASSERT_EQ(shell("git init -q && git add f.bas && git -c user.name=t -c user.email=t@example.org commit -qm f && "
+                  "\"$Q\" -w f.bas",
+                  "", environment)
+                .exit_status,
+            0);
+  const ProgramResult git = shell("git -c color.diff=always diff f.bas", "", environment);
+  ASSERT_EQ(git.exit_status, 0) << git.err;
+  // git's own two lines first (diff --git, index), then what ours shows:
+  // git ends and starts colours more often, to the same effect.
+  std::string from_git = git.out;
+  for (int line = 0; line < 2; ++line) from_git.erase(0, from_git.find('\n') + 1);
+  EXPECT_EQ(as_shown(colored.out), as_shown(from_git)) << colored.out;
+  EXPECT_NE(as_shown(colored.out).find("{31:-20 PRINT i}"), std::string::npos) << as_shown(colored.out);
+  ASSERT_EQ(shell("git checkout -q f.bas", "", environment).exit_status, 0);
+
+  // On a terminal: the colours, unless NO_COLOR turns them off.
+  const ProgramResult terminal = shell("script -qec \"\\\"$Q\\\" --diff f.bas\" /dev/null", "", environment);
+  EXPECT_NE(terminal.out.find("\x1b[31m-20 PRINT i\x1b[m"), std::string::npos) << terminal.out;
+  std::vector<std::string> no_color = environment;
+  no_color.push_back("NO_COLOR=1");
+  const ProgramResult turned_off = shell("script -qec \"\\\"$Q\\\" --diff f.bas\" /dev/null", "", no_color);
+  EXPECT_NE(turned_off.out.find("-20 PRINT i"), std::string::npos) << turned_off.out;
+  EXPECT_EQ(turned_off.out.find('\x1b'), std::string::npos) << turned_off.out;
+  const ProgramResult forced = shell("script -qec \"\\\"$Q\\\" --color always --diff f.bas\" /dev/null", "", no_color);
+  EXPECT_NE(forced.out.find("\x1b[32m+20     PRINT i"), std::string::npos) << "always wins over NO_COLOR";
+}
+
 TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
   put("a.bas", loop_lf);
   fs::create_directories(folder_.path() / "src");
@@ -219,6 +282,8 @@ TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
       {{"--indent", "17", "a.bas"}, {"--indent", "17"}},
       {{"--keywords", "shouty", "a.bas"}, {"--keywords", "shouty"}},
       {{"--style", "fancy", "a.bas"}, {"--style", "fancy"}},
+      {{"--color", "sometimes", "--diff", "a.bas"}, {"--color", "sometimes"}},
+      {{"--color", "always", "--color", "never", "--diff", "a.bas"}, {"--color always", "--color never"}},
       {{"src"}, {"src", "--write"}},
       {{"-w", "-"}, {"--write", "-"}},
       {{"--stdin-filename", "x.bas", "a.bas"}, {"--stdin-filename"}},
