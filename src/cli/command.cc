@@ -59,7 +59,7 @@ struct Given {
   bool upper = false, lower = false, initials = false, number = false, quiet = false, verbose = false;
   bool to_stdout = false, write = false, check = false, diff = false, no_config = false;
   bool help = false, version = false, language_server = false;
-  std::vector<std::string> color, comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
+  std::vector<std::string> color, lines, comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
       stdin_filename;
   std::vector<std::string> files;
 };
@@ -92,6 +92,9 @@ void add_options(CLI::App& app, Given& given) {
       ->group(files_group);
   many(app.add_option("--color", given.color, "colours in --diff: auto, always or never (auto)"))
       ->type_name("WHEN")
+      ->group(files_group);
+  many(app.add_option("--lines", given.lines, "lay out only lines START to END of a single FILE; repeatable"))
+      ->type_name("START:END")
       ->group(files_group);
   write->excludes(check)->excludes(diff)->excludes(output)->excludes(to_stdout);
   check->excludes(diff)->excludes(output)->excludes(to_stdout);
@@ -271,6 +274,12 @@ void read_files(const Given& given, Command& command) {
       throw UsageError{"--color takes auto, always or never, not \"" + *value + "\""};
     }
   }
+  for (const std::string& value : given.lines) {
+    const std::optional<LineRange> range = line_range_named(value);
+    if (!range)
+      throw UsageError{"--lines takes START:END, two line numbers from 1 with START <= END, not \"" + value + "\""};
+    command.line_ranges.push_back(*range);
+  }
   if (auto value = single_value("--stdin-filename", given.stdin_filename)) {
     if (value->empty()) throw UsageError{"--stdin-filename needs a file name"};
     command.stdin_filename = *value;
@@ -289,6 +298,7 @@ void read_files(const Given& given, Command& command) {
     throw UsageError{"-o does not go with -, which writes standard output"};
   }
   if (given.to_stdout && command.files.size() > 1) throw UsageError{"--stdout takes a single file"};
+  if (!command.line_ranges.empty() && command.files.size() > 1) throw UsageError{"--lines takes a single file"};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/line_ranges.h"
 #include "settings/settings.h"
 
 namespace quillmar {
@@ -39,6 +40,7 @@ struct Command {
   Destination destination = Destination::derived_or_named;
   Verbosity verbosity = Verbosity::normal;
   ColorChoice color = ColorChoice::automatic;
+  std::vector<LineRange> line_ranges;  // from --lines: only these lines are laid out
 };
 
 inline constexpr int usage_exit_status = 2;

@@ -13,6 +13,7 @@
 #include "cli/failure_message.h"
 #include "cli/folder_walk.h"
 #include "cli/in_place_output.h"
+#include "cli/line_ranges.h"
 #include "cli/quoted_name.h"
 #include "failure/failure.h"
 #include "files/buffered_writer.h"
@@ -23,6 +24,7 @@
 #include "files/replacement_file.h"
 #include "files/text_file.h"
 #include "layout/layout.h"
+#include "layout/text_lines.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/memory_file.h"
@@ -117,6 +119,9 @@ bool is_folder(const std::string& path) {
   return found.error == 0 && found.status.kind == platform::FileKind::directory;
 }
 
+// --lines over a range that the layout cannot take on its own.
+struct RangeRefused {};
+
 // What became of one file.
 enum class JobEnd { laid_out, unchanged, changed, failed };
 
@@ -142,6 +147,7 @@ class CommandRun {
       if (command_.mode == CommandMode::lay_out) {
         return file + " is a folder; lay its files out with --write, --check or --diff";
       }
+      if (!command_.line_ranges.empty()) return "--lines takes a single file, and " + file + " is a folder";
       for (const WalkEntry& found : basic_files_under(path)) {
         if (found.failure) {
           add_failed_job(found.path, *found.failure);
@@ -151,6 +157,7 @@ class CommandRun {
       }
     }
     if (!command_.output_name.empty() && jobs_.size() > 1) return "-o names the output of a single file";
+    if (!command_.line_ranges.empty() && jobs_.size() > 1) return "--lines takes a single file";
     return std::nullopt;
   }
 
@@ -269,6 +276,10 @@ class CommandRun {
       return lay_out_in_place(job, *settings);
     } catch (const Failure& failure) {
       return refuse(job, failure_message(failure));
+    } catch (const RangeRefused&) {
+      return refuse(job,
+                    "the lines asked for cannot be laid out on their own: a byte 26 above their end ends the "
+                    "classic reading");
     } catch (const std::bad_alloc&) {
       return refuse(job, failure_message(Failure(FailureCode::out_of_memory)));
     }
@@ -280,6 +291,19 @@ class CommandRun {
   bool goes_to_standard_output(const Job& job, const Settings& settings) const {
     if (job.to_standard_output) return true;
     return command_.output_name.empty() && settings.style == Style::modern;
+  }
+
+  // The layout of the job's input into `output`: whole, or with --lines only
+  // those lines, the file read into memory as the ranges need the text above
+  // them. Returns the count of the lines read.
+  std::int64_t lay_out_input(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
+                             InputRole role = InputRole::source) {
+    if (command_.line_ranges.empty()) return lay_out_descriptor(input_fd, settings, output, diagnostics, role);
+    std::string text;
+    std::string block(1 << 16, '\0');
+    while (const std::size_t got = read_some(input_fd, block.data(), block.size())) text.append(block.data(), got);
+    if (!lay_out_line_ranges(text, command_.line_ranges, settings, output)) throw RangeRefused{};
+    return static_cast<std::int64_t>(split_lines(text).size());
   }
 
   bool prints_to_standard_output(bool to_standard_output) const {
@@ -309,7 +333,7 @@ class CommandRun {
     DiagnosticMessages diagnostics(messages_, shown_name(job));
     std::int64_t line_count = 0;
     try {
-      line_count = lay_out_descriptor(input.get(), settings, output, &diagnostics);
+      line_count = lay_out_input(input.get(), settings, output, &diagnostics);
       output.flush();
     } catch (const Interrupted&) {
       say_about(job, "interrupted");
@@ -338,7 +362,7 @@ class CommandRun {
       FileDescriptor input = open_input(job);
       output.emplace(output_path);
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      line_count = lay_out_descriptor(input.get(), settings, *output, &diagnostics);
+      line_count = lay_out_input(input.get(), settings, *output, &diagnostics);
       output->commit();
     } catch (const Interrupted&) {
       say_about(job, "interrupted" + kept);
@@ -362,7 +386,7 @@ class CommandRun {
     std::int64_t line_count = 0;
     try {
       DiagnosticMessages diagnostics(messages_, shown_name(job));
-      line_count = lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
+      line_count = lay_out_input(input.get(), settings, output, &diagnostics, InputRole::only_copy);
       changed = output.finish();
     } catch (const Interrupted&) {
       say_about(job, writes ? "interrupted; left as it was" : "interrupted");
@@ -395,7 +419,7 @@ class CommandRun {
     BufferedWriter printed(streams_.output);
     DiffOutput output(input.get(), diff_header(name), printed, diff_coloring_);
     DiagnosticMessages diagnostics(messages_, shown_name(job));
-    lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
+    lay_out_input(input.get(), settings, output, &diagnostics, InputRole::only_copy);
     const bool changed = output.finish();
     printed.flush();
     return changed ? JobEnd::changed : JobEnd::unchanged;

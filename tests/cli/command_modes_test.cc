@@ -258,6 +258,47 @@ TEST_F(CommandModes, DiffColoursAreGitsOnATerminalOrWhenAsked) {
   EXPECT_NE(forced.out.find("\x1b[32m+20     PRINT i"), std::string::npos) << "always wins over NO_COLOR";
 }
 
+// --lines lays out only the lines asked for, at the level their blocks give
+// them, in every mode; the rest of the file is left byte for byte.
+TEST_F(CommandModes, LinesLaysOutOnlyTheLinesAskedFor) {
+  const std::string program = "sub a\nfor i = 1 to 2\nprint i\n  x = 1\nnext i\nend sub\n";
+  put("p.bas", program);
+  struct Case {
+    std::vector<std::string> lines;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"3:3"}, "sub a\nfor i = 1 to 2\n        print i\n  x = 1\nnext i\nend sub\n"},
+      {{"2:2", "4:5"}, "sub a\n    for i = 1 to 2\nprint i\n        x = 1\n    next i\nend sub\n"},
+      {{"3:4", "2:3"}, "sub a\n    for i = 1 to 2\n        print i\n        x = 1\nnext i\nend sub\n"},
+      {{"6:100"}, program},
+      {{"9:12"}, program},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments;
+    for (const std::string& range : c.lines) arguments.insert(arguments.end(), {"--lines", range});
+    arguments.push_back("p.bas");
+    const ProgramResult result = quillmar(arguments);
+    const std::string shown = ::testing::PrintToString(c.lines);
+    EXPECT_EQ(result.exit_status, 0) << shown << result.err;
+    EXPECT_EQ(result.out, c.out) << shown;
+  }
+  // --check and --diff compare only the lines asked for; -w writes only them.
+  EXPECT_EQ(quillmar({"--check", "--lines", "1:1", "p.bas"}).exit_status, 0);
+  EXPECT_EQ(quillmar({"--check", "--lines", "3:3", "p.bas"}).out, "p.bas\n");
+  const ProgramResult diff = quillmar({"--diff", "--lines", "4:4", "p.bas"});
+  EXPECT_NE(diff.out.find("-  x = 1\n+        x = 1\n"), std::string::npos) << diff.out;
+  EXPECT_EQ(diff.out.find("+    for"), std::string::npos) << diff.out;
+  ASSERT_EQ(quillmar({"-w", "--lines", "3:3", "p.bas"}).exit_status, 0);
+  EXPECT_EQ(file("p.bas"), cases[0].out);
+  // The classic style: the range as a whole, its lines ended in CR LF.
+  put("p.bas", program);
+  ASSERT_EQ(quillmar({"--style", "classic", "--lines", "3:3", "-o", "c.str", "p.bas"}).exit_status, 0);
+  EXPECT_EQ(file("c.str"), "sub a\nfor i = 1 to 2\n         print i\r\n  x = 1\nnext i\nend sub\n");
+  // Standard input takes it too.
+  EXPECT_EQ(quillmar({"--lines", "3:3", "-"}, program).out, cases[0].out);
+}
+
 TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
   put("a.bas", loop_lf);
   fs::create_directories(folder_.path() / "src");
@@ -283,6 +324,11 @@ TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
       {{"--keywords", "shouty", "a.bas"}, {"--keywords", "shouty"}},
       {{"--style", "fancy", "a.bas"}, {"--style", "fancy"}},
       {{"--color", "sometimes", "--diff", "a.bas"}, {"--color", "sometimes"}},
+      {{"--lines", "0:3", "a.bas"}, {"--lines", "0:3"}},
+      {{"--lines", "5:2", "a.bas"}, {"--lines", "5:2"}},
+      {{"--lines", "3", "a.bas"}, {"--lines", "\"3\""}},
+      {{"--lines", "1:2", "a.bas", "a.bas"}, {"--lines", "a single file"}},
+      {{"--lines", "1:2", "--check", "src"}, {"--lines", "a single file"}},
       {{"--color", "always", "--color", "never", "--diff", "a.bas"}, {"--color always", "--color never"}},
       {{"src"}, {"src", "--write"}},
       {{"-w", "-"}, {"--write", "-"}},
