@@ -58,9 +58,9 @@ std::optional<std::string> single_value(const std::string& name, const std::vect
 struct Given {
   bool upper = false, lower = false, initials = false, number = false, quiet = false, verbose = false;
   bool to_stdout = false, write = false, check = false, diff = false, no_config = false;
-  bool help = false, version = false, language_server = false;
-  std::vector<std::string> color, lines, comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
-      stdin_filename;
+  bool help = false, version = false, language_server = false, no_ignore = false;
+  std::vector<std::string> color, lines, exclude, comments, output, style, indent, keywords, blank_lines, indent_case,
+      line_ends, stdin_filename;
   std::vector<std::string> files;
 };
 
@@ -95,6 +95,12 @@ void add_options(CLI::App& app, Given& given) {
       ->group(files_group);
   many(app.add_option("--lines", given.lines, "lay out only lines START to END of a single FILE; repeatable"))
       ->type_name("START:END")
+      ->group(files_group);
+  many(
+      app.add_option("--exclude", given.exclude, "leave out of a folder's walk what GLOB matches below it; repeatable"))
+      ->type_name("GLOB")
+      ->group(files_group);
+  app.add_flag("--no-ignore", given.no_ignore, "walk folders without the rules of .gitignore and git's excludes")
       ->group(files_group);
   write->excludes(check)->excludes(diff)->excludes(output)->excludes(to_stdout);
   check->excludes(diff)->excludes(output)->excludes(to_stdout);
@@ -274,6 +280,8 @@ void read_files(const Given& given, Command& command) {
       throw UsageError{"--color takes auto, always or never, not \"" + *value + "\""};
     }
   }
+  command.excludes = given.exclude;
+  command.git_ignores = !given.no_ignore;
   for (const std::string& value : given.lines) {
     const std::optional<LineRange> range = line_range_named(value);
     if (!range)

@@ -40,7 +40,10 @@ struct Command {
   Destination destination = Destination::derived_or_named;
   Verbosity verbosity = Verbosity::normal;
   ColorChoice color = ColorChoice::automatic;
-  std::vector<LineRange> line_ranges;  // from --lines: only these lines are laid out
+  std::vector<LineRange> line_ranges;
+  // A walk's rules: patterns of --exclude, and git's ignore rules unless --no-ignore.
+  std::vector<std::string> excludes;
+  bool git_ignores = true;  // from --lines: only these lines are laid out
 };
 
 inline constexpr int usage_exit_status = 2;

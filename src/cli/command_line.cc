@@ -148,7 +148,9 @@ class CommandRun {
         return file + " is a folder; lay its files out with --write, --check or --diff";
       }
       if (!command_.line_ranges.empty()) return "--lines takes a single file, and " + file + " is a folder";
-      for (const WalkEntry& found : basic_files_under(path)) {
+      const IgnoreRules rules(path, command_.excludes, command_.git_ignores ? GitIgnores::used : GitIgnores::not_used);
+      if (!rules.refused_pattern().empty()) return "--exclude " + rules.refused_pattern() + " is not a pattern";
+      for (const WalkEntry& found : basic_files_under(path, &rules)) {
         if (found.failure) {
           add_failed_job(found.path, *found.failure);
         } else {
