@@ -59,8 +59,8 @@ struct Given {
   bool upper = false, lower = false, initials = false, number = false, quiet = false, verbose = false;
   bool to_stdout = false, write = false, check = false, diff = false, no_config = false;
   bool help = false, version = false, language_server = false, no_ignore = false;
-  std::vector<std::string> color, lines, exclude, comments, output, style, indent, keywords, blank_lines, indent_case,
-      line_ends, stdin_filename;
+  std::vector<std::string> color, lines, exclude, threads, comments, output, style, indent, keywords, blank_lines,
+      indent_case, line_ends, stdin_filename;
   std::vector<std::string> files;
 };
 
@@ -101,6 +101,9 @@ void add_options(CLI::App& app, Given& given) {
       ->type_name("GLOB")
       ->group(files_group);
   app.add_flag("--no-ignore", given.no_ignore, "walk folders without the rules of .gitignore and git's excludes")
+      ->group(files_group);
+  many(app.add_option("-j,--jobs", given.threads, "files laid out side by side (one a core)"))
+      ->type_name("N")
       ->group(files_group);
   write->excludes(check)->excludes(diff)->excludes(output)->excludes(to_stdout);
   check->excludes(diff)->excludes(output)->excludes(to_stdout);
@@ -279,6 +282,11 @@ void read_files(const Given& given, Command& command) {
     } else {
       throw UsageError{"--color takes auto, always or never, not \"" + *value + "\""};
     }
+  }
+  if (auto value = single_value("-j", given.threads)) {
+    const std::optional<int> count = count_named(*value, 1, 1024);
+    if (!count) throw UsageError{"-j takes a count of threads from 1 to 1024, not \"" + *value + "\""};
+    command.threads = static_cast<unsigned>(*count);
   }
   command.excludes = given.exclude;
   command.git_ignores = !given.no_ignore;

@@ -43,7 +43,9 @@ struct Command {
   std::vector<LineRange> line_ranges;
   // A walk's rules: patterns of --exclude, and git's ignore rules unless --no-ignore.
   std::vector<std::string> excludes;
-  bool git_ignores = true;  // from --lines: only these lines are laid out
+  bool git_ignores = true;
+  // The threads that lay files out side by side (-j); 0 is one a core.
+  unsigned threads = 0;  // from --lines: only these lines are laid out
 };
 
 inline constexpr int usage_exit_status = 2;

@@ -1,12 +1,18 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "cli/diff_output.h"
@@ -15,6 +21,7 @@
 #include "cli/in_place_output.h"
 #include "cli/line_ranges.h"
 #include "cli/quoted_name.h"
+#include "cli/spilled_text.h"
 #include "failure/failure.h"
 #include "files/buffered_writer.h"
 #include "files/error_text.h"
@@ -61,19 +68,79 @@ class Messages {
   bool lost_ = false;
 };
 
+// Where the words and the printed bytes of one job go: straight to the
+// streams, or, when jobs run side by side, held until every job before it
+// has been written out, so that the run says and prints exactly what it
+// would on one core, in the same order.
+class JobStreams {
+ public:
+  virtual ~JobStreams() = default;
+  virtual void say(std::string_view text) = 0;
+  // A short text for standard output, such as a name that --check lists.
+  virtual void print(std::string_view text) = 0;
+  // Standard output for the bytes of a layout or a diff; flush_printed
+  // after the last of them.
+  virtual TextSink& printed() = 0;
+  virtual void flush_printed() = 0;
+};
+
+class DirectStreams : public JobStreams {
+ public:
+  DirectStreams(Messages& messages, int output_fd) : messages_(messages), printed_(output_fd) {}
+  void say(std::string_view text) override { messages_.say(text); }
+  void print(std::string_view text) override { messages_.print(text); }
+  TextSink& printed() override { return printed_; }
+  void flush_printed() override { printed_.flush(); }
+
+ private:
+  Messages& messages_;
+  BufferedWriter printed_;
+};
+
+class HeldStreams : public JobStreams, private TextSink {
+ public:
+  void say(std::string_view text) override { said_.append(text); }
+  void print(std::string_view text) override { printed_text_.append(text); }
+  TextSink& printed() override { return *this; }
+  void flush_printed() override {}
+
+  // Writes what the job said and printed; false when the printed bytes could
+  // not be written, with the failure in `failure`.
+  bool release(Messages& messages, int output_fd, std::optional<Failure>& failure) {
+    messages.say(said_);
+    if (printed_text_.empty()) return true;
+    try {
+      BufferedWriter output(output_fd);
+      printed_text_.write_to(output);
+      output.flush();
+      return true;
+    } catch (const Failure& caught) {
+      failure = caught;
+      return false;
+    }
+  }
+
+ private:
+  void write(std::string_view bytes) override { printed_text_.append(bytes); }
+
+  std::string said_;
+  SpilledText printed_text_;  // beyond a bound on disk, so that memory stays flat
+};
+
 // The faults of structure that the modern layout finds, one line each on
 // the messages in the form that editors' problem matchers and Vim's
 // errorformat read: "NAME:LINE:COLUMN: warning: NEXT without FOR".
 class DiagnosticMessages : public DiagnosticSink {
  public:
-  DiagnosticMessages(Messages& messages, std::string shown_name) : messages_(messages), shown_(std::move(shown_name)) {}
+  DiagnosticMessages(JobStreams& messages, std::string shown_name)
+      : messages_(messages), shown_(std::move(shown_name)) {}
   void report(const Diagnostic& diagnostic) override {
     messages_.say(shown_ + ":" + std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.first_column) +
                   ": warning: " + diagnostic.message + "\n");
   }
 
  private:
-  Messages& messages_;
+  JobStreams& messages_;
   std::string shown_;
 };
 
@@ -164,12 +231,13 @@ class CommandRun {
   }
 
   int run() {
-    int status = 0;
-    for (const Job& job : jobs_) {
-      const JobEnd end = lay_out_job(job);
-      if (end == JobEnd::failed || end == JobEnd::changed) status = 1;
-    }
-    return status;
+    // Looked at once, before any job may print.
+    standard_output_is_an_input();
+    const std::size_t threads = thread_count();
+    // Outputs into derived names are checked against those written before
+    // them, which needs them in order: that mode runs on one core.
+    if (threads <= 1 || jobs_.size() <= 1 || command_.mode == CommandMode::lay_out) return run_in_order();
+    return run_side_by_side(threads);
   }
 
  private:
@@ -217,12 +285,12 @@ class CommandRun {
     return job.argument == "-" && !command_.stdin_filename.empty() ? command_.stdin_filename : job.input_path;
   }
 
-  void say_about(const Job& job, std::string_view what) {
-    messages_.say("quillmar: " + shown_name(job) + ": " + std::string(what) + "\n");
+  void say_about(JobStreams& out, const Job& job, std::string_view what) {
+    out.say("quillmar: " + shown_name(job) + ": " + std::string(what) + "\n");
   }
 
-  JobEnd refuse(const Job& job, std::string_view why) {
-    say_about(job, why);
+  JobEnd refuse(JobStreams& out, const Job& job, std::string_view why) {
+    say_about(out, job, why);
     return JobEnd::failed;
   }
 
@@ -231,7 +299,12 @@ class CommandRun {
     StyleChoices from_files;
     const std::string settings_path = job.argument == "-" ? command_.stdin_filename : job.input_path;
     if (command_.read_settings && !settings_path.empty()) {
-      FileSettings found = settings_cache_.settings_for(settings_path);
+      FileSettings found;
+      {
+        // The cache is the run's, shared by the jobs that run side by side.
+        const std::lock_guard<std::mutex> lock(settings_mutex_);
+        found = settings_cache_.settings_for(settings_path);
+      }
       if (found.problem) {
         const SettingProblem& problem = *found.problem;
         why = (problem.file.empty() ? std::string(".editorconfig") : printable_name(as_given(problem.file))) + ": " +
@@ -257,7 +330,7 @@ class CommandRun {
     return settings;
   }
 
-  JobEnd lay_out_job(const Job& job) {
+  JobEnd lay_out_job(const Job& job, JobStreams& out) {
     try {
       if (job.failure) throw *job.failure;
       // What every mode does first: the file's settings, and no printing
@@ -265,25 +338,25 @@ class CommandRun {
       // open_input, the output to a file only once that output is found sound.
       std::string why;
       const std::optional<Settings> settings = settings_of(job, why);
-      if (!settings) return refuse(job, why);
+      if (!settings) return refuse(out, job, why);
       const bool to_standard_output = goes_to_standard_output(job, *settings);
       if (prints_to_standard_output(to_standard_output) && standard_output_is_an_input()) {
-        return refuse(job, error_text(FailureCode::output_is_input));
+        return refuse(out, job, error_text(FailureCode::output_is_input));
       }
       if (command_.mode == CommandMode::lay_out) {
-        if (to_standard_output) return lay_out_to_standard_output(job, *settings);
-        return lay_out_to_file(job, *settings);
+        if (to_standard_output) return lay_out_to_standard_output(job, *settings, out);
+        return lay_out_to_file(job, *settings, out);
       }
-      if (command_.mode == CommandMode::diff) return show_diff(job, *settings);
-      return lay_out_in_place(job, *settings);
+      if (command_.mode == CommandMode::diff) return show_diff(job, *settings, out);
+      return lay_out_in_place(job, *settings, out);
     } catch (const Failure& failure) {
-      return refuse(job, failure_message(failure));
+      return refuse(out, job, failure_message(failure));
     } catch (const RangeRefused&) {
-      return refuse(job,
+      return refuse(out, job,
                     "the lines asked for cannot be laid out on their own: a byte 26 above their end ends the "
                     "classic reading");
     } catch (const std::bad_alloc&) {
-      return refuse(job, failure_message(Failure(FailureCode::out_of_memory)));
+      return refuse(out, job, failure_message(Failure(FailureCode::out_of_memory)));
     }
   }
 
@@ -328,33 +401,132 @@ class CommandRun {
     return is_input(*standard_output_);
   }
 
-  JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings) {
+  std::size_t thread_count() const {
+    if (command_.threads != 0) return command_.threads;
+    return std::max(1U, std::thread::hardware_concurrency());
+  }
+
+  int run_in_order() {
+    int status = 0;
+    for (const Job& job : jobs_) {
+      DirectStreams out(messages_, streams_.output);
+      const JobEnd end = lay_out_job(job, out);
+      if (end == JobEnd::failed || end == JobEnd::changed) status = 1;
+    }
+    return status;
+  }
+
+  // What one job left for the run to write out.
+  struct HeldJob {
+    HeldStreams streams;
+    JobEnd end = JobEnd::failed;
+    bool interrupted = false;
+    std::exception_ptr error;  // anything else that ended it
+  };
+
+  // The jobs on `threads` threads, each job's words and printed bytes held
+  // until those of the jobs before it are written. A job starts only within
+  // a window of jobs past the last one written, so that what is held stays
+  // within a bound however many files the run has.
+  int run_side_by_side(std::size_t threads) {
+    const std::size_t window = threads * 4;
+    std::vector<std::unique_ptr<HeldJob>> held(jobs_.size());
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;     // the next job to start
+    std::size_t written = 0;  // the jobs written out
+    bool stop = false;
+    auto work = [&] {
+      for (;;) {
+        std::size_t index;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          changed.wait(lock, [&] { return stop || next >= jobs_.size() || next < written + window; });
+          if (stop || next >= jobs_.size()) return;
+          index = next++;
+        }
+        auto result = std::make_unique<HeldJob>();
+        try {
+          result->end = lay_out_job(jobs_[index], result->streams);
+        } catch (const Interrupted&) {
+          result->interrupted = true;
+        } catch (...) {
+          result->error = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (result->interrupted || result->error) stop = true;
+        held[index] = std::move(result);
+        changed.notify_all();
+      }
+    };
+    int status = 0;
+    std::exception_ptr error;
+    bool interrupted = false;
+    {
+      std::vector<std::jthread> workers;
+      workers.reserve(threads);
+      for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+      for (std::size_t index = 0; index < jobs_.size(); ++index) {
+        std::unique_ptr<HeldJob> result;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          // A job before one that stopped the run was started, so it comes.
+          changed.wait(lock, [&] { return held[index] != nullptr || (stop && index >= next); });
+          if (held[index] == nullptr) break;
+          result = std::move(held[index]);
+          written = index + 1;
+          changed.notify_all();
+        }
+        std::optional<Failure> failure;
+        if (!result->streams.release(messages_, streams_.output, failure)) {
+          DirectStreams out(messages_, streams_.output);
+          refuse(out, jobs_[index], failure_message(*failure));
+          status = 1;
+        }
+        if (result->end == JobEnd::failed || result->end == JobEnd::changed) status = 1;
+        if (result->interrupted || result->error) {
+          interrupted = result->interrupted;
+          error = result->error;
+          break;
+        }
+      }
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+        changed.notify_all();
+      }
+    }
+    if (interrupted) throw Interrupted();
+    if (error) std::rethrow_exception(error);
+    return status;
+  }
+
+  JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings, JobStreams& out) {
     FileDescriptor input = open_input(job);
     if (streams_.output < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
-    BufferedWriter output(streams_.output);
-    DiagnosticMessages diagnostics(messages_, shown_name(job));
+    DiagnosticMessages diagnostics(out, shown_name(job));
     std::int64_t line_count = 0;
     try {
-      line_count = lay_out_input(input.get(), settings, output, &diagnostics);
-      output.flush();
+      line_count = lay_out_input(input.get(), settings, out.printed(), &diagnostics);
+      out.flush_printed();
     } catch (const Interrupted&) {
-      say_about(job, "interrupted");
+      say_about(out, job, "interrupted");
       throw;
     }
-    report_done(job, "-", line_count);
+    report_done(out, job, "-", line_count);
     return JobEnd::laid_out;
   }
 
-  JobEnd lay_out_to_file(const Job& job, const Settings& settings) {
+  JobEnd lay_out_to_file(const Job& job, const Settings& settings, JobStreams& out) {
     const std::string& output_path = job.output_name;
     const std::optional<FileIdentity> existing = identity_of_path(output_path);
     const std::string shown_output = printable_name(output_path);
-    if (existing && existing == job.input) return refuse(job, error_text(FailureCode::output_is_input));
+    if (existing && existing == job.input) return refuse(out, job, error_text(FailureCode::output_is_input));
     if (is_among(existing, inputs_)) {
-      return refuse(job, shown_output + " is an input of this run; name the output with -o");
+      return refuse(out, job, shown_output + " is an input of this run; name the output with -o");
     }
     if (is_among(existing, written_)) {
-      return refuse(job, shown_output + " was already written in this run; name the output with -o");
+      return refuse(out, job, shown_output + " was already written in this run; name the output with -o");
     }
     // The old file, if any, stays whole until the new one is complete.
     const std::string kept = "; " + shown_output + (existing ? " left as it was" : " not written");
@@ -363,78 +535,78 @@ class CommandRun {
     try {
       FileDescriptor input = open_input(job);
       output.emplace(output_path);
-      DiagnosticMessages diagnostics(messages_, shown_name(job));
+      DiagnosticMessages diagnostics(out, shown_name(job));
       line_count = lay_out_input(input.get(), settings, *output, &diagnostics);
       output->commit();
     } catch (const Interrupted&) {
-      say_about(job, "interrupted" + kept);
+      say_about(out, job, "interrupted" + kept);
       throw;
     } catch (const Failure& failure) {
       // An input that cannot be opened leaves the output untouched and unnamed.
       if (!output) throw;
-      return refuse(job, failure_message(failure) + kept);
+      return refuse(out, job, failure_message(failure) + kept);
     }
     if (auto written = identity_of_path(output->target())) written_.push_back(*written);
-    report_done(job, shown_output, line_count);
+    report_done(out, job, shown_output, line_count);
     return JobEnd::laid_out;
   }
 
   // --check and --write: the layout compared with the file as it comes out.
-  JobEnd lay_out_in_place(const Job& job, const Settings& settings) {
+  JobEnd lay_out_in_place(const Job& job, const Settings& settings, JobStreams& out) {
     const bool writes = command_.mode == CommandMode::write;
     FileDescriptor input = open_input(job);
     InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
     bool changed;
     std::int64_t line_count = 0;
     try {
-      DiagnosticMessages diagnostics(messages_, shown_name(job));
+      DiagnosticMessages diagnostics(out, shown_name(job));
       line_count = lay_out_input(input.get(), settings, output, &diagnostics, InputRole::only_copy);
       changed = output.finish();
     } catch (const Interrupted&) {
-      say_about(job, writes ? "interrupted; left as it was" : "interrupted");
+      say_about(out, job, writes ? "interrupted; left as it was" : "interrupted");
       throw;
     } catch (const Failure& failure) {
       if (!writes) throw;
       // Writing over the file itself failed part way: the whole new text is
       // in the temporary, which is kept.
       const std::string kept = output.kept_temporary();
-      if (!kept.empty()) return refuse(job, failure_message(failure) + "; its new text is in " + printable_name(kept));
-      return refuse(job, failure_message(failure) + "; left as it was");
+      if (!kept.empty())
+        return refuse(out, job, failure_message(failure) + "; its new text is in " + printable_name(kept));
+      return refuse(out, job, failure_message(failure) + "; left as it was");
     }
     if (!changed) {
-      if (writes) report_unchanged(job);
+      if (writes) report_unchanged(out, job);
       return JobEnd::unchanged;
     }
     if (writes) {
-      report_done(job, shown_name(job), line_count);
+      report_done(out, job, shown_name(job), line_count);
       return JobEnd::laid_out;
     }
-    messages_.print(quoted_name(listed_name(job)) + "\n");
+    out.print(quoted_name(listed_name(job)) + "\n");
     return JobEnd::changed;
   }
 
-  JobEnd show_diff(const Job& job, const Settings& settings) {
+  JobEnd show_diff(const Job& job, const Settings& settings, JobStreams& out) {
     FileDescriptor input = open_input(job);
     // The name in the diff is the path as patch -p1 finds it, without "./".
     std::string name = listed_name(job);
     while (name.rfind("./", 0) == 0) name.erase(0, 2);
-    BufferedWriter printed(streams_.output);
-    DiffOutput output(input.get(), diff_header(name), printed, diff_coloring_);
-    DiagnosticMessages diagnostics(messages_, shown_name(job));
+    DiffOutput output(input.get(), diff_header(name), out.printed(), diff_coloring_);
+    DiagnosticMessages diagnostics(out, shown_name(job));
     lay_out_input(input.get(), settings, output, &diagnostics, InputRole::only_copy);
     const bool changed = output.finish();
-    printed.flush();
+    out.flush_printed();
     return changed ? JobEnd::changed : JobEnd::unchanged;
   }
 
   // A run that went well says nothing unless asked to, as other formatters do.
-  void report_done(const Job& job, const std::string& shown_output, std::int64_t line_count) {
+  void report_done(JobStreams& out, const Job& job, const std::string& shown_output, std::int64_t line_count) {
     if (command_.verbosity != Verbosity::verbose) return;
-    messages_.say(shown_name(job) + " -> " + shown_output + ": Lines Processed : " + std::to_string(line_count) + "\n");
+    out.say(shown_name(job) + " -> " + shown_output + ": Lines Processed : " + std::to_string(line_count) + "\n");
   }
 
-  void report_unchanged(const Job& job) {
-    if (command_.verbosity == Verbosity::verbose) messages_.say(shown_name(job) + ": unchanged\n");
+  void report_unchanged(JobStreams& out, const Job& job) {
+    if (command_.verbosity == Verbosity::verbose) out.say(shown_name(job) + ": unchanged\n");
   }
 
   const Command& command_;
@@ -449,6 +621,7 @@ class CommandRun {
   // Outputs already written in this run, so that two inputs whose derived
   // names meet never overwrite each other.
   std::vector<FileIdentity> written_;
+  std::mutex settings_mutex_;
   SettingsCache settings_cache_;
 };
 

@@ -299,6 +299,55 @@ TEST_F(CommandModes, LinesLaysOutOnlyTheLinesAskedFor) {
   EXPECT_EQ(quillmar({"--lines", "3:3", "-"}, program).out, cases[0].out);
 }
 
+// Many files on many threads: the names, diffs, warnings and messages come
+// out exactly as on one core, and the files are written alike.
+TEST_F(CommandModes, AllCoresGiveWhatOneCoreGives) {
+  std::vector<fs::path> programs = corpus_programs();
+  programs.push_back(fixture_program());
+  // A tree of folders, each with every program, one already laid out and
+  // one with a fault of structure; one file fails for its settings.
+  for (int folder = 0; folder < 4; ++folder) {
+    const std::string base = "tree/f" + std::to_string(folder) + "/";
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      put(base + "p" + std::to_string(i) + ".bas", read_file(programs[i]));
+    }
+    put(base + "tidy.bas", loop_laid_out);
+    put(base + "fault.bas", "x = 2: next\n");
+  }
+  put("tree/f2/bad/.editorconfig", "[*]\nquillmar_keywords = shouty\n");
+  put("tree/f2/bad/b.bas", loop_lf);
+  ASSERT_EQ(shell("cp -R tree one && cp -R tree many").exit_status, 0);
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{"--check"}, {"--diff"}, {"-v", "--diff"}}) {
+    std::vector<std::string> one = {"-j", "1"}, many = {"-j", "8"};
+    for (auto* arguments : {&one, &many}) {
+      arguments->insert(arguments->end(), mode.begin(), mode.end());
+      arguments->push_back("tree");
+    }
+    const ProgramResult on_one = quillmar(one);
+    const ProgramResult on_many = quillmar(many);
+    const std::string shown = ::testing::PrintToString(mode);
+    EXPECT_EQ(on_one.exit_status, 1) << shown;
+    EXPECT_EQ(on_many.exit_status, on_one.exit_status) << shown;
+    EXPECT_EQ(on_many.out, on_one.out) << shown;
+    EXPECT_EQ(on_many.err, on_one.err) << shown;
+    EXPECT_NE(on_one.err.find("warning: NEXT without FOR"), std::string::npos) << shown << on_one.err;
+    EXPECT_NE(on_one.err.find("shouty"), std::string::npos) << shown;
+  }
+  const ProgramResult written_one = quillmar({"-j", "1", "-v", "-w", "one"});
+  const ProgramResult written_many = quillmar({"-j", "8", "-v", "-w", "many"});
+  std::string expected_err = written_one.err;
+  for (std::size_t at; (at = expected_err.find("one/")) != std::string::npos;) expected_err.replace(at, 4, "many/");
+  EXPECT_EQ(written_many.err, expected_err);
+  EXPECT_EQ(written_many.exit_status, written_one.exit_status);
+  std::map<std::string, std::string> after_one, after_many;
+  for (const auto& [name, bytes] : contents()) {
+    if (name.rfind("one/", 0) == 0) after_one[name.substr(4)] = bytes;
+    if (name.rfind("many/", 0) == 0) after_many[name.substr(5)] = bytes;
+  }
+  EXPECT_EQ(after_many, after_one);
+  EXPECT_GT(after_one.size(), 40u);
+}
+
 TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
   put("a.bas", loop_lf);
   fs::create_directories(folder_.path() / "src");
@@ -324,6 +373,8 @@ TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
       {{"--keywords", "shouty", "a.bas"}, {"--keywords", "shouty"}},
       {{"--style", "fancy", "a.bas"}, {"--style", "fancy"}},
       {{"--color", "sometimes", "--diff", "a.bas"}, {"--color", "sometimes"}},
+      {{"-j", "0", "--check", "a.bas"}, {"-j", "\"0\""}},
+      {{"-j", "many", "--check", "a.bas"}, {"-j", "many"}},
       {{"--lines", "0:3", "a.bas"}, {"--lines", "0:3"}},
       {{"--lines", "5:2", "a.bas"}, {"--lines", "5:2"}},
       {{"--lines", "3", "a.bas"}, {"--lines", "\"3\""}},
