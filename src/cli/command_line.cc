@@ -62,6 +62,8 @@ class Messages {
   void say(std::string_view text) { lost_ = !write_message(streams_.messages, text) || lost_; }
   void print(std::string_view text) { lost_ = !write_message(streams_.output, text) || lost_; }
   bool lost() const { return lost_; }
+  // A text for standard output, held and written later, that could not be written.
+  void lose() { lost_ = true; }
 
  private:
   const StandardStreams& streams_;
@@ -104,8 +106,10 @@ class HeldStreams : public JobStreams, private TextSink {
   TextSink& printed() override { return *this; }
   void flush_printed() override {}
 
-  // Writes what the job said and printed; false when the printed bytes could
-  // not be written, with the failure in `failure`.
+  // Writes what the job said and printed; false when the bytes of a layout
+  // or a diff could not be written, with the failure in `failure`, which
+  // fails the job as it would have failed written straight. A short text
+  // that could not be written makes the run fail, as Messages::print does.
   bool release(Messages& messages, int output_fd, std::optional<Failure>& failure) {
     messages.say(said_);
     if (printed_text_.empty()) return true;
@@ -115,13 +119,22 @@ class HeldStreams : public JobStreams, private TextSink {
       output.flush();
       return true;
     } catch (const Failure& caught) {
+      if (!printed_bytes_) {
+        messages.lose();
+        return true;
+      }
       failure = caught;
       return false;
     }
   }
 
  private:
-  void write(std::string_view bytes) override { printed_text_.append(bytes); }
+  void write(std::string_view bytes) override {
+    printed_bytes_ = true;
+    printed_text_.append(bytes);
+  }
+
+  bool printed_bytes_ = false;
 
   std::string said_;
   SpilledText printed_text_;  // beyond a bound on disk, so that memory stays flat
@@ -466,6 +479,18 @@ class CommandRun {
       std::vector<std::jthread> workers;
       workers.reserve(threads);
       for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+      // Destroyed before the workers are joined, on every way out: none is
+      // left waiting for a window that never moves.
+      struct StopOnExit {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stop;
+        ~StopOnExit() {
+          const std::lock_guard<std::mutex> lock(mutex);
+          stop = true;
+          changed.notify_all();
+        }
+      } stop_on_exit{mutex, changed, stop};
       for (std::size_t index = 0; index < jobs_.size(); ++index) {
         std::unique_ptr<HeldJob> result;
         {
@@ -489,11 +514,6 @@ class CommandRun {
           error = result->error;
           break;
         }
-      }
-      {
-        const std::lock_guard<std::mutex> lock(mutex);
-        stop = true;
-        changed.notify_all();
       }
     }
     if (interrupted) throw Interrupted();

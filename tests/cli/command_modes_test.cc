@@ -348,6 +348,25 @@ TEST_F(CommandModes, AllCoresGiveWhatOneCoreGives) {
   EXPECT_GT(after_one.size(), 40u);
 }
 
+// Standard output that cannot be written fails the same way on every core:
+// a list of --check silently (the run fails), a diff as the failure of its file.
+TEST_F(CommandModes, AClosedStandardOutputFailsAlikeOnOneCoreAndMany) {
+  for (const char* name : {"x.bas", "y.bas", "z.bas"}) put(name, loop_lf);
+  for (const char* mode : {"--check", "--diff"}) {
+    const std::string run = std::string(" ") + mode + " x.bas y.bas z.bas 2> err >&-; s=$?; cat err; exit $s";
+    const ProgramResult one = shell("\"$Q\" -j 1" + run);
+    const ProgramResult many = shell("\"$Q\" -j 3" + run);
+    std::string failures;
+    for (const char* name : {"x.bas", "y.bas", "z.bas"}) {
+      failures += "quillmar: " + std::string(name) + ": File System Error (Bad file descriptor)\n";
+    }
+    EXPECT_EQ(one.out, mode == std::string("--check") ? "" : failures) << mode;
+    EXPECT_EQ(one.exit_status, 1) << mode;
+    EXPECT_EQ(many.exit_status, one.exit_status) << mode;
+    EXPECT_EQ(many.out, one.out) << mode;
+  }
+}
+
 TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
   put("a.bas", loop_lf);
   fs::create_directories(folder_.path() / "src");
