@@ -442,6 +442,9 @@ class CommandRun {
   // a window of jobs past the last one written, so that what is held stays
   // within a bound however many files the run has.
   int run_side_by_side(std::size_t threads) {
+    // The files written side by side are made durable in batches.
+    SyncGroup sync_group;
+    sync_group_ = &sync_group;
     const std::size_t window = threads * 4;
     std::vector<std::unique_ptr<HeldJob>> held(jobs_.size());
     std::mutex mutex;
@@ -575,7 +578,7 @@ class CommandRun {
   JobEnd lay_out_in_place(const Job& job, const Settings& settings, JobStreams& out) {
     const bool writes = command_.mode == CommandMode::write;
     FileDescriptor input = open_input(job);
-    InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
+    InPlaceOutput output(input.get(), writes ? job.input_path : std::string(), sync_group_);
     bool changed;
     std::int64_t line_count = 0;
     try {
@@ -641,6 +644,7 @@ class CommandRun {
   // Outputs already written in this run, so that two inputs whose derived
   // names meet never overwrite each other.
   std::vector<FileIdentity> written_;
+  SyncGroup* sync_group_ = nullptr;  // while jobs run side by side
   std::mutex settings_mutex_;
   SettingsCache settings_cache_;
 };
