@@ -333,7 +333,8 @@ Command parse_command(const std::vector<std::string>& arguments) {
   app.formatter(formatter);
   app.footer(std::string("Text between double quotes is never changed. ") +
              "Settings are read from .editorconfig\n(indent_style, indent_size, end_of_line, quillmar_style, "
-             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case); the flags win over them.\n" +
+             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case); the flags win over them.\n"
+             "A classic step (-i, -n, --comments) chooses the classic style where nothing else chose one.\n" +
              exit_status_text);
   Given given;
   add_options(app, given);
