@@ -2,14 +2,15 @@
 # package that CPack makes of it (cpack -G DEB in the build folder).
 include(GNUInstallDirs)
 
-# Debian keeps manual pages and changelogs compressed, without a time stamp.
+# Debian keeps manual pages and changelogs compressed, without a time stamp;
+# the one changelog of the project, CHANGELOG.md, is the package's.
 find_program(QUILLMAR_GZIP gzip REQUIRED)
 set(quillmar_doc_build ${CMAKE_BINARY_DIR}/doc)
 add_custom_command(OUTPUT ${quillmar_doc_build}/quillmar.1.gz ${quillmar_doc_build}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${quillmar_doc_build}
   COMMAND ${QUILLMAR_GZIP} -9nc ${CMAKE_SOURCE_DIR}/docs/quillmar.1 > ${quillmar_doc_build}/quillmar.1.gz
-  COMMAND ${QUILLMAR_GZIP} -9nc ${CMAKE_SOURCE_DIR}/docs/changelog > ${quillmar_doc_build}/changelog.gz
-  DEPENDS ${CMAKE_SOURCE_DIR}/docs/quillmar.1 ${CMAKE_SOURCE_DIR}/docs/changelog
+  COMMAND ${QUILLMAR_GZIP} -9nc ${CMAKE_SOURCE_DIR}/CHANGELOG.md > ${quillmar_doc_build}/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/quillmar.1 ${CMAKE_SOURCE_DIR}/CHANGELOG.md
   VERBATIM)
 add_custom_target(quillmar_docs ALL DEPENDS ${quillmar_doc_build}/quillmar.1.gz ${quillmar_doc_build}/changelog.gz)
 

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,9 @@ int main_program(int argc, char** argv) {
   install_signal_handlers();
   if (argc > 1) {
     try {
-      return run_command_line(std::vector<std::string>(argv + 1, argv + argc), streams);
+      RunEnvironment environment;
+      environment.no_color = std::getenv("NO_COLOR") != nullptr;
+      return run_command_line(std::vector<std::string>(argv + 1, argv + argc), streams, environment);
     } catch (const Interrupted&) {
       return interrupted_exit_status;
     }

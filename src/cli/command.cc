@@ -56,11 +56,11 @@ std::optional<std::string> single_value(const std::string& name, const std::vect
 
 // The values of the arguments, read after CLI11 has matched them.
 struct Given {
-  bool upper = false, lower = false, initials = false, number = false, quiet = false;
+  bool upper = false, lower = false, initials = false, number = false, quiet = false, verbose = false;
   bool to_stdout = false, write = false, check = false, diff = false, no_config = false;
-  bool help = false, version = false, language_server = false;
-  std::vector<std::string> comments, output, style, indent, keywords, blank_lines, indent_case, line_ends, spacing,
-      stdin_filename;
+  bool help = false, version = false, language_server = false, no_ignore = false;
+  std::vector<std::string> color, lines, exclude, threads, comments, output, style, indent, keywords, blank_lines,
+      indent_case, line_ends, spacing, stdin_filename;
   std::vector<std::string> files;
 };
 
@@ -85,9 +85,25 @@ void add_options(CLI::App& app, Given& given) {
       app.add_flag("--check", given.check, "write nothing; name each FILE that would change")->group(files_group);
   CLI::Option* diff = app.add_flag("--diff", given.diff, "write nothing; a unified diff of each FILE that would change")
                           ->group(files_group);
-  app.add_flag("-q,--quiet", given.quiet, "no message per file")->group(files_group);
+  CLI::Option* quiet = app.add_flag("-q,--quiet", given.quiet, "no message per file (the default)")->group(files_group);
+  app.add_flag("-v,--verbose", given.verbose, "a message per file laid out")->group(files_group)->excludes(quiet);
   many(app.add_option("--stdin-filename", given.stdin_filename, "with -: its name in messages, diffs and settings"))
       ->type_name("NAME")
+      ->group(files_group);
+  many(app.add_option("--color", given.color, "colours in --diff: auto, always or never (auto)"))
+      ->type_name("WHEN")
+      ->group(files_group);
+  many(app.add_option("--lines", given.lines, "lay out only lines START to END of a single FILE; repeatable"))
+      ->type_name("START:END")
+      ->group(files_group);
+  many(
+      app.add_option("--exclude", given.exclude, "leave out of a folder's walk what GLOB matches below it; repeatable"))
+      ->type_name("GLOB")
+      ->group(files_group);
+  app.add_flag("--no-ignore", given.no_ignore, "walk folders without the rules of .gitignore and git's excludes")
+      ->group(files_group);
+  many(app.add_option("-j,--jobs", given.threads, "files laid out side by side (one a core)"))
+      ->type_name("N")
       ->group(files_group);
   write->excludes(check)->excludes(diff)->excludes(output)->excludes(to_stdout);
   check->excludes(diff)->excludes(output)->excludes(to_stdout);
@@ -95,7 +111,7 @@ void add_options(CLI::App& app, Given& given) {
   output->excludes(to_stdout);
 
   const std::string style_group = "Either style";
-  many(app.add_option("--style", given.style, "classic (the default) or modern"))
+  many(app.add_option("--style", given.style, "modern (the default) or classic"))
       ->type_name("STYLE")
       ->group(style_group);
   CLI::Option* upper = app.add_flag("-u,--upper", given.upper, "classic: code in upper case; modern: --keywords upper")
@@ -227,7 +243,16 @@ void read_style_values(const Given& given, Command& command) {
     }
     choices.keywords = wanted;
   }
-  if (!choices.style) return;
+  if (!choices.style) {
+    // With no --style the classic flags choose the classic style, which has
+    // none of the modern settings.
+    const StyleFlags& flags = command.style_flags;
+    if (!flags.classic_only.empty() && !flags.modern_only.empty()) {
+      throw UsageError{flags.classic_only.front() + " is a step of the classic style and " + flags.modern_only.front() +
+                       " a setting of the modern style; they do not go together"};
+    }
+    return;
+  }
   if (const std::optional<StyleMismatch> mismatch = style_mismatch(*choices.style, command.style_flags)) {
     throw UsageError{mismatch->flag_style == Style::classic
                          ? mismatch->flag + " is a step of the classic style; it does not go with --style modern"
@@ -240,7 +265,8 @@ void read_files(const Given& given, Command& command) {
   if (given.write) command.mode = CommandMode::write;
   if (given.check) command.mode = CommandMode::check;
   if (given.diff) command.mode = CommandMode::diff;
-  command.verbosity = given.quiet ? Verbosity::quiet : Verbosity::normal;
+  if (given.quiet) command.verbosity = Verbosity::quiet;
+  if (given.verbose) command.verbosity = Verbosity::verbose;
   command.read_settings = !given.no_config;
   if (given.to_stdout) command.destination = Destination::standard_output;
   if (auto value = single_value("-o", given.output)) {
@@ -250,6 +276,30 @@ void read_files(const Given& given, Command& command) {
     } else {
       command.output_name = *value;
     }
+  }
+  if (auto value = single_value("--color", given.color)) {
+    if (*value == "auto") {
+      command.color = ColorChoice::automatic;
+    } else if (*value == "always") {
+      command.color = ColorChoice::always;
+    } else if (*value == "never") {
+      command.color = ColorChoice::never;
+    } else {
+      throw UsageError{"--color takes auto, always or never, not \"" + *value + "\""};
+    }
+  }
+  if (auto value = single_value("-j", given.threads)) {
+    const std::optional<int> count = count_named(*value, 1, 1024);
+    if (!count) throw UsageError{"-j takes a count of threads from 1 to 1024, not \"" + *value + "\""};
+    command.threads = static_cast<unsigned>(*count);
+  }
+  command.excludes = given.exclude;
+  command.git_ignores = !given.no_ignore;
+  for (const std::string& value : given.lines) {
+    const std::optional<LineRange> range = line_range_named(value);
+    if (!range)
+      throw UsageError{"--lines takes START:END, two line numbers from 1 with START <= END, not \"" + value + "\""};
+    command.line_ranges.push_back(*range);
   }
   if (auto value = single_value("--stdin-filename", given.stdin_filename)) {
     if (value->empty()) throw UsageError{"--stdin-filename needs a file name"};
@@ -269,6 +319,7 @@ void read_files(const Given& given, Command& command) {
     throw UsageError{"-o does not go with -, which writes standard output"};
   }
   if (given.to_stdout && command.files.size() > 1) throw UsageError{"--stdout takes a single file"};
+  if (!command.line_ranges.empty() && command.files.size() > 1) throw UsageError{"--lines takes a single file"};
 }
 
 }  // namespace
@@ -276,8 +327,9 @@ void read_files(const Given& given, Command& command) {
 Command parse_command(const std::vector<std::string>& arguments) {
   Command command;
   CLI::App app(
-      "Lays out BASIC source: each FILE into its output name (PROG.BAS gives PROG.STR),\n"
-      "or in place, or standard input to standard output for -. With no arguments: the dialogue.",
+      "Lays out BASIC source: each FILE to standard output in the modern style, or into its\n"
+      "output name in the classic style (PROG.BAS gives PROG.STR), or in place with -w;\n"
+      "standard input to standard output for -. With no arguments: the dialogue.",
       "quillmar");
   app.set_help_flag();
   app.allow_windows_style_options(false);
@@ -287,7 +339,8 @@ Command parse_command(const std::vector<std::string>& arguments) {
   app.footer(std::string("Text between double quotes is never changed. ") +
              "Settings are read from .editorconfig\n(indent_style, indent_size, end_of_line, quillmar_style, "
              "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case, quillmar_spacing); the flags win\n"
-             "over them.\n" +
+             "over them.\n"
+             "A classic step (-i, -n, --comments) chooses the classic style where nothing else chose one.\n" +
              exit_status_text);
   Given given;
   add_options(app, given);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/line_ranges.h"
 #include "settings/settings.h"
 
 namespace quillmar {
@@ -14,7 +15,12 @@ enum class CommandAction { lay_out, help, version, usage_error };
 // lay each file out where it stands.
 enum class CommandMode { lay_out, write, check, diff };
 enum class Destination { derived_or_named, standard_output };
-enum class Verbosity { normal, quiet };
+// normal and quiet both say nothing of a file that went well; verbose tells
+// each file's end.
+// Colours in the diffs of --diff: automatic is when standard output is a
+// terminal and NO_COLOR is not set.
+enum class ColorChoice { automatic, always, never };
+enum class Verbosity { normal, quiet, verbose };
 
 struct Command {
   CommandAction action = CommandAction::lay_out;
@@ -33,6 +39,13 @@ struct Command {
   std::string output_name;         // from -o, for a single file
   Destination destination = Destination::derived_or_named;
   Verbosity verbosity = Verbosity::normal;
+  ColorChoice color = ColorChoice::automatic;
+  std::vector<LineRange> line_ranges;
+  // A walk's rules: patterns of --exclude, and git's ignore rules unless --no-ignore.
+  std::vector<std::string> excludes;
+  bool git_ignores = true;
+  // The threads that lay files out side by side (-j); 0 is one a core.
+  unsigned threads = 0;  // from --lines: only these lines are laid out
 };
 
 inline constexpr int usage_exit_status = 2;

@@ -1,19 +1,27 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "cli/diff_output.h"
 #include "cli/failure_message.h"
 #include "cli/folder_walk.h"
 #include "cli/in_place_output.h"
+#include "cli/line_ranges.h"
 #include "cli/quoted_name.h"
+#include "cli/spilled_text.h"
 #include "failure/failure.h"
 #include "files/buffered_writer.h"
 #include "files/error_text.h"
@@ -23,6 +31,7 @@
 #include "files/replacement_file.h"
 #include "files/text_file.h"
 #include "layout/layout.h"
+#include "layout/text_lines.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/memory_file.h"
@@ -53,23 +62,98 @@ class Messages {
   void say(std::string_view text) { lost_ = !write_message(streams_.messages, text) || lost_; }
   void print(std::string_view text) { lost_ = !write_message(streams_.output, text) || lost_; }
   bool lost() const { return lost_; }
+  // A text for standard output, held and written later, that could not be written.
+  void lose() { lost_ = true; }
 
  private:
   const StandardStreams& streams_;
   bool lost_ = false;
 };
 
-// The faults of structure that the modern layout finds, one line each on
-// the messages: "NAME:LINE: NEXT without FOR".
-class DiagnosticMessages : public DiagnosticSink {
+// Where the words and the printed bytes of one job go: straight to the
+// streams, or, when jobs run side by side, held until every job before it
+// has been written out, so that the run says and prints exactly what it
+// would on one core, in the same order.
+class JobStreams {
  public:
-  DiagnosticMessages(Messages& messages, std::string shown_name) : messages_(messages), shown_(std::move(shown_name)) {}
-  void report(const Diagnostic& diagnostic) override {
-    messages_.say(shown_ + ":" + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\n");
-  }
+  virtual ~JobStreams() = default;
+  virtual void say(std::string_view text) = 0;
+  // A short text for standard output, such as a name that --check lists.
+  virtual void print(std::string_view text) = 0;
+  // Standard output for the bytes of a layout or a diff; flush_printed
+  // after the last of them.
+  virtual TextSink& printed() = 0;
+  virtual void flush_printed() = 0;
+};
+
+class DirectStreams : public JobStreams {
+ public:
+  DirectStreams(Messages& messages, int output_fd) : messages_(messages), printed_(output_fd) {}
+  void say(std::string_view text) override { messages_.say(text); }
+  void print(std::string_view text) override { messages_.print(text); }
+  TextSink& printed() override { return printed_; }
+  void flush_printed() override { printed_.flush(); }
 
  private:
   Messages& messages_;
+  BufferedWriter printed_;
+};
+
+class HeldStreams : public JobStreams, private TextSink {
+ public:
+  void say(std::string_view text) override { said_.append(text); }
+  void print(std::string_view text) override { printed_text_.append(text); }
+  TextSink& printed() override { return *this; }
+  void flush_printed() override {}
+
+  // Writes what the job said and printed; false when the bytes of a layout
+  // or a diff could not be written, with the failure in `failure`, which
+  // fails the job as it would have failed written straight. A short text
+  // that could not be written makes the run fail, as Messages::print does.
+  bool release(Messages& messages, int output_fd, std::optional<Failure>& failure) {
+    messages.say(said_);
+    if (printed_text_.empty()) return true;
+    try {
+      BufferedWriter output(output_fd);
+      printed_text_.write_to(output);
+      output.flush();
+      return true;
+    } catch (const Failure& caught) {
+      if (!printed_bytes_) {
+        messages.lose();
+        return true;
+      }
+      failure = caught;
+      return false;
+    }
+  }
+
+ private:
+  void write(std::string_view bytes) override {
+    printed_bytes_ = true;
+    printed_text_.append(bytes);
+  }
+
+  bool printed_bytes_ = false;
+
+  std::string said_;
+  SpilledText printed_text_;  // beyond a bound on disk, so that memory stays flat
+};
+
+// The faults of structure that the modern layout finds, one line each on
+// the messages in the form that editors' problem matchers and Vim's
+// errorformat read: "NAME:LINE:COLUMN: warning: NEXT without FOR".
+class DiagnosticMessages : public DiagnosticSink {
+ public:
+  DiagnosticMessages(JobStreams& messages, std::string shown_name)
+      : messages_(messages), shown_(std::move(shown_name)) {}
+  void report(const Diagnostic& diagnostic) override {
+    messages_.say(shown_ + ":" + std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.first_column) +
+                  ": warning: " + diagnostic.message + "\n");
+  }
+
+ private:
+  JobStreams& messages_;
   std::string shown_;
 };
 
@@ -115,13 +199,16 @@ bool is_folder(const std::string& path) {
   return found.error == 0 && found.status.kind == platform::FileKind::directory;
 }
 
+// --lines over a range that the layout cannot take on its own.
+struct RangeRefused {};
+
 // What became of one file.
 enum class JobEnd { laid_out, unchanged, changed, failed };
 
 class CommandRun {
  public:
-  CommandRun(const Command& command, const StandardStreams& streams, Messages& messages)
-      : command_(command), streams_(streams), messages_(messages) {}
+  CommandRun(const Command& command, const StandardStreams& streams, Messages& messages, DiffColoring diff_coloring)
+      : command_(command), streams_(streams), messages_(messages), diff_coloring_(diff_coloring) {}
 
   // The jobs of the run, or a usage error before anything is done.
   std::optional<std::string> plan() {
@@ -140,7 +227,10 @@ class CommandRun {
       if (command_.mode == CommandMode::lay_out) {
         return file + " is a folder; lay its files out with --write, --check or --diff";
       }
-      for (const WalkEntry& found : basic_files_under(path)) {
+      if (!command_.line_ranges.empty()) return "--lines takes a single file, and " + file + " is a folder";
+      const IgnoreRules rules(path, command_.excludes, command_.git_ignores ? GitIgnores::used : GitIgnores::not_used);
+      if (!rules.refused_pattern().empty()) return "--exclude " + rules.refused_pattern() + " is not a pattern";
+      for (const WalkEntry& found : basic_files_under(path, &rules)) {
         if (found.failure) {
           add_failed_job(found.path, *found.failure);
         } else {
@@ -149,16 +239,18 @@ class CommandRun {
       }
     }
     if (!command_.output_name.empty() && jobs_.size() > 1) return "-o names the output of a single file";
+    if (!command_.line_ranges.empty() && jobs_.size() > 1) return "--lines takes a single file";
     return std::nullopt;
   }
 
   int run() {
-    int status = 0;
-    for (const Job& job : jobs_) {
-      const JobEnd end = lay_out_job(job);
-      if (end == JobEnd::failed || end == JobEnd::changed) status = 1;
-    }
-    return status;
+    // Looked at once, before any job may print.
+    standard_output_is_an_input();
+    const std::size_t threads = thread_count();
+    // Outputs into derived names are checked against those written before
+    // them, which needs them in order: that mode runs on one core.
+    if (threads <= 1 || jobs_.size() <= 1 || command_.mode == CommandMode::lay_out) return run_in_order();
+    return run_side_by_side(threads);
   }
 
  private:
@@ -206,12 +298,12 @@ class CommandRun {
     return job.argument == "-" && !command_.stdin_filename.empty() ? command_.stdin_filename : job.input_path;
   }
 
-  void say_about(const Job& job, std::string_view what) {
-    messages_.say("quillmar: " + shown_name(job) + ": " + std::string(what) + "\n");
+  void say_about(JobStreams& out, const Job& job, std::string_view what) {
+    out.say("quillmar: " + shown_name(job) + ": " + std::string(what) + "\n");
   }
 
-  JobEnd refuse(const Job& job, std::string_view why) {
-    say_about(job, why);
+  JobEnd refuse(JobStreams& out, const Job& job, std::string_view why) {
+    say_about(out, job, why);
     return JobEnd::failed;
   }
 
@@ -220,7 +312,12 @@ class CommandRun {
     StyleChoices from_files;
     const std::string settings_path = job.argument == "-" ? command_.stdin_filename : job.input_path;
     if (command_.read_settings && !settings_path.empty()) {
-      FileSettings found = settings_cache_.settings_for(settings_path);
+      FileSettings found;
+      {
+        // The cache is the run's, shared by the jobs that run side by side.
+        const std::lock_guard<std::mutex> lock(settings_mutex_);
+        found = settings_cache_.settings_for(settings_path);
+      }
       if (found.problem) {
         const SettingProblem& problem = *found.problem;
         why = (problem.file.empty() ? std::string(".editorconfig") : printable_name(as_given(problem.file))) + ": " +
@@ -231,7 +328,11 @@ class CommandRun {
       from_files = found.choices;
     }
     // The flags over the files, each setting apart: --indent tab keeps a file's indent size.
-    const StyleChoices layers[] = {command_.choices, from_files};
+    // Then a classic flag's style, then the modern style, which a formatter
+    // run from a script or an editor lays out unless told otherwise.
+    StyleChoices by_default;
+    by_default.style = Style::modern;
+    const StyleChoices layers[] = {command_.choices, from_files, style_implied_by(command_.style_flags), by_default};
     Settings settings = settle(layers, SettlingRule{IndentLayers::apart, false});
     if (const std::optional<StyleMismatch> mismatch = style_mismatch(settings.style, command_.style_flags)) {
       why = mismatch->flag_style == Style::classic
@@ -242,7 +343,7 @@ class CommandRun {
     return settings;
   }
 
-  JobEnd lay_out_job(const Job& job) {
+  JobEnd lay_out_job(const Job& job, JobStreams& out) {
     try {
       if (job.failure) throw *job.failure;
       // What every mode does first: the file's settings, and no printing
@@ -250,25 +351,51 @@ class CommandRun {
       // open_input, the output to a file only once that output is found sound.
       std::string why;
       const std::optional<Settings> settings = settings_of(job, why);
-      if (!settings) return refuse(job, why);
-      if (prints_to_standard_output(job) && standard_output_is_an_input()) {
-        return refuse(job, error_text(FailureCode::output_is_input));
+      if (!settings) return refuse(out, job, why);
+      const bool to_standard_output = goes_to_standard_output(job, *settings);
+      if (prints_to_standard_output(to_standard_output) && standard_output_is_an_input()) {
+        return refuse(out, job, error_text(FailureCode::output_is_input));
       }
       if (command_.mode == CommandMode::lay_out) {
-        if (job.to_standard_output) return lay_out_to_standard_output(job, *settings);
-        return lay_out_to_file(job, *settings);
+        if (to_standard_output) return lay_out_to_standard_output(job, *settings, out);
+        return lay_out_to_file(job, *settings, out);
       }
-      if (command_.mode == CommandMode::diff) return show_diff(job, *settings);
-      return lay_out_in_place(job, *settings);
+      if (command_.mode == CommandMode::diff) return show_diff(job, *settings, out);
+      return lay_out_in_place(job, *settings, out);
     } catch (const Failure& failure) {
-      return refuse(job, failure_message(failure));
+      return refuse(out, job, failure_message(failure));
+    } catch (const RangeRefused&) {
+      return refuse(out, job,
+                    "the lines asked for cannot be laid out on their own: a byte 26 above their end ends the "
+                    "classic reading");
     } catch (const std::bad_alloc&) {
-      return refuse(job, failure_message(Failure(FailureCode::out_of_memory)));
+      return refuse(out, job, failure_message(Failure(FailureCode::out_of_memory)));
     }
   }
 
-  bool prints_to_standard_output(const Job& job) const {
-    if (command_.mode == CommandMode::lay_out) return job.to_standard_output;
+  // Where a laid-out file goes with no -w, --check or --diff: the modern
+  // style to standard output, as other formatters print, unless -o names a
+  // file; the classic style into the name derived beside its input.
+  bool goes_to_standard_output(const Job& job, const Settings& settings) const {
+    if (job.to_standard_output) return true;
+    return command_.output_name.empty() && settings.style == Style::modern;
+  }
+
+  // The layout of the job's input into `output`: whole, or with --lines only
+  // those lines, the file read into memory as the ranges need the text above
+  // them. Returns the count of the lines read.
+  std::int64_t lay_out_input(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
+                             InputRole role = InputRole::source) {
+    if (command_.line_ranges.empty()) return lay_out_descriptor(input_fd, settings, output, diagnostics, role);
+    std::string text;
+    std::string block(1 << 16, '\0');
+    while (const std::size_t got = read_some(input_fd, block.data(), block.size())) text.append(block.data(), got);
+    if (!lay_out_line_ranges(text, command_.line_ranges, settings, output)) throw RangeRefused{};
+    return static_cast<std::int64_t>(split_lines(text).size());
+  }
+
+  bool prints_to_standard_output(bool to_standard_output) const {
+    if (command_.mode == CommandMode::lay_out) return to_standard_output;
     return command_.mode == CommandMode::check || command_.mode == CommandMode::diff;
   }
 
@@ -287,33 +414,142 @@ class CommandRun {
     return is_input(*standard_output_);
   }
 
-  JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings) {
+  std::size_t thread_count() const {
+    if (command_.threads != 0) return command_.threads;
+    return std::max(1U, std::thread::hardware_concurrency());
+  }
+
+  int run_in_order() {
+    int status = 0;
+    for (const Job& job : jobs_) {
+      DirectStreams out(messages_, streams_.output);
+      const JobEnd end = lay_out_job(job, out);
+      if (end == JobEnd::failed || end == JobEnd::changed) status = 1;
+    }
+    return status;
+  }
+
+  // What one job left for the run to write out.
+  struct HeldJob {
+    HeldStreams streams;
+    JobEnd end = JobEnd::failed;
+    bool interrupted = false;
+    std::exception_ptr error;  // anything else that ended it
+  };
+
+  // The jobs on `threads` threads, each job's words and printed bytes held
+  // until those of the jobs before it are written. A job starts only within
+  // a window of jobs past the last one written, so that what is held stays
+  // within a bound however many files the run has.
+  int run_side_by_side(std::size_t threads) {
+    // The files written side by side are made durable in batches.
+    SyncGroup sync_group;
+    sync_group_ = &sync_group;
+    const std::size_t window = threads * 4;
+    std::vector<std::unique_ptr<HeldJob>> held(jobs_.size());
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;     // the next job to start
+    std::size_t written = 0;  // the jobs written out
+    bool stop = false;
+    auto work = [&] {
+      for (;;) {
+        std::size_t index;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          changed.wait(lock, [&] { return stop || next >= jobs_.size() || next < written + window; });
+          if (stop || next >= jobs_.size()) return;
+          index = next++;
+        }
+        auto result = std::make_unique<HeldJob>();
+        try {
+          result->end = lay_out_job(jobs_[index], result->streams);
+        } catch (const Interrupted&) {
+          result->interrupted = true;
+        } catch (...) {
+          result->error = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (result->interrupted || result->error) stop = true;
+        held[index] = std::move(result);
+        changed.notify_all();
+      }
+    };
+    int status = 0;
+    std::exception_ptr error;
+    bool interrupted = false;
+    {
+      std::vector<std::jthread> workers;
+      workers.reserve(threads);
+      for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+      // Destroyed before the workers are joined, on every way out: none is
+      // left waiting for a window that never moves.
+      struct StopOnExit {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stop;
+        ~StopOnExit() {
+          const std::lock_guard<std::mutex> lock(mutex);
+          stop = true;
+          changed.notify_all();
+        }
+      } stop_on_exit{mutex, changed, stop};
+      for (std::size_t index = 0; index < jobs_.size(); ++index) {
+        std::unique_ptr<HeldJob> result;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          // A job before one that stopped the run was started, so it comes.
+          changed.wait(lock, [&] { return held[index] != nullptr || (stop && index >= next); });
+          if (held[index] == nullptr) break;
+          result = std::move(held[index]);
+          written = index + 1;
+          changed.notify_all();
+        }
+        std::optional<Failure> failure;
+        if (!result->streams.release(messages_, streams_.output, failure)) {
+          DirectStreams out(messages_, streams_.output);
+          refuse(out, jobs_[index], failure_message(*failure));
+          status = 1;
+        }
+        if (result->end == JobEnd::failed || result->end == JobEnd::changed) status = 1;
+        if (result->interrupted || result->error) {
+          interrupted = result->interrupted;
+          error = result->error;
+          break;
+        }
+      }
+    }
+    if (interrupted) throw Interrupted();
+    if (error) std::rethrow_exception(error);
+    return status;
+  }
+
+  JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings, JobStreams& out) {
     FileDescriptor input = open_input(job);
     if (streams_.output < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
-    BufferedWriter output(streams_.output);
-    DiagnosticMessages diagnostics(messages_, shown_name(job));
+    DiagnosticMessages diagnostics(out, shown_name(job));
     std::int64_t line_count = 0;
     try {
-      line_count = lay_out_descriptor(input.get(), settings, output, &diagnostics);
-      output.flush();
+      line_count = lay_out_input(input.get(), settings, out.printed(), &diagnostics);
+      out.flush_printed();
     } catch (const Interrupted&) {
-      say_about(job, "interrupted");
+      say_about(out, job, "interrupted");
       throw;
     }
-    report_done(job, "-", line_count);
+    report_done(out, job, "-", line_count);
     return JobEnd::laid_out;
   }
 
-  JobEnd lay_out_to_file(const Job& job, const Settings& settings) {
+  JobEnd lay_out_to_file(const Job& job, const Settings& settings, JobStreams& out) {
     const std::string& output_path = job.output_name;
     const std::optional<FileIdentity> existing = identity_of_path(output_path);
     const std::string shown_output = printable_name(output_path);
-    if (existing && existing == job.input) return refuse(job, error_text(FailureCode::output_is_input));
+    if (existing && existing == job.input) return refuse(out, job, error_text(FailureCode::output_is_input));
     if (is_among(existing, inputs_)) {
-      return refuse(job, shown_output + " is an input of this run; name the output with -o");
+      return refuse(out, job, shown_output + " is an input of this run; name the output with -o");
     }
     if (is_among(existing, written_)) {
-      return refuse(job, shown_output + " was already written in this run; name the output with -o");
+      return refuse(out, job, shown_output + " was already written in this run; name the output with -o");
     }
     // The old file, if any, stays whole until the new one is complete.
     const std::string kept = "; " + shown_output + (existing ? " left as it was" : " not written");
@@ -322,71 +558,84 @@ class CommandRun {
     try {
       FileDescriptor input = open_input(job);
       output.emplace(output_path);
-      DiagnosticMessages diagnostics(messages_, shown_name(job));
-      line_count = lay_out_descriptor(input.get(), settings, *output, &diagnostics);
+      DiagnosticMessages diagnostics(out, shown_name(job));
+      line_count = lay_out_input(input.get(), settings, *output, &diagnostics);
       output->commit();
     } catch (const Interrupted&) {
-      say_about(job, "interrupted" + kept);
+      say_about(out, job, "interrupted" + kept);
       throw;
     } catch (const Failure& failure) {
       // An input that cannot be opened leaves the output untouched and unnamed.
       if (!output) throw;
-      return refuse(job, failure_message(failure) + kept);
+      return refuse(out, job, failure_message(failure) + kept);
     }
     if (auto written = identity_of_path(output->target())) written_.push_back(*written);
-    report_done(job, shown_output, line_count);
+    report_done(out, job, shown_output, line_count);
     return JobEnd::laid_out;
   }
 
   // --check and --write: the layout compared with the file as it comes out.
-  JobEnd lay_out_in_place(const Job& job, const Settings& settings) {
+  JobEnd lay_out_in_place(const Job& job, const Settings& settings, JobStreams& out) {
     const bool writes = command_.mode == CommandMode::write;
     FileDescriptor input = open_input(job);
-    InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
+    InPlaceOutput output(input.get(), writes ? job.input_path : std::string(), sync_group_);
     bool changed;
+    std::int64_t line_count = 0;
     try {
-      DiagnosticMessages diagnostics(messages_, shown_name(job));
-      lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
+      DiagnosticMessages diagnostics(out, shown_name(job));
+      line_count = lay_out_input(input.get(), settings, output, &diagnostics, InputRole::only_copy);
       changed = output.finish();
     } catch (const Interrupted&) {
-      say_about(job, writes ? "interrupted; left as it was" : "interrupted");
+      say_about(out, job, writes ? "interrupted; left as it was" : "interrupted");
       throw;
     } catch (const Failure& failure) {
       if (!writes) throw;
       // Writing over the file itself failed part way: the whole new text is
       // in the temporary, which is kept.
       const std::string kept = output.kept_temporary();
-      if (!kept.empty()) return refuse(job, failure_message(failure) + "; its new text is in " + printable_name(kept));
-      return refuse(job, failure_message(failure) + "; left as it was");
+      if (!kept.empty())
+        return refuse(out, job, failure_message(failure) + "; its new text is in " + printable_name(kept));
+      return refuse(out, job, failure_message(failure) + "; left as it was");
     }
-    if (!changed) return JobEnd::unchanged;
-    if (writes) return JobEnd::laid_out;
-    messages_.print(quoted_name(listed_name(job)) + "\n");
+    if (!changed) {
+      if (writes) report_unchanged(out, job);
+      return JobEnd::unchanged;
+    }
+    if (writes) {
+      report_done(out, job, shown_name(job), line_count);
+      return JobEnd::laid_out;
+    }
+    out.print(quoted_name(listed_name(job)) + "\n");
     return JobEnd::changed;
   }
 
-  JobEnd show_diff(const Job& job, const Settings& settings) {
+  JobEnd show_diff(const Job& job, const Settings& settings, JobStreams& out) {
     FileDescriptor input = open_input(job);
     // The name in the diff is the path as patch -p1 finds it, without "./".
     std::string name = listed_name(job);
     while (name.rfind("./", 0) == 0) name.erase(0, 2);
-    BufferedWriter printed(streams_.output);
-    DiffOutput output(input.get(), diff_header(name), printed);
-    DiagnosticMessages diagnostics(messages_, shown_name(job));
-    lay_out_descriptor(input.get(), settings, output, &diagnostics, InputRole::only_copy);
+    DiffOutput output(input.get(), diff_header(name), out.printed(), diff_coloring_);
+    DiagnosticMessages diagnostics(out, shown_name(job));
+    lay_out_input(input.get(), settings, output, &diagnostics, InputRole::only_copy);
     const bool changed = output.finish();
-    printed.flush();
+    out.flush_printed();
     return changed ? JobEnd::changed : JobEnd::unchanged;
   }
 
-  void report_done(const Job& job, const std::string& shown_output, std::int64_t line_count) {
-    if (command_.verbosity == Verbosity::quiet) return;
-    messages_.say(shown_name(job) + " -> " + shown_output + ": Lines Processed : " + std::to_string(line_count) + "\n");
+  // A run that went well says nothing unless asked to, as other formatters do.
+  void report_done(JobStreams& out, const Job& job, const std::string& shown_output, std::int64_t line_count) {
+    if (command_.verbosity != Verbosity::verbose) return;
+    out.say(shown_name(job) + " -> " + shown_output + ": Lines Processed : " + std::to_string(line_count) + "\n");
+  }
+
+  void report_unchanged(JobStreams& out, const Job& job) {
+    if (command_.verbosity == Verbosity::verbose) out.say(shown_name(job) + ": unchanged\n");
   }
 
   const Command& command_;
   const StandardStreams& streams_;
   Messages& messages_;
+  DiffColoring diff_coloring_;
   std::vector<Job> jobs_;
   std::vector<FileIdentity> inputs_;
   // The same, for a look-up per file of a run over thousands of them.
@@ -395,8 +644,18 @@ class CommandRun {
   // Outputs already written in this run, so that two inputs whose derived
   // names meet never overwrite each other.
   std::vector<FileIdentity> written_;
+  SyncGroup* sync_group_ = nullptr;  // while jobs run side by side
+  std::mutex settings_mutex_;
   SettingsCache settings_cache_;
 };
+
+// Colour as git gives it: asked for, or by default on a terminal that
+// NO_COLOR does not turn off.
+DiffColoring diff_coloring(ColorChoice choice, const StandardStreams& streams, const RunEnvironment& environment) {
+  const bool colored = choice == ColorChoice::always || (choice == ColorChoice::automatic && !environment.no_color &&
+                                                         streams.output >= 0 && platform::is_terminal(streams.output));
+  return colored ? DiffColoring::terminal : DiffColoring::plain;
+}
 
 }  // namespace
 
@@ -416,7 +675,8 @@ std::string version_text() {
   return text + "\n";
 }
 
-int run_command_line(const std::vector<std::string>& arguments, const StandardStreams& streams) {
+int run_command_line(const std::vector<std::string>& arguments, const StandardStreams& streams,
+                     const RunEnvironment& environment) {
   const Command command = parse_command(arguments);
   auto usage_error = [&](const std::string& what) {
     write_message(streams.messages, "quillmar: " + what + " (see quillmar --help)\n");
@@ -429,7 +689,7 @@ int run_command_line(const std::vector<std::string>& arguments, const StandardSt
     case CommandAction::lay_out: break;
   }
   Messages messages(streams);
-  CommandRun run(command, streams, messages);
+  CommandRun run(command, streams, messages, diff_coloring(command.color, streams, environment));
   int status;
   try {
     if (auto refusal = run.plan()) return usage_error(*refusal);

@@ -90,8 +90,11 @@ std::string diff_header(std::string_view name) {
   return "--- " + before + end + "+++ " + after + end;
 }
 
-DiffOutput::DiffOutput(int input_fd, std::string header, TextSink &output)
-    : input_fd_(input_fd), window_(first_window), hunks_(std::move(header), output), block_(read_size, '\0') {}
+DiffOutput::DiffOutput(int input_fd, std::string header, TextSink &output, DiffColoring coloring)
+    : input_fd_(input_fd),
+      window_(first_window),
+      hunks_(std::move(header), output, coloring),
+      block_(read_size, '\0') {}
 
 void DiffOutput::fill_input(std::size_t lines) {
   while (!input_.ended() && input_.count() < lines &&

@@ -33,7 +33,7 @@ class DiffOutput : public TextSink {
   // `input_fd` is read with pread, so the reader of the layout, at its own
   // offset on the same file, is not disturbed. The diff goes to `output`,
   // `header` before its first hunk.
-  DiffOutput(int input_fd, std::string header, TextSink &output);
+  DiffOutput(int input_fd, std::string header, TextSink &output, DiffColoring coloring = DiffColoring::plain);
 
   void write(std::string_view bytes) override;
   // The end of the layout: true when it differs from the input.

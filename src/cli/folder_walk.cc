@@ -37,7 +37,14 @@ WalkEntry failed_entry(const std::string& path, int error) {
 // Walks the folder `name` of `parent`, never through a link, or with no
 // parent the folder named on the command line, which may be one. The walk
 // holds one open folder for each level it is down.
-void walk(const Folder* parent, const std::string& name, const std::string& path, std::vector<WalkEntry>& entries) {
+struct Walk {
+  const IgnoreRules* rules;
+  std::vector<WalkEntry>& entries;
+};
+
+// `below` is the path below the folder named on the command line, "" for it.
+void walk(const Folder* parent, const std::string& name, const std::string& path, const std::string& below, Walk& run) {
+  std::vector<WalkEntry>& entries = run.entries;
   Folder folder;
   std::vector<ListedName> names;
   int error = parent != nullptr ? folder.open_entry(*parent, name) : folder.open(name);
@@ -50,6 +57,7 @@ void walk(const Folder* parent, const std::string& name, const std::string& path
   }
   for (ListedName& entry : names) {
     const std::string entry_path = platform::joined_path(path, entry.name);
+    const std::string entry_below = below.empty() ? entry.name : below + "/" + entry.name;
     if (!entry.kind) {
       // The listing left the kind unknown: it comes from the entry itself,
       // never from what a link leads to.
@@ -61,8 +69,10 @@ void walk(const Folder* parent, const std::string& name, const std::string& path
       entry.kind = found.kind;
     }
     if (entry.kind == FileKind::directory) {
-      walk(&folder, entry.name, entry_path, entries);
+      if (run.rules == nullptr || !run.rules->skips(entry_below, true))
+        walk(&folder, entry.name, entry_path, entry_below, run);
     } else if (entry.kind == FileKind::regular && is_basic_file_name(entry.name)) {
+      if (run.rules != nullptr && run.rules->skips(entry_below, false)) continue;
       // The file is opened later by its path, which the system refuses from
       // a length on; told now, it fails as a file of its own.
       if (entry_path.size() >= platform::path_length_limit) {
@@ -84,10 +94,11 @@ bool is_basic_file_name(const std::string& name) {
   return extension == "bas" || extension == "bi" || extension == "bm";
 }
 
-std::vector<WalkEntry> basic_files_under(const std::string& folder) {
+std::vector<WalkEntry> basic_files_under(const std::string& folder, const IgnoreRules* rules) {
   std::vector<WalkEntry> entries;
+  Walk run{rules, entries};
   // The folder named on the command line may be a link; nothing below it is followed.
-  walk(nullptr, folder, folder, entries);
+  walk(nullptr, folder, folder, "", run);
   return entries;
 }
 

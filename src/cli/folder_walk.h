@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ignore_rules.h"
 #include "failure/failure.h"
 
 namespace quillmar {
@@ -26,7 +27,8 @@ struct WalkEntry {
 // a dot) are skipped, and so are FIFOs, sockets and devices; a symbolic link
 // found in the walk is never followed, whether it leads to a file or to a
 // folder. `folder` itself may be a link. An entry that is gone since its
-// folder was listed is skipped without a word.
-std::vector<WalkEntry> basic_files_under(const std::string& folder);
+// folder was listed is skipped without a word. What `rules` skip (when
+// given) is left out too, a folder with all below it.
+std::vector<WalkEntry> basic_files_under(const std::string& folder, const IgnoreRules* rules = nullptr);
 
 }  // namespace quillmar

@@ -16,10 +16,15 @@
 
 namespace quillmar {
 
+// plain: the diff as patch reads it. terminal: the colours git gives a diff
+// on a terminal (bold headers, cyan hunk heads, red removed and green added
+// lines), each line's colour ended before its line end.
+enum class DiffColoring { plain, terminal };
+
 class HunkWriter {
  public:
   // `header` ("--- a/NAME\n+++ b/NAME\n") goes out before the first hunk.
-  HunkWriter(std::string header, TextSink &output);
+  HunkWriter(std::string header, TextSink &output, DiffColoring coloring = DiffColoring::plain);
 
   // A line with its own line feed, if it has one: a line without one is the
   // last of its side, marked "\ No newline at end of file".
@@ -35,12 +40,23 @@ class HunkWriter {
   void change(char mark, std::string_view line);
   void append_line(char mark, std::string_view line);
   void close_hunk(std::size_t trailing);
+  void write_header();
+  // append() onto a string, as SpilledText has it.
+  struct StringAppender {
+    std::string &text;
+    void append(std::string_view bytes) { text.append(bytes); }
+  };
   std::string &kept_line(std::size_t i) { return kept_[(kept_start_ + i) % kept_.size()]; }
   void keep(std::string_view line);
   void drop_kept(std::size_t count);
 
+  // A whole line (its line end included) in `color`, into `out`.
+  template <typename Out>
+  void append_colored(Out &out, const char *color, std::string_view line) const;
+
   std::string header_;
   TextSink &output_;
+  DiffColoring coloring_;
   bool any_hunk_ = false;
   bool open_ = false;
   std::int64_t a_line_ = 0, b_line_ = 0;  // lines of each side seen so far

@@ -24,8 +24,8 @@ bool is_read_only(const std::string& path, const FileStamp& file) {
 
 }  // namespace
 
-InPlaceOutput::InPlaceOutput(int input_fd, std::string path)
-    : input_fd_(input_fd), path_(std::move(path)), read_as_(stamp_of_descriptor(input_fd)) {}
+InPlaceOutput::InPlaceOutput(int input_fd, std::string path, SyncGroup* sync_group)
+    : input_fd_(input_fd), path_(std::move(path)), read_as_(stamp_of_descriptor(input_fd)), sync_group_(sync_group) {}
 
 std::size_t InPlaceOutput::read_input(std::int64_t offset, std::size_t size) {
   if (scratch_.size() < size) scratch_.resize(size);
@@ -53,7 +53,7 @@ void InPlaceOutput::begin_replacement() {
   differs_ = true;
   if (path_.empty()) return;
   if (read_as_ && is_read_only(path_, *read_as_)) throw Failure(FailureCode::file_read_only);
-  replacement_.emplace(path_);
+  replacement_.emplace(path_, sync_group_);
   for (std::int64_t copied = 0; copied < matched_;) {
     const auto size = static_cast<std::size_t>(std::min<std::int64_t>(matched_ - copied, piece_size));
     if (read_input(copied, size) != size) throw Failure(FailureCode::input_past_end);

@@ -20,7 +20,7 @@ class InPlaceOutput : public TextSink {
   // `input_fd` is read with pread, so the reader of the layout, at its own
   // offset on the same file, is not disturbed. With an empty `path` nothing
   // is written; otherwise a difference makes a replacement of `path`.
-  InPlaceOutput(int input_fd, std::string path);
+  InPlaceOutput(int input_fd, std::string path, SyncGroup* sync_group = nullptr);
 
   void write(std::string_view bytes) override;
   // The end of the output: true when it differs from the input, which is
@@ -43,6 +43,7 @@ class InPlaceOutput : public TextSink {
   std::int64_t matched_ = 0;  // bytes of the input equal to the output so far
   bool differs_ = false;
   std::optional<FileStamp> read_as_;  // the input when it was opened
+  SyncGroup* sync_group_;
   std::optional<ReplacementFile> replacement_;
   std::string scratch_;
 };

@@ -66,7 +66,8 @@ std::string random_letters() {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::string& path) : target_(link_target(path)) {
+ReplacementFile::ReplacementFile(const std::string& path, SyncGroup* sync_group)
+    : sync_group_(sync_group), target_(link_target(path)) {
   const platform::StatusResult info = platform::status_of_path(target_);
   if (info.error == 0) {
     if (info.status.kind == platform::FileKind::directory) throw Failure(FailureCode::access_denied, EISDIR);
@@ -204,6 +205,13 @@ void ReplacementFile::write_over_old_file(const FileStamp& old) {
   platform::remove_name(temporary_.c_str());
 }
 
+int ReplacementFile::make_durable() {
+  if (sync_group_ == nullptr) return platform::flush_to_disk(fd_.get());
+  const platform::StatusResult own = platform::status_of_descriptor(fd_.get());
+  if (own.error != 0) return platform::flush_to_disk(fd_.get());
+  return sync_group_->make_durable(fd_.get(), own.status.device);
+}
+
 void ReplacementFile::commit(const std::optional<FileStamp>& read_as) {
   writer_->flush();
   const std::optional<FileStamp> replaced = stamp_of_path(target_);
@@ -212,7 +220,7 @@ void ReplacementFile::commit(const std::optional<FileStamp>& read_as) {
     if (const int error = platform::change_mode(fd_.get(), mode_); error != 0)
       fail_from_errno(error, OpenMode::writing);
   }
-  if (const int error = platform::flush_to_disk(fd_.get()); error != 0) fail_from_errno(error, OpenMode::writing);
+  if (const int error = make_durable(); error != 0) fail_from_errno(error, OpenMode::writing);
   // Looked at again as late as can be, for a change made while the sync ran.
   const std::optional<FileStamp> old = stamp_of_path(target_);
   if (read_as && (!old || !is_untouched_since(*read_as, *old))) throw Failure(FailureCode::changed_while_laid_out);

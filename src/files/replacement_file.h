@@ -19,6 +19,7 @@
 
 #include "files/buffered_writer.h"
 #include "files/file_identity.h"
+#include "files/sync_group.h"
 #include "platform/file_handle.h"
 #include "text/text_sink.h"
 
@@ -26,8 +27,10 @@ namespace quillmar {
 
 class ReplacementFile : public TextSink {
  public:
-  // `path` is the final name, as the file system is to be given it.
-  explicit ReplacementFile(const std::string& path);
+  // `path` is the final name, as the file system is to be given it. With a
+  // `sync_group`, commit makes the file durable through it, in a batch with
+  // the files of other threads, rather than with an fsync of its own.
+  explicit ReplacementFile(const std::string& path, SyncGroup* sync_group = nullptr);
   ~ReplacementFile() override;
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -54,8 +57,11 @@ class ReplacementFile : public TextSink {
   // A name in the folder for the unnamed temporary.
   void name_temporary();
   void rename_into_place();
+  // The temporary's bytes on the disk: 0, or the error number.
+  int make_durable();
   void write_over_old_file(const FileStamp& old);
 
+  SyncGroup* sync_group_ = nullptr;
   std::string target_;
   std::string folder_;            // of the target, ending in '/', or empty
   std::optional<FileStamp> old_;  // the file replaced, as it was at the start

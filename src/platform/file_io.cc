@@ -6,6 +6,8 @@ namespace quillmar::platform {
 
 int flush_to_disk(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
+int flush_file_system(int fd) { return ::syncfs(fd) == 0 ? 0 : errno; }
+
 int truncate_file(int fd, std::int64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno; }
 
 void start_writing_back(int fd) noexcept { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }

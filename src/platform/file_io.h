@@ -44,6 +44,9 @@ inline IoResult write_once(int fd, const void* data, std::size_t size) {
 // Each returns 0, or the error number.
 // Waits until what the file holds is on the disk.
 int flush_to_disk(int fd);
+// Waits until what every file of the file system that holds `fd` holds is on
+// the disk, and tells a failure to write any of them back.
+int flush_file_system(int fd);
 // Cuts the file, or lengthens it, to `size` bytes.
 int truncate_file(int fd, std::int64_t size);
 

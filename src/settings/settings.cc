@@ -186,6 +186,12 @@ std::optional<StyleMismatch> style_mismatch(Style style, const StyleFlags& flags
   return std::nullopt;
 }
 
+StyleChoices style_implied_by(const StyleFlags& flags) {
+  StyleChoices implied;
+  if (!flags.classic_only.empty()) implied.style = Style::classic;
+  return implied;
+}
+
 FileSettings settings_for(const std::string& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error).lexically_normal();

@@ -77,6 +77,12 @@ struct StyleMismatch {
 
 std::optional<StyleMismatch> style_mismatch(Style style, const StyleFlags& flags);
 
+// The style that the flags themselves imply: a flag that only the classic
+// style has chooses it when no layer above chose a style, so that
+// `quillmar -n PROG.BAS` numbers lines without a --style classic as well.
+// Nothing when no such flag was given.
+StyleChoices style_implied_by(const StyleFlags& flags);
+
 // A value in a settings file that means nothing: it names the file, the key
 // and the value, and what the value may be.
 struct SettingProblem {

@@ -49,6 +49,11 @@ TEST_F(CommandLineFiles, StandardOutputThatIsAnInputIsRefused) {
   EXPECT_EQ(contents(), before);
 }
 
+std::vector<std::string> with_classic(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"--style", "classic"});
+  return arguments;
+}
+
 TEST_F(CommandLineFiles, AnOutputThatReachesAnotherInputIsRefused) {
   // A.STR, the output of a.bas, is an input too, also through a link.
   put("a.bas", program);
@@ -56,7 +61,7 @@ TEST_F(CommandLineFiles, AnOutputThatReachesAnotherInputIsRefused) {
   fs::create_symlink("real.str", folder_.path() / "A.STR");
   for (const std::vector<std::string>& order : {std::vector<std::string>{"a.bas", "A.STR"}, {"A.STR", "a.bas"}}) {
     const auto before = contents();
-    const ProgramResult result = quillmar(order);
+    const ProgramResult result = quillmar(with_classic(order));
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_NE(result.err.find("quillmar: a.bas: A.STR is an input of this run; name the output with -o\n"),
               std::string::npos)
@@ -65,7 +70,7 @@ TEST_F(CommandLineFiles, AnOutputThatReachesAnotherInputIsRefused) {
   }
   // The others go on.
   put("b.bas", program);
-  const ProgramResult mixed = quillmar({"-q", "a.bas", "b.bas", "A.STR"});
+  const ProgramResult mixed = quillmar({"--style", "classic", "-q", "a.bas", "b.bas", "A.STR"});
   EXPECT_EQ(mixed.exit_status, 1);
   EXPECT_EQ(file("B.STR"), laid_out);
   EXPECT_EQ(file("real.str"), "print 2\r\n");
@@ -74,7 +79,7 @@ TEST_F(CommandLineFiles, AnOutputThatReachesAnotherInputIsRefused) {
 TEST_F(CommandLineFiles, TwoInputsWithOneOutputWriteItOnce) {
   put("game.bas", program);
   put("GAME.bas", "print 9\r\n");
-  const ProgramResult result = quillmar({"-q", "game.bas", "GAME.bas"});
+  const ProgramResult result = quillmar({"--style", "classic", "-q", "game.bas", "GAME.bas"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err, "quillmar: GAME.bas: GAME.STR was already written in this run; name the output with -o\n");
   EXPECT_EQ(file("GAME.STR"), laid_out);
@@ -100,7 +105,7 @@ TEST_F(CommandLineFiles, DerivedNamesInAFolderWithADot) {
   fs::create_directories(folder_.path() / "src/v1.0");
   put("src/v1.0/game.bas", program);
   put("src/v1.0/main.v2.bas", program);
-  const ProgramResult result = quillmar({"./src/v1.0/game.bas", "src/v1.0/main.v2.bas"});
+  const ProgramResult result = quillmar({"--style", "classic", "-v", "./src/v1.0/game.bas", "src/v1.0/main.v2.bas"});
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.err,
             "./src/v1.0/game.bas -> ./src/v1.0/GAME.STR: Lines Processed : 3\n"
@@ -115,7 +120,7 @@ TEST_F(CommandLineFiles, NamesAreUsedWholeAndSpelledAsOnDisk) {
   put(stem + ".bas", program);
   const auto before = contents();
   // 259 bytes: too long for the file system, and never cut to the input's name.
-  const ProgramResult too_long = quillmar({"-o", stem + ".bas.new", stem + ".bas"});
+  const ProgramResult too_long = quillmar({"--style", "classic", "-o", stem + ".bas.new", stem + ".bas"});
   EXPECT_EQ(too_long.exit_status, 1);
   EXPECT_EQ(too_long.err,
             "quillmar: " + stem + ".bas: Bad File Name (File name too long); " + stem + ".bas.new not written\n");
@@ -125,10 +130,10 @@ TEST_F(CommandLineFiles, NamesAreUsedWholeAndSpelledAsOnDisk) {
   // is a byte of the name.
   put("Game.Bas", program);
   put("game.str", "old\r\n");
-  const ProgramResult other_case = quillmar({"GAME.BAS"});
+  const ProgramResult other_case = quillmar({"--style", "classic", "GAME.BAS"});
   EXPECT_EQ(other_case.exit_status, 1);
   EXPECT_EQ(other_case.err, "quillmar: GAME.BAS: Unable To Open File (No such file or directory)\n");
-  const ProgramResult found = quillmar({"Game.Bas"});
+  const ProgramResult found = quillmar({"--style", "classic", "--verbose", "Game.Bas"});
   EXPECT_EQ(found.exit_status, 0) << found.err;
   EXPECT_EQ(found.err, "Game.Bas -> GAME.STR: Lines Processed : 3\n");
   EXPECT_EQ(file("GAME.STR"), laid_out);
@@ -142,9 +147,9 @@ TEST_F(CommandLineFiles, AnOutputIsReplacedWholeKeepingItsModeAndLinks) {
   fs::create_directories(folder_.path() / "real");
   put("real/target.str", "old target\r\n");
   fs::create_symlink("real/target.str", folder_.path() / "link.str");
-  const ProgramResult result = quillmar({"-q", "a.bas"});
+  const ProgramResult result = quillmar({"--style", "classic", "-q", "a.bas"});
   ASSERT_EQ(result.exit_status, 0) << result.err;
-  const ProgramResult linked = quillmar({"-q", "-o", "link.str", "a.bas"});
+  const ProgramResult linked = quillmar({"--style", "classic", "-q", "-o", "link.str", "a.bas"});
   ASSERT_EQ(linked.exit_status, 0) << linked.err;
   struct stat info;
   ASSERT_EQ(::stat((folder_.path() / "A.STR").c_str(), &info), 0);
@@ -177,7 +182,7 @@ TEST_F(CommandLineFiles, AnInterruptedRunKeepsTheEarlierOutput) {
     // comes while the program waits for the rest. A shell starts a
     // background program with Ctrl-C ignored; perl gives it back.
     const ProgramResult result = shell(
-        std::string("perl -e '$SIG{INT} = \"DEFAULT\"; exec @ARGV' \"$Q\" slow.bas 2> err & pid=$!; "
+        std::string("perl -e '$SIG{INT} = \"DEFAULT\"; exec @ARGV' \"$Q\" --style classic slow.bas 2> err & pid=$!; "
                     "exec 3> slow.bas; i=0; while [ $i -lt 40 ]; do printf 'print %d\\r\\n' $i >&3; i=$((i+1)); done; "
                     "sleep 0.3; kill -") +
         c.signal + " $pid; wait $pid; status=$?; exec 3>&-; cat err; rm err; exit $status");
@@ -219,8 +224,9 @@ TEST_F(CommandLineFiles, AReportThatCannotBeWrittenIsAFailure) {
   const std::vector<Case> cases = {
       {"\"$Q\" --help > /dev/full", 1},
       {"\"$Q\" --version > /dev/full", 1},
-      {"\"$Q\" a.bas 2> /dev/full", 1},
-      {"\"$Q\" -q a.bas 2> /dev/full", 0},
+      {"\"$Q\" --style classic -v a.bas 2> /dev/full", 1},
+      {"\"$Q\" --style classic a.bas 2> /dev/full", 0},
+      {"\"$Q\" --style classic -q a.bas 2> /dev/full", 0},
       {"printf 'a.bas\\rout.str\\r\\r\\r\\r\\r\\r\\r\\r' | \"$Q\" > /dev/full", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(shell(c.script).exit_status, c.status) << c.script;

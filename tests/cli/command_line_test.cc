@@ -63,7 +63,7 @@ class SameBytesAsTheDialogue : public WholeRun {
     const std::vector<AnswerSet> sets = every_answer_set();
     ASSERT_EQ(sets.size(), 20u);
     for (const AnswerSet& set : sets) {
-      std::vector<std::string> arguments = {"-q"};
+      std::vector<std::string> arguments = {"-q", "--style", "classic"};
       arguments.insert(arguments.end(), set.flags.begin(), set.flags.end());
       arguments.insert(arguments.end(), names.begin(), names.end());
       const ProgramResult cli = quillmar(arguments);
@@ -90,7 +90,7 @@ TEST_F(SameBytesAsTheDialogue, ForEveryCorpusProgram) {
 
 TEST_F(CommandLineFace, StandardInputGivesTheSameBytesAsTheFile) {
   fs::copy_file(fixture_program(), folder_.path() / "prog.bas");
-  const ProgramResult from_file = quillmar({"-u", "-n", "prog.bas"});
+  const ProgramResult from_file = quillmar({"-v", "-u", "-n", "prog.bas"});
   ASSERT_EQ(from_file.exit_status, 0);
   EXPECT_EQ(from_file.out, "");
   const std::string laid_out = file("PROG.STR");
@@ -99,7 +99,8 @@ TEST_F(CommandLineFace, StandardInputGivesTheSameBytesAsTheFile) {
   const ProgramResult piped = quillmar({"-u", "-n", "-"}, file("prog.bas"));
   ASSERT_EQ(piped.exit_status, 0);
   EXPECT_EQ(piped.out, laid_out);
-  EXPECT_NE(piped.err.find("Lines Processed"), std::string::npos);
+  EXPECT_EQ(piped.err, "") << "silent when all is well";
+  EXPECT_NE(quillmar({"--verbose", "-u", "-n", "-"}, file("prog.bas")).err.find("Lines Processed"), std::string::npos);
 
   const ProgramResult to_stdout = quillmar({"-q", "-un", "--stdout", "prog.bas"});
   EXPECT_EQ(to_stdout.exit_status, 0);
@@ -134,15 +135,24 @@ TEST_F(CommandLineFace, UsageErrorsSayWhatIsWrongInOneLine) {
 TEST_F(CommandLineFace, AFailingFileDoesNotStopTheOthers) {
   put("a.bas", "for i = 1 to 2\r\nnext i\r\n");
   put("c.bas", "print 1\r\n");
-  const ProgramResult result = quillmar({"a.bas", "b.bas", "c.bas"});
+  const ProgramResult result = quillmar({"--style", "classic", "a.bas", "b.bas", "c.bas"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
+  EXPECT_EQ(result.err, "quillmar: b.bas: Unable To Open File (No such file or directory)\n");
+  EXPECT_EQ(file("A.STR"), "    for i = 1 to 2\r\n    next i\r\n");
+  EXPECT_EQ(file("C.STR"), "print 1\r\n");
+  const ProgramResult told = quillmar({"--style", "classic", "-v", "a.bas", "b.bas", "c.bas"});
+  EXPECT_EQ(told.exit_status, 1);
+  EXPECT_EQ(told.err,
             "a.bas -> A.STR: Lines Processed : 2\n"
             "quillmar: b.bas: Unable To Open File (No such file or directory)\n"
             "c.bas -> C.STR: Lines Processed : 1\n");
-  EXPECT_EQ(file("A.STR"), "    for i = 1 to 2\r\n    next i\r\n");
-  EXPECT_EQ(file("C.STR"), "print 1\r\n");
+  const ProgramResult modern = quillmar({"-v", "a.bas", "b.bas", "c.bas"});
+  EXPECT_EQ(modern.out, "for i = 1 to 2\r\nnext i\r\nprint 1\r\n");
+  EXPECT_EQ(modern.err,
+            "a.bas -> -: Lines Processed : 2\n"
+            "quillmar: b.bas: Unable To Open File (No such file or directory)\n"
+            "c.bas -> -: Lines Processed : 1\n");
 }
 
 TEST_F(CommandLineFace, NeverEmptiesAnInput) {
@@ -154,7 +164,7 @@ TEST_F(CommandLineFace, NeverEmptiesAnInput) {
   EXPECT_EQ(result.err, "quillmar: prog.bas: Output File Is The Input File\n");
   EXPECT_EQ(file("prog.bas"), program);
 
-  const ProgramResult derived = quillmar({"-q", "DEFAULT.STR"});
+  const ProgramResult derived = quillmar({"-q", "--style", "classic", "DEFAULT.STR"});
   EXPECT_EQ(derived.exit_status, 1);
   EXPECT_EQ(derived.err, "quillmar: DEFAULT.STR: Output File Is The Input File\n");
   EXPECT_EQ(file("DEFAULT.STR"), "x\r\n");

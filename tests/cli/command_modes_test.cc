@@ -80,14 +80,18 @@ TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardEr
                                    34) +
                                "    " + long_line + "\nnext\nnext j\n";
   put("odd.bas", input);
-  const ProgramResult derived = quillmar({"--style", "modern", "odd.bas"});
-  EXPECT_EQ(derived.exit_status, 0) << "a fault of structure does not fail the run";
-  EXPECT_EQ(derived.err, "odd.bas:5: NEXT without FOR\nodd.bas -> ODD.STR: Lines Processed : 5\n");
+  const ProgramResult named = quillmar({"--style", "modern", "odd.bas"});
+  EXPECT_EQ(named.exit_status, 0) << "a fault of structure does not fail the run";
+  EXPECT_EQ(named.err, "odd.bas:5:1: warning: NEXT without FOR\n");
+  EXPECT_EQ(named.out, expected) << "the modern style prints a named file";
+  EXPECT_FALSE(exists("ODD.STR"));
+  const ProgramResult derived = quillmar({"--style", "modern", "-q", "-o", "ODD.STR", "odd.bas"});
+  EXPECT_EQ(derived.exit_status, 0);
   EXPECT_EQ(file("ODD.STR"), expected);
   const ProgramResult piped = quillmar({"--style", "modern", "-q", "-", "--stdin-filename", "in/editor.bas"}, input);
   EXPECT_EQ(piped.exit_status, 0);
   EXPECT_EQ(piped.out, expected);
-  EXPECT_EQ(piped.err, "in/editor.bas:5: NEXT without FOR\n");
+  EXPECT_EQ(piped.err, "in/editor.bas:5:1: warning: NEXT without FOR\n");
 }
 
 TEST_F(CommandModes, TheModernStyleKeepsAStringsBlanksAndTheEndOfFileMark) {
@@ -104,8 +108,263 @@ TEST_F(CommandModes, StructureFaultsComeInLineOrder) {
   const ProgramResult result = quillmar({"--style", "modern", "-q", "--stdout", "order.bas"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err,
-            "order.bas:1: NEXT without FOR\norder.bas:3: DO without LOOP\norder.bas:4: WEND without WHILE\n"
-            "order.bas:6: IF without END IF\n");
+            "order.bas:1:1: warning: NEXT without FOR\norder.bas:3:1: warning: DO without LOOP\n"
+            "order.bas:4:1: warning: WEND without WHILE\norder.bas:6:1: warning: IF without END IF\n");
+}
+
+// What a run chooses when nothing says which style: the modern style, to
+// standard output; a flag that only the classic style has chooses it, and
+// with it the output name beside the input.
+TEST_F(CommandModes, TheStyleIsModernUnlessAClassicFlagOrSettingSaysOtherwise) {
+  put("a.bas", loop_lf);
+  put("b.bas", "print 2\n");
+  const ProgramResult plain = quillmar({"-q", "a.bas", "b.bas"});
+  EXPECT_EQ(plain.exit_status, 0) << plain.err;
+  EXPECT_EQ(plain.out, loop_laid_out + "print 2\n") << "each file in turn, as other formatters print them";
+  EXPECT_FALSE(exists("A.STR"));
+  EXPECT_EQ(quillmar({"-q", "-u", "a.bas"}).out, "FOR i = 1 TO 3\n    PRINT i\nNEXT i\n") << "-u is the keywords";
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string a_str;  // what A.STR then holds
+  };
+  const std::string classic = "    for i = 1 to 3\r\n        print i\r\n    next i\r\n";
+  const std::vector<Case> cases = {
+      {{"--style", "classic", "a.bas"}, classic},
+      {{"-n", "a.bas"}, "[ 1]       for i = 1 to 3\r\n[ 2]           print i\r\n[ 3]       next i\r\n"},
+      {{"-i", "a.bas"}, "    For I = 1 To 3\r\n        Print I\r\n    Next I\r\n"},
+      {{"--comments", "upper", "-u", "a.bas"}, "    FOR I = 1 TO 3\r\n        PRINT I\r\n    NEXT I\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "-q");
+    const ProgramResult result = quillmar(arguments);
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(result.exit_status, 0) << shown << result.err;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_EQ(file("A.STR"), c.a_str) << shown;
+    fs::remove(at("A.STR"));
+  }
+
+  // A setting's style wins over what a classic flag implies.
+  put("m/.editorconfig", "[*]\nquillmar_style = modern\n");
+  put("m/a.bas", loop_lf);
+  const ProgramResult refused = quillmar({"-q", "-n", "m/a.bas"});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_NE(refused.err.find("-n is a step of the classic style"), std::string::npos) << refused.err;
+  put("c/.editorconfig", "[*]\nquillmar_style = classic\n");
+  put("c/a.bas", loop_lf);
+  EXPECT_EQ(quillmar({"-q", "c/a.bas"}).out, "");
+  EXPECT_EQ(file("c/A.STR"), classic);
+}
+
+// Nothing is said of a file that went well, in any mode, unless -v asks;
+// a fault of structure is a warning with its column, as compilers write them.
+TEST_F(CommandModes, SilentWhenAllIsWellAndTellsEachFileWithVerbose) {
+  put("messy.bas", loop_lf);
+  put("tidy.bas", loop_laid_out);
+  put("fault.bas", "print 1\nx = 2: next\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;  // with -v; without it, only the warning
+  };
+  const std::string warning = "fault.bas:2:8: warning: NEXT without FOR\n";
+  const std::vector<Case> cases = {
+      {{"--check", "tidy.bas", "fault.bas"}, warning},
+      {{"--diff", "tidy.bas", "fault.bas"}, warning},
+      {{"tidy.bas", "fault.bas"},
+       "tidy.bas -> -: Lines Processed : 3\n" + warning + "fault.bas -> -: Lines Processed : 2\n"},
+      {{"-w", "tidy.bas", "messy.bas", "fault.bas"},
+       "tidy.bas: unchanged\nmessy.bas -> messy.bas: Lines Processed : 3\n" + warning + "fault.bas: unchanged\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool verbose : {false, true}) {
+      put("messy.bas", loop_lf);
+      put("fault.bas", "print 1\nx = 2: next\n");
+      std::vector<std::string> arguments = c.arguments;
+      if (verbose) arguments.insert(arguments.begin(), "-v");
+      const ProgramResult result = quillmar(arguments);
+      const std::string shown = ::testing::PrintToString(arguments);
+      EXPECT_EQ(result.err, verbose ? c.err : warning) << shown;
+    }
+  }
+  EXPECT_EQ(file("messy.bas"), loop_laid_out);
+  // -q is still taken, and says as little as the default.
+  const ProgramResult quiet = quillmar({"-q", "--check", "fault.bas"});
+  EXPECT_EQ(quiet.err, warning);
+  EXPECT_EQ(quillmar({"-q", "-v", "tidy.bas"}).exit_status, 2) << "-q and -v contradict each other";
+}
+
+// Text as a terminal shows it: each run of one colour as {CODE:text}, plain
+// text bare, however the escape sequences that make it are split.
+std::string as_shown(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> runs;
+  std::string color;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\x1b' && at + 1 < text.size() && text[at + 1] == '[') {
+      const std::size_t end = text.find('m', at);
+      color = text.substr(at + 2, end - at - 2);
+      at = end;
+      continue;
+    }
+    if (runs.empty() || runs.back().first != color) runs.emplace_back(color, "");
+    runs.back().second += text[at];
+  }
+  std::string shown;
+  for (const auto& [code, bytes] : runs) shown += code.empty() ? bytes : "{" + code + ":" + bytes + "}";
+  return shown;
+}
+
+// --color: the colours git itself gives the same change, on a terminal (a
+// pty through script) unless NO_COLOR is set, always or never when told.
+TEST_F(CommandModes, DiffColoursAreGitsOnATerminalOrWhenAsked) {
+  if (shell("command -v git && command -v script").exit_status != 0) {
+    GTEST_SKIP() << "needs Debian's git and util-linux's script";
+  }
+  // Numbered lines, so that git adds no function name to its hunk heads.
+  const std::string program = "10 FOR i = 1 TO 3\n20 PRINT i\n30 NEXT i\n40 PRINT \"done\"\n";
+  put("f.bas", program);
+  const std::vector<std::string> environment = {"HOME=" + folder_.path().string(), "GIT_CONFIG_NOSYSTEM=1"};
+  const ProgramResult colored = quillmar({"--color", "always", "--diff", "f.bas"});
+  EXPECT_EQ(colored.exit_status, 1);
+  const ProgramResult plain = quillmar({"--color", "never", "--diff", "f.bas"});
+  EXPECT_EQ(plain.out, quillmar({"--diff", "f.bas"}).out) << "no terminal: no colour";
+  EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+
+  ASSERT_EQ(shell("git init -q && git add f.bas && git -c user.name=t -c user.email=t@example.org commit -qm f && "
+                  "\"$Q\" -w f.bas",
+                  "", environment)
+                .exit_status,
+            0);
+  const ProgramResult git = shell("git -c color.diff=always diff f.bas", "", environment);
+  ASSERT_EQ(git.exit_status, 0) << git.err;
+  // git's own two lines first (diff --git, index), then what ours shows:
+  // git ends and starts colours more often, to the same effect.
+  std::string from_git = git.out;
+  for (int line = 0; line < 2; ++line) from_git.erase(0, from_git.find('\n') + 1);
+  EXPECT_EQ(as_shown(colored.out), as_shown(from_git)) << colored.out;
+  EXPECT_NE(as_shown(colored.out).find("{31:-20 PRINT i}"), std::string::npos) << as_shown(colored.out);
+  ASSERT_EQ(shell("git checkout -q f.bas", "", environment).exit_status, 0);
+
+  // On a terminal: the colours, unless NO_COLOR turns them off.
+  const ProgramResult terminal = shell("script -qec \"\\\"$Q\\\" --diff f.bas\" /dev/null", "", environment);
+  EXPECT_NE(terminal.out.find("\x1b[31m-20 PRINT i\x1b[m"), std::string::npos) << terminal.out;
+  std::vector<std::string> no_color = environment;
+  no_color.push_back("NO_COLOR=1");
+  const ProgramResult turned_off = shell("script -qec \"\\\"$Q\\\" --diff f.bas\" /dev/null", "", no_color);
+  EXPECT_NE(turned_off.out.find("-20 PRINT i"), std::string::npos) << turned_off.out;
+  EXPECT_EQ(turned_off.out.find('\x1b'), std::string::npos) << turned_off.out;
+  const ProgramResult forced = shell("script -qec \"\\\"$Q\\\" --color always --diff f.bas\" /dev/null", "", no_color);
+  EXPECT_NE(forced.out.find("\x1b[32m+20     PRINT i"), std::string::npos) << "always wins over NO_COLOR";
+}
+
+// --lines lays out only the lines asked for, at the level their blocks give
+// them, in every mode; the rest of the file is left byte for byte.
+TEST_F(CommandModes, LinesLaysOutOnlyTheLinesAskedFor) {
+  const std::string program = "sub a\nfor i = 1 to 2\nprint i\n  x = 1\nnext i\nend sub\n";
+  put("p.bas", program);
+  struct Case {
+    std::vector<std::string> lines;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"3:3"}, "sub a\nfor i = 1 to 2\n        print i\n  x = 1\nnext i\nend sub\n"},
+      {{"2:2", "4:5"}, "sub a\n    for i = 1 to 2\nprint i\n        x = 1\n    next i\nend sub\n"},
+      {{"3:4", "2:3"}, "sub a\n    for i = 1 to 2\n        print i\n        x = 1\nnext i\nend sub\n"},
+      {{"6:100"}, program},
+      {{"9:12"}, program},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments;
+    for (const std::string& range : c.lines) arguments.insert(arguments.end(), {"--lines", range});
+    arguments.push_back("p.bas");
+    const ProgramResult result = quillmar(arguments);
+    const std::string shown = ::testing::PrintToString(c.lines);
+    EXPECT_EQ(result.exit_status, 0) << shown << result.err;
+    EXPECT_EQ(result.out, c.out) << shown;
+  }
+  // --check and --diff compare only the lines asked for; -w writes only them.
+  EXPECT_EQ(quillmar({"--check", "--lines", "1:1", "p.bas"}).exit_status, 0);
+  EXPECT_EQ(quillmar({"--check", "--lines", "3:3", "p.bas"}).out, "p.bas\n");
+  const ProgramResult diff = quillmar({"--diff", "--lines", "4:4", "p.bas"});
+  EXPECT_NE(diff.out.find("-  x = 1\n+        x = 1\n"), std::string::npos) << diff.out;
+  EXPECT_EQ(diff.out.find("+    for"), std::string::npos) << diff.out;
+  ASSERT_EQ(quillmar({"-w", "--lines", "3:3", "p.bas"}).exit_status, 0);
+  EXPECT_EQ(file("p.bas"), cases[0].out);
+  // The classic style: the range as a whole, its lines ended in CR LF.
+  put("p.bas", program);
+  ASSERT_EQ(quillmar({"--style", "classic", "--lines", "3:3", "-o", "c.str", "p.bas"}).exit_status, 0);
+  EXPECT_EQ(file("c.str"), "sub a\nfor i = 1 to 2\n         print i\r\n  x = 1\nnext i\nend sub\n");
+  // Standard input takes it too.
+  EXPECT_EQ(quillmar({"--lines", "3:3", "-"}, program).out, cases[0].out);
+}
+
+// Many files on many threads: the names, diffs, warnings and messages come
+// out exactly as on one core, and the files are written alike.
+TEST_F(CommandModes, AllCoresGiveWhatOneCoreGives) {
+  std::vector<fs::path> programs = corpus_programs();
+  programs.push_back(fixture_program());
+  // A tree of folders, each with every program, one already laid out and
+  // one with a fault of structure; one file fails for its settings.
+  for (int folder = 0; folder < 4; ++folder) {
+    const std::string base = "tree/f" + std::to_string(folder) + "/";
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      put(base + "p" + std::to_string(i) + ".bas", read_file(programs[i]));
+    }
+    put(base + "tidy.bas", loop_laid_out);
+    put(base + "fault.bas", "x = 2: next\n");
+  }
+  put("tree/f2/bad/.editorconfig", "[*]\nquillmar_keywords = shouty\n");
+  put("tree/f2/bad/b.bas", loop_lf);
+  ASSERT_EQ(shell("cp -R tree one && cp -R tree many").exit_status, 0);
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{"--check"}, {"--diff"}, {"-v", "--diff"}}) {
+    std::vector<std::string> one = {"-j", "1"}, many = {"-j", "8"};
+    for (auto* arguments : {&one, &many}) {
+      arguments->insert(arguments->end(), mode.begin(), mode.end());
+      arguments->push_back("tree");
+    }
+    const ProgramResult on_one = quillmar(one);
+    const ProgramResult on_many = quillmar(many);
+    const std::string shown = ::testing::PrintToString(mode);
+    EXPECT_EQ(on_one.exit_status, 1) << shown;
+    EXPECT_EQ(on_many.exit_status, on_one.exit_status) << shown;
+    EXPECT_EQ(on_many.out, on_one.out) << shown;
+    EXPECT_EQ(on_many.err, on_one.err) << shown;
+    EXPECT_NE(on_one.err.find("warning: NEXT without FOR"), std::string::npos) << shown << on_one.err;
+    EXPECT_NE(on_one.err.find("shouty"), std::string::npos) << shown;
+  }
+  const ProgramResult written_one = quillmar({"-j", "1", "-v", "-w", "one"});
+  const ProgramResult written_many = quillmar({"-j", "8", "-v", "-w", "many"});
+  std::string expected_err = written_one.err;
+  for (std::size_t at; (at = expected_err.find("one/")) != std::string::npos;) expected_err.replace(at, 4, "many/");
+  EXPECT_EQ(written_many.err, expected_err);
+  EXPECT_EQ(written_many.exit_status, written_one.exit_status);
+  std::map<std::string, std::string> after_one, after_many;
+  for (const auto& [name, bytes] : contents()) {
+    if (name.rfind("one/", 0) == 0) after_one[name.substr(4)] = bytes;
+    if (name.rfind("many/", 0) == 0) after_many[name.substr(5)] = bytes;
+  }
+  EXPECT_EQ(after_many, after_one);
+  EXPECT_GT(after_one.size(), 40u);
+}
+
+// Standard output that cannot be written fails the same way on every core:
+// a list of --check silently (the run fails), a diff as the failure of its file.
+TEST_F(CommandModes, AClosedStandardOutputFailsAlikeOnOneCoreAndMany) {
+  for (const char* name : {"x.bas", "y.bas", "z.bas"}) put(name, loop_lf);
+  for (const char* mode : {"--check", "--diff"}) {
+    const std::string run = std::string(" ") + mode + " x.bas y.bas z.bas 2> err >&-; s=$?; cat err; exit $s";
+    const ProgramResult one = shell("\"$Q\" -j 1" + run);
+    const ProgramResult many = shell("\"$Q\" -j 3" + run);
+    std::string failures;
+    for (const char* name : {"x.bas", "y.bas", "z.bas"}) {
+      failures += "quillmar: " + std::string(name) + ": File System Error (Bad file descriptor)\n";
+    }
+    EXPECT_EQ(one.out, mode == std::string("--check") ? "" : failures) << mode;
+    EXPECT_EQ(one.exit_status, 1) << mode;
+    EXPECT_EQ(many.exit_status, one.exit_status) << mode;
+    EXPECT_EQ(many.out, one.out) << mode;
+  }
 }
 
 TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
@@ -120,6 +379,8 @@ TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
       {{"--style", "modern", "-n", "a.bas"}, {"-n", "--style modern"}},
       {{"--style", "modern", "--comments", "keep", "a.bas"}, {"--comments", "--style modern"}},
       {{"--style", "classic", "--indent", "2", "a.bas"}, {"--indent", "--style classic"}},
+      {{"-i", "--indent", "2", "a.bas"}, {"-i", "--indent"}},
+      {{"--keywords", "upper", "--comments", "remove", "a.bas"}, {"--comments", "--keywords"}},
       {{"-u", "-l", "a.bas"}, {"--upper", "--lower"}},
       {{"-u", "--keywords", "lower", "a.bas"}, {"-u", "--keywords lower"}},
       {{"--comments", "keep", "--comments", "remove", "a.bas"}, {"--comments keep", "--comments remove"}},
@@ -132,6 +393,15 @@ TEST_F(CommandModes, UsageErrorsNameWhatContradicts) {
       {{"--spacing", "loose", "a.bas"}, {"--spacing", "loose"}},
       {{"--style", "classic", "--spacing", "normal", "a.bas"}, {"--spacing", "--style classic"}},
       {{"--style", "fancy", "a.bas"}, {"--style", "fancy"}},
+      {{"--color", "sometimes", "--diff", "a.bas"}, {"--color", "sometimes"}},
+      {{"-j", "0", "--check", "a.bas"}, {"-j", "\"0\""}},
+      {{"-j", "many", "--check", "a.bas"}, {"-j", "many"}},
+      {{"--lines", "0:3", "a.bas"}, {"--lines", "0:3"}},
+      {{"--lines", "5:2", "a.bas"}, {"--lines", "5:2"}},
+      {{"--lines", "3", "a.bas"}, {"--lines", "\"3\""}},
+      {{"--lines", "1:2", "a.bas", "a.bas"}, {"--lines", "a single file"}},
+      {{"--lines", "1:2", "--check", "src"}, {"--lines", "a single file"}},
+      {{"--color", "always", "--color", "never", "--diff", "a.bas"}, {"--color always", "--color never"}},
       {{"src"}, {"src", "--write"}},
       {{"-w", "-"}, {"--write", "-"}},
       {{"--stdin-filename", "x.bas", "a.bas"}, {"--stdin-filename"}},
@@ -421,10 +691,14 @@ TEST_F(CommandModes, EditorConfigSectionsSetTheStyleAndFlagsWin) {
   EXPECT_EQ(laid_out({"lib/b.bas"}), "FOR i = 1 TO 3\n  PRINT i\nNEXT i\n");
   EXPECT_EQ(laid_out({"lib/tabbed.bas"}), "FOR i = 1 TO 3\n\tPRINT i\nNEXT i\n");
   EXPECT_EQ(laid_out({"old/c.bas"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n") << "classic";
-  EXPECT_EQ(laid_out({"d.bi"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n") << "no section applies";
+  EXPECT_EQ(laid_out({"d.bi"}), "for i = 1 to 3\r\n    print i\r\nnext i\r\n") << "no section applies: modern";
+  EXPECT_EQ(laid_out({"-i", "d.bi"}), "    For I = 1 To 3\r\n        Print I\r\n    Next I\r\n")
+      << "a classic step chooses the classic style where nothing else did";
   EXPECT_EQ(laid_out({"--indent", "3", "--keywords", "keep", "lib/b.bas"}), "for i = 1 to 3\n   print i\nnext i\n");
   EXPECT_EQ(laid_out({"--style", "classic", "lib/b.bas"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n");
-  EXPECT_EQ(laid_out({"--no-config", "lib/b.bas"}), "    for i = 1 to 3\r\n        print i\r\n    next i\r\n");
+  EXPECT_EQ(laid_out({"--no-config", "lib/b.bas"}), "for i = 1 to 3\r\n    print i\r\nnext i\r\n");
+  EXPECT_EQ(laid_out({"--no-config", "--comments", "keep", "lib/b.bas"}),
+            "    for i = 1 to 3\r\n        print i\r\n    next i\r\n");
   // Standard input takes the settings of the name it is given.
   const ProgramResult piped = quillmar({"-q", "--stdin-filename", "lib/new.bas", "-"}, crlf);
   EXPECT_EQ(piped.out, "FOR i = 1 TO 3\n  PRINT i\nNEXT i\n");

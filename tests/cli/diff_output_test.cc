@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -101,14 +102,15 @@ std::string apply(const std::string &before, const std::string &diff, const std:
 
 // The diff of `after`, given to the diff in pieces of `piece` bytes, against
 // a file that holds `before`.
-std::string diff_of(const std::string &before, const std::string &after, std::size_t piece, bool *differs = nullptr) {
+std::string diff_of(const std::string &before, const std::string &after, std::size_t piece, bool *differs = nullptr,
+                    DiffColoring coloring = DiffColoring::plain) {
   FileDescriptor file(::memfd_create("before", MFD_CLOEXEC));
   EXPECT_TRUE(file.is_open());
   EXPECT_EQ(::write(file.get(), before.data(), before.size()), static_cast<ssize_t>(before.size()));
   // The layout's reader is at its own offset: the diff must not move it.
   EXPECT_EQ(::lseek(file.get(), 5, SEEK_SET), 5);
   StringSink printed;
-  DiffOutput output(file.get(), diff_header("f.bas"), printed);
+  DiffOutput output(file.get(), diff_header("f.bas"), printed, coloring);
   for (std::size_t at = 0; at < after.size(); at += piece) output.write(std::string_view(after).substr(at, piece));
   const bool changed = output.finish();
   EXPECT_EQ(::lseek(file.get(), 0, SEEK_CUR), 5);
@@ -209,6 +211,28 @@ TEST(DiffOutput, AppliedGivesTheLayoutAndSmallDiffsAreTheShortest) {
       }
     }
   }
+}
+
+// Each line coloured whole with its mark, the colour ended before the line
+// end (also CR LF) and the no-newline marker left plain, as git writes them.
+TEST(DiffOutput, ColoursAreGitsAndLeaveLineEndsOutside) {
+  const std::string before = "keep 1\nold\r\nkeep 2\nlast";
+  const std::string after = "keep 1\nnew\r\nkeep 2\nlast\n";
+  const std::string colored = diff_of(before, after, 3, nullptr, DiffColoring::terminal);
+  EXPECT_EQ(colored,
+            "\x1b[1m--- a/f.bas\x1b[m\n\x1b[1m+++ b/f.bas\x1b[m\n"
+            "\x1b[36m@@ -1,4 +1,4 @@\x1b[m\n"
+            " keep 1\n"
+            "\x1b[31m-old\x1b[m\r\n"
+            "\x1b[32m+new\x1b[m\r\n"
+            " keep 2\n"
+            "\x1b[31m-last\x1b[m\n\\ No newline at end of file\n"
+            "\x1b[32m+last\x1b[m\n");
+  std::string stripped = colored;
+  for (const char *code : {"\x1b[1m", "\x1b[36m", "\x1b[31m", "\x1b[32m", "\x1b[m"}) {
+    for (std::size_t at; (at = stripped.find(code)) != std::string::npos;) stripped.erase(at, std::strlen(code));
+  }
+  EXPECT_EQ(stripped, diff_of(before, after, 3)) << "the colours are all that differs";
 }
 
 TEST(DiffOutput, HeadersQuoteNamesAsGitDoes) {

@@ -320,7 +320,8 @@ TEST_F(InPlace, AFileOfAWalkSwappedForAFifoFailsWithoutWaiting) {
   fs::create_directory(at("t"));
   put("t/a.bas", long_program());
   put("t/b.bas", loop);
-  Running run({QUILLMAR_BINARY, "--style", "modern", "--check", "t"}, folder_.path());
+  // One thread: b.bas is opened only once a.bas is done.
+  Running run({QUILLMAR_BINARY, "--style", "modern", "-j", "1", "--check", "t"}, folder_.path());
   const std::string first = at("t/a.bas").string();
   ASSERT_TRUE(run.wait_for_descriptor([&](const std::string& target) { return target == first; })) << run.finish().err;
   run.signal(SIGSTOP);

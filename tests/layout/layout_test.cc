@@ -65,7 +65,7 @@ TEST(LayOutText, ClassicAsTheCommandLineLaysOutAFile) {
   const std::string program = file_text(path);
   testing::TempFolder folder;
   const testing::ProgramResult command_line =
-      testing::run_binary({QUILLMAR_BINARY, "-q", "-u", "-"}, program, folder.path().string());
+      testing::run_binary({QUILLMAR_BINARY, "-q", "--style", "classic", "-u", "-"}, program, folder.path().string());
   ASSERT_EQ(command_line.exit_status, 0);
   Options upper;
   upper.code_case = CodeCase::upper;

@@ -238,7 +238,7 @@ TEST_F(LanguageServerProtocol, ClassicStyleFromTheSettings) {
   const std::vector<json> messages = messages_in(result.out);
   const std::string formatted = apply_text_edits(text, response_to(messages, 2)["result"], false);
   // What the command line writes for the same program, with the buffer's line ends.
-  const ProgramResult classic = quillmar({"-q", "-"}, text);
+  const ProgramResult classic = quillmar({"-q", "--style", "classic", "-"}, text);
   std::string expected = classic.out;
   for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.replace(at, 2, "\n");
   EXPECT_EQ(formatted, expected);
