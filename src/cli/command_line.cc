@@ -342,7 +342,7 @@ class CommandRun {
   JobEnd lay_out_in_place(const Job& job, const Settings& settings) {
     const bool writes = command_.mode == CommandMode::write;
     FileDescriptor input = open_input(job);
-    InPlaceOutput output(input.get(), writes ? job.input_path : std::string());
+    InPlaceOutput output(input.get(), writes ? job.input_path : std::string(), &input);
     bool changed;
     try {
       DiagnosticMessages diagnostics(messages_, shown_name(job));
