@@ -7,6 +7,7 @@
 #include "failure/failure.h"
 #include "files/text_file.h"
 #include "platform/access_check.h"
+#include "platform/file_system.h"
 
 namespace quillmar {
 
@@ -77,7 +78,7 @@ bool InPlaceOutput::finish() {
   // An output that is a shorter prefix of the input differs too.
   if (!differs_ && read_input(matched_, 1) != 0) begin_replacement();
   if (replacement_) {
-    if (input_owner_ != nullptr) input_owner_->reset();
+    if (input_owner_ != nullptr && !platform::open_files_can_be_replaced) input_owner_->reset();
     replacement_->commit(read_as_);
   }
   return differs_;

@@ -22,8 +22,8 @@ class InPlaceOutput : public TextSink {
   // offset on the same file, is not disturbed. With an empty `path` nothing
   // is written; otherwise a difference makes a replacement of `path`.
   // `input_owner`, when given, is closed once the input is read through and
-  // before the replacement takes its place: Windows replaces no file that
-  // is still open.
+  // before the replacement takes its place where the system replaces no
+  // file that is still open (Windows).
   InPlaceOutput(int input_fd, std::string path, FileDescriptor* input_owner = nullptr);
 
   void write(std::string_view bytes) override;

@@ -75,6 +75,14 @@ struct LinkResult {
 };
 LinkResult read_link(const std::string& path);
 
+// Whether a file may be renamed over while the program still has it open:
+// POSIX renames over any file, Windows over none that is open.
+#ifdef _WIN32
+inline constexpr bool open_files_can_be_replaced = false;
+#else
+inline constexpr bool open_files_can_be_replaced = true;
+#endif
+
 // Each returns 0, or the error number.
 int rename_file(const std::string& from, const std::string& to);
 int change_owner(int fd, std::uint32_t owner, std::uint32_t group);
