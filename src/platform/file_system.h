@@ -102,6 +102,10 @@ std::uint64_t process_id();
 // False when the folder cannot be read.
 bool list_folder(const std::string& folder, const std::function<bool(std::string_view)>& visit);
 
+// The folder for the program's temporary files: TMPDIR, or /tmp, on POSIX;
+// the user's temporary folder (TMP, TEMP) on Windows.
+std::string temporary_folder();
+
 // A new folder, only the owner's, whose name is `name_template` with its last
 // six X changed into letters that make a name no file has; the name is
 // written into it. 0, or the error number.

@@ -205,6 +205,16 @@ bool list_folder(const std::string& folder, const std::function<bool(std::string
   return true;
 }
 
+std::string temporary_folder() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return ".";
+  std::string path = utf8_of(std::wstring_view(folder, length));
+  // Without its last separator, as a folder is named everywhere else.
+  if (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return path;
+}
+
 int make_temporary_folder(std::string& name_template) {
   for (int tries = 0;; ++tries) {
     fill_template(name_template);
