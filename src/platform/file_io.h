@@ -1,7 +1,8 @@
 // Reading and writing an open descriptor, one system call each, with the
 // system's error number in place of an exception: the callers decide what an
-// interrupted or short call means. The reads and writes are inline, as every
-// block and every line goes through them.
+// interrupted or short call means. The reads and writes are inline on POSIX,
+// as every block and every line goes through them; on Windows they are calls
+// of platform/windows/file_io.cc.
 #pragma once
 
 #ifndef _WIN32

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 
 #include "platform/windows/descriptor_handle.h"
 #include "platform/windows/system_errors.h"
@@ -49,8 +50,13 @@ StatusResult status_of_handle(HANDLE handle) {
   const DWORD type = ::GetFileType(handle);
   if (type != FILE_TYPE_DISK) {
     if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) return {FileStatus{}, last_error_number()};
-    // A pipe or the console: no identity, and no size to tell.
+    // A pipe or the console has no volume and index: each handle is one
+    // file of its own, on a device no disk file has, so that standard input
+    // and output are never taken for the same file as each other or as a
+    // file on a disk.
     status.kind = FileKind::other;
+    status.device = 0xffff'ffff'0000'0000u | type;
+    status.inode = reinterpret_cast<std::uintptr_t>(handle);
     status.mode = 0666;
     status.links = 1;
     return {status, 0};
