@@ -46,11 +46,12 @@ format-check: deps
 	  | xargs -d '\n' $(CLANG_FORMAT) --dry-run --Werror
 
 # clang-tidy counts the warnings it kept quiet in system headers; those
-# counts are left out of its output.
+# counts are left out of its output. The Windows files of src/platform are
+# not in the Linux build, whose compile commands it reads.
 lint: deps
 	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(LINT_BUILD) --target quillmar_version
-	git ls-files -z 'src/*.cc' 'src/*.cpp' | xargs -0 -n 8 -P $$(nproc) $(CLANG_TIDY) -p $(LINT_BUILD) --quiet 2>&1 \
+	git ls-files -z 'src/*.cc' 'src/*.cpp' ':!src/platform/windows/*' | xargs -0 -n 8 -P $$(nproc) $(CLANG_TIDY) -p $(LINT_BUILD) --quiet 2>&1 \
 	  | { grep -v ' warnings generated\.$$' || true; }
 
 fuzz: deps

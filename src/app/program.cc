@@ -13,6 +13,7 @@
 #include "console/signals.h"
 #include "dialogue/run_program.h"
 #include "lsp/language_server.h"
+#include "platform/arguments.h"
 #include "platform/standard_streams.h"
 
 namespace quillmar {
@@ -31,18 +32,19 @@ std::unique_ptr<Terminal> open_terminal() {
 
 int main_program(int argc, char** argv) {
   const StandardStreams streams = claim_standard_streams();
+  const std::vector<std::string> arguments = platform::program_arguments(argc, argv);
+  const std::size_t count = arguments.size();
   // The language server has no terminal to put back: signals keep their
   // default actions.
   // Some clients add --stdio, the only channel the server has.
-  const bool language_server =
-      (argc == 2 || (argc == 3 && std::string_view(argv[2]) == "--stdio")) && std::string_view(argv[1]) == "--lsp";
+  const bool language_server = (count == 2 || (count == 3 && arguments[2] == "--stdio")) && arguments[1] == "--lsp";
   if (language_server) return lsp::serve_language_client(streams.input, streams.output);
   install_signal_handlers();
-  if (argc > 1) {
+  if (count > 1) {
     try {
       RunEnvironment environment;
       environment.no_color = std::getenv("NO_COLOR") != nullptr;
-      return run_command_line(std::vector<std::string>(argv + 1, argv + argc), streams, environment);
+      return run_command_line(std::vector<std::string>(arguments.begin() + 1, arguments.end()), streams, environment);
     } catch (const Interrupted&) {
       return interrupted_exit_status;
     }

@@ -578,7 +578,7 @@ class CommandRun {
   JobEnd lay_out_in_place(const Job& job, const Settings& settings, JobStreams& out) {
     const bool writes = command_.mode == CommandMode::write;
     FileDescriptor input = open_input(job);
-    InPlaceOutput output(input.get(), writes ? job.input_path : std::string(), sync_group_);
+    InPlaceOutput output(input.get(), writes ? job.input_path : std::string(), &input, sync_group_);
     bool changed;
     std::int64_t line_count = 0;
     try {

@@ -7,6 +7,7 @@
 #include "failure/failure.h"
 #include "files/text_file.h"
 #include "platform/access_check.h"
+#include "platform/file_system.h"
 
 namespace quillmar {
 
@@ -24,8 +25,12 @@ bool is_read_only(const std::string& path, const FileStamp& file) {
 
 }  // namespace
 
-InPlaceOutput::InPlaceOutput(int input_fd, std::string path, SyncGroup* sync_group)
-    : input_fd_(input_fd), path_(std::move(path)), read_as_(stamp_of_descriptor(input_fd)), sync_group_(sync_group) {}
+InPlaceOutput::InPlaceOutput(int input_fd, std::string path, FileDescriptor* input_owner, SyncGroup* sync_group)
+    : input_fd_(input_fd),
+      input_owner_(input_owner),
+      path_(std::move(path)),
+      read_as_(stamp_of_descriptor(input_fd)),
+      sync_group_(sync_group) {}
 
 std::size_t InPlaceOutput::read_input(std::int64_t offset, std::size_t size) {
   if (scratch_.size() < size) scratch_.resize(size);
@@ -76,7 +81,10 @@ void InPlaceOutput::write(std::string_view bytes) {
 bool InPlaceOutput::finish() {
   // An output that is a shorter prefix of the input differs too.
   if (!differs_ && read_input(matched_, 1) != 0) begin_replacement();
-  if (replacement_) replacement_->commit(read_as_);
+  if (replacement_) {
+    if (input_owner_ != nullptr && !platform::open_files_can_be_replaced) input_owner_->reset();
+    replacement_->commit(read_as_);
+  }
   return differs_;
 }
 

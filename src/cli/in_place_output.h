@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "files/replacement_file.h"
+#include "platform/file_handle.h"
 #include "text/text_sink.h"
 
 namespace quillmar {
@@ -20,7 +21,10 @@ class InPlaceOutput : public TextSink {
   // `input_fd` is read with pread, so the reader of the layout, at its own
   // offset on the same file, is not disturbed. With an empty `path` nothing
   // is written; otherwise a difference makes a replacement of `path`.
-  InPlaceOutput(int input_fd, std::string path, SyncGroup* sync_group = nullptr);
+  // `input_owner`, when given, is closed once the input is read through and
+  // before the replacement takes its place where the system replaces no
+  // file that is still open (Windows).
+  InPlaceOutput(int input_fd, std::string path, FileDescriptor* input_owner = nullptr, SyncGroup* sync_group = nullptr);
 
   void write(std::string_view bytes) override;
   // The end of the output: true when it differs from the input, which is
@@ -39,6 +43,7 @@ class InPlaceOutput : public TextSink {
   std::size_t read_input(std::int64_t offset, std::size_t size);
 
   int input_fd_;
+  FileDescriptor* input_owner_;
   std::string path_;
   std::int64_t matched_ = 0;  // bytes of the input equal to the output so far
   bool differs_ = false;

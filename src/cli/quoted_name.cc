@@ -1,5 +1,7 @@
 #include "cli/quoted_name.h"
 
+#include "platform/paths.h"
+
 namespace quillmar {
 
 namespace {
@@ -71,7 +73,9 @@ std::string quoted_name(std::string_view name) {
       quoted.push_back(static_cast<char>(byte));
     } else {
       quoted.append(escape);
-      needed = true;
+      // The backslashes of a Windows path are its separators: they are
+      // escaped only in a name quoted for another byte.
+      if (byte != static_cast<unsigned char>(platform::path_separator)) needed = true;
     }
     ++at;
   }

@@ -1,12 +1,12 @@
 #include "cli/spilled_text.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "failure/failure.h"
 #include "files/text_file.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 
 namespace quillmar {
 
@@ -16,12 +16,11 @@ constexpr std::size_t piece_size = 1 << 16;
 
 // A file of no name, gone when closed, even if the program is killed.
 FileDescriptor unnamed_temporary_file() {
-  const char *folder = std::getenv("TMPDIR");
-  std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  const platform::OpenResult unnamed = platform::open_unnamed_temporary(path);
+  const std::string folder = platform::temporary_folder();
+  const platform::OpenResult unnamed = platform::open_unnamed_temporary(folder);
   if (unnamed.fd >= 0) return FileDescriptor(unnamed.fd);
   // A file system without unnamed files: a named one, unlinked at once.
-  path += "/quillmar-diff-XXXXXX";
+  std::string path = platform::joined_path(folder, "quillmar-diff-XXXXXX");
   const platform::OpenResult named = platform::make_named_temporary(path);
   if (named.fd < 0) fail_from_errno(named.error, OpenMode::writing);
   FileDescriptor file(named.fd);

@@ -15,10 +15,15 @@ FailureCode code_from_errno(int error_number, OpenMode mode) {
     case ETXTBSY: return access_denied;
     case EROFS: return write_protected;
     case ENOSPC:
+// Not every C library has the numbers of quotas and of removable media.
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG: return disk_full;
     case EIO: return disk_error;
+#ifdef ENOMEDIUM
     case ENOMEDIUM: return drive_not_ready;
+#endif
     case ENXIO:
     case ENODEV: return device_failure;
     case ENAMETOOLONG: return bad_file_name;

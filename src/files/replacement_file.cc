@@ -75,7 +75,7 @@ ReplacementFile::ReplacementFile(const std::string& path, SyncGroup* sync_group)
   } else {
     mode_ = creation_mode();
   }
-  const auto slash = target_.find_last_of(platform::path_separator);
+  const auto slash = target_.find_last_of(platform::path_separators);
   folder_ = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   // Without a name, a run that is killed leaves nothing behind.
   platform::OpenResult made = platform::open_unnamed_temporary(folder_.empty() ? "." : folder_);
@@ -153,7 +153,7 @@ bool ReplacementFile::take_what_the_old_file_carries(const FileStamp& old) {
 }
 
 void ReplacementFile::name_temporary() {
-  const auto slash = target_.find_last_of(platform::path_separator);
+  const auto slash = target_.find_last_of(platform::path_separators);
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   for (int tries = 0;; ++tries) {
     std::string candidate = folder_ + "." + name + ".quillmar-" + random_letters();

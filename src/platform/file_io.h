@@ -1,10 +1,13 @@
 // Reading and writing an open descriptor, one system call each, with the
 // system's error number in place of an exception: the callers decide what an
-// interrupted or short call means. The reads and writes are inline, as every
-// block and every line goes through them.
+// interrupted or short call means. The reads and writes are inline on POSIX,
+// as every block and every line goes through them; on Windows they are calls
+// of platform/windows/file_io.cc.
 #pragma once
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstddef>
@@ -20,6 +23,14 @@ struct IoResult {
   int error = 0;
 };
 
+#ifdef _WIN32
+// What has arrived of `fd`, up to `size` bytes; a count of 0 at the end of the data.
+IoResult read_once(int fd, void* data, std::size_t size);
+// The same from `offset`, leaving the descriptor's own offset where it is.
+IoResult read_once_at(int fd, void* data, std::size_t size, std::int64_t offset);
+// Hands up to `size` bytes to the file system; it may take fewer.
+IoResult write_once(int fd, const void* data, std::size_t size);
+#else
 // What has arrived of `fd`, up to `size` bytes; a count of 0 at the end of the data.
 inline IoResult read_once(int fd, void* data, std::size_t size) {
   const ssize_t got = ::read(fd, data, size);
@@ -40,6 +51,7 @@ inline IoResult write_once(int fd, const void* data, std::size_t size) {
   if (put < 0) return {0, errno};
   return {static_cast<std::size_t>(put), 0};
 }
+#endif
 
 // Each returns 0, or the error number.
 // Waits until what the file holds is on the disk.

@@ -134,6 +134,11 @@ bool list_folder(const std::string& folder, const std::function<bool(std::string
   return true;
 }
 
+std::string temporary_folder() {
+  const char* folder = ::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
 int make_temporary_folder(std::string& name_template) {
   return error_unless(::mkdtemp(name_template.data()) != nullptr);
 }

@@ -75,6 +75,14 @@ struct LinkResult {
 };
 LinkResult read_link(const std::string& path);
 
+// Whether a file may be renamed over while the program still has it open:
+// POSIX renames over any file, Windows over none that is open.
+#ifdef _WIN32
+inline constexpr bool open_files_can_be_replaced = false;
+#else
+inline constexpr bool open_files_can_be_replaced = true;
+#endif
+
 // Each returns 0, or the error number.
 int rename_file(const std::string& from, const std::string& to);
 int change_owner(int fd, std::uint32_t owner, std::uint32_t group);
@@ -93,6 +101,10 @@ std::uint64_t process_id();
 // one), in the order the file system gives them, until it returns false.
 // False when the folder cannot be read.
 bool list_folder(const std::string& folder, const std::function<bool(std::string_view)>& visit);
+
+// The folder for the program's temporary files: TMPDIR, or /tmp, on POSIX;
+// the user's temporary folder (TMP, TEMP) on Windows.
+std::string temporary_folder();
 
 // A new folder, only the owner's, whose name is `name_template` with its last
 // six X changed into letters that make a name no file has; the name is

@@ -8,9 +8,18 @@
 
 namespace quillmar::platform {
 
+#ifdef _WIN32
+// Windows takes either; its own is the one the program writes.
+inline constexpr char path_separator = '\\';
+inline constexpr std::string_view path_separators = "\\/";
+#else
 inline constexpr char path_separator = '/';
+inline constexpr std::string_view path_separators = "/";
+#endif
 
-// Whether `path` starts at the root rather than at the current folder.
+// Whether `path` starts at the root rather than at the current folder (on
+// Windows: a drive letter and a separator, a separator alone, a UNC or a
+// \\?\ name).
 bool is_rooted(std::string_view path);
 
 // What comes before the last separator of `path`: "/" for a name in the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "support/failure_code_of.h"
@@ -140,7 +142,8 @@ TEST(Screen, FinalTextStopsAtTheLastNonBlankRow) {
 TEST(Screen, WrittenRowEqualsThePlainRowOfItsText) {
   const std::string long_row(80, '#');
   for (const char* label : {"Line : ", "Lines Processed : ", "L: ", "Line count so far, the long label : "}) {
-    for (long value : {0L, 7L, 12345L, 99'999'999L, 100'000'000L, 123'456'789'012'345'678L}) {
+    for (const std::int64_t value :
+         std::initializer_list<std::int64_t>{0, 7, 12345, 99'999'999, 100'000'000, 123'456'789'012'345'678}) {
       for (int row : {1, 12, 23, 24, 25}) {
         Screen plain = labelled_screen();
         Screen counted = labelled_screen();

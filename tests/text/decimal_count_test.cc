@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "text/text.h"
 
 namespace quillmar {
@@ -18,7 +21,8 @@ TEST(DecimalCount, CountingUpGivesTheNumberTextOfEveryValue) {
 }
 
 TEST(DecimalCount, CarriesFromSetValues) {
-  for (long start : {9L, 99'999L, 2'147'483'647L, 9'999'999'999L, 999'999'999'999'999'998L}) {
+  for (const std::int64_t start :
+       std::initializer_list<std::int64_t>{9, 99'999, 2'147'483'647, 9'999'999'999, 999'999'999'999'999'998}) {
     DecimalCount count(start);
     EXPECT_EQ(count.number_text(), number_text(start));
     count.count_up();
