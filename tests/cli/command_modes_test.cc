@@ -305,8 +305,10 @@ TEST_F(CommandModes, AllCoresGiveWhatOneCoreGives) {
   std::vector<fs::path> programs = corpus_programs();
   programs.push_back(fixture_program());
   // A tree of folders, each with every program, one already laid out and
-  // one with a fault of structure; one file fails for its settings.
-  for (int folder = 0; folder < 4; ++folder) {
+  // one with a fault of structure; one file fails for its settings. Without
+  // the corpus more folders make up the many files.
+  const int folders = programs.size() > 10 ? 4 : 16;
+  for (int folder = 0; folder < folders; ++folder) {
     const std::string base = "tree/f" + std::to_string(folder) + "/";
     for (std::size_t i = 0; i < programs.size(); ++i) {
       put(base + "p" + std::to_string(i) + ".bas", read_file(programs[i]));

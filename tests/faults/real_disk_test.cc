@@ -125,7 +125,7 @@ TEST_F(RealDisk, AFullFileSystemLeavesTheCommandLineOutputAsItWas) {
   put_input(corpus_of_at_least(160 * 1024));
   const std::string earlier = "10 PRINT \"an earlier output\"\r\n";
   const MountedRun run = run_on_tmpfs(folder_.path(), "", "printf '%s' '" + earlier + "' > \"$1/OUT.STR\"\n",
-                                      {"-o", "disk/OUT.STR", "in.bas"});
+                                      {"--style", "classic", "-o", "disk/OUT.STR", "in.bas"});
   if (!run.mounted) {
     GTEST_SKIP() << "the machine refused a tmpfs mount (" << run.refusal << ")";
   }
