@@ -67,10 +67,15 @@ constexpr BlockRow rows[] = {
     {directive_if, opens, "#IFDEF", "", none},
     {directive_if, opens, "#IFNDEF", "", none},
     {directive_if, middle, "#ELSEIF", "", none},
+    {directive_if, middle, "#ELSEIFDEF", "", none},
+    {directive_if, middle, "#ELSEIFNDEF", "", none},
     {directive_if, middle, "#ELSE", "", none},
     {directive_if, closes, "#ENDIF", "", none},
+    {directive_if, closes, "#END", "IF", none},
     {macro, opens, "#MACRO", "", none},
     {macro, closes, "#ENDMACRO", "", none},
+    {asm_block, opens, "ASM", "", alone},
+    {asm_block, closes, "END", "ASM", none},
 };
 
 constexpr BlockKindInfo kind_infos[] = {
@@ -98,6 +103,7 @@ constexpr BlockKindInfo kind_infos[] = {
     {"$IF", "$END IF", false, false, true, false},
     {"#IF", "#ENDIF", false, false, true, false},
     {"#MACRO", "#ENDMACRO", false, false, true, false},
+    {"ASM", "END ASM", false, false, false, false},
 };
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -209,6 +215,7 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
       return false;
     case quoted: return after < end && tokens[after].kind == TokenKind::string;
     case name_list: match.count = after < end ? count_names(tokens, after, end) : 1; return true;
+    case alone: return after == end && line_ends;
   }
   return false;
 }
@@ -341,6 +348,10 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
     first = next;
     has_next = next_text_token(text, first.end, end, next);
   }
+  // As in match_block_row: a block word before `=` or AS opens nothing.
+  if (has_next && ((next.is(TokenKind::other) && text[next.begin] == '=') || is_text_word(text, next, "AS"))) {
+    return true;
+  }
   const std::string_view word = text.substr(first.begin, first.end - first.begin);
   const RowBuckets& buckets = row_buckets();
   const std::size_t bucket = bucket_of(word);
@@ -382,6 +393,7 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
         break;
       case quoted: passes = has_after && after.is(TokenKind::string); break;
       case name_list: count = count_names_in_text(text, words_end, end); break;
+      case alone: passes = !has_after && line_ends; break;
       case then_ends_line: {
         const IfClauses clauses = read_if_clauses(text, first.end, end);
         if (line_ends && clauses.then_last) break;
@@ -439,6 +451,12 @@ BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std:
     ++first;
   }
   if (first >= end || tokens[first].kind != TokenKind::word) return match;
+  // A block word before `=` is assigned to (`Operator = x`, `DO=5`), and one
+  // before AS is declared (a field named `Function AS INTEGER`, `Type As
+  // Long Handle`).
+  if (first + 1 < end && (tokens[first + 1].kind == TokenKind::equals || is_word(base, tokens[first + 1], "AS"))) {
+    return match;
+  }
   const std::string_view word = token_text(base, tokens[first]);
   const RowBuckets& buckets = row_buckets();
   const std::size_t bucket = bucket_of(word);

@@ -315,6 +315,20 @@ void ModernLayout::follow_blocks(const char* base, int& standing) {
 
 void ModernLayout::follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
                                     int& standing) {
+  // After a one-line IF, an ELSE within a later statement of the line
+  // (`... : NEXT ELSE FOR j = 1 TO 2: ...`) ends that statement and starts
+  // the IF's other branch. An IF of its own splits its clauses itself.
+  if (in_one_line_if_ &&
+      !(tokens_[begin].kind == TokenKind::word && same_word(token_text(base, tokens_[begin]), "IF"))) {
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      if (tokens_[i].kind == TokenKind::word && same_word(token_text(base, tokens_[i]), "ELSE")) {
+        follow_statement(base, begin, i, false, leading, standing);
+        leading = false;
+        if (i + 1 < end) follow_statement(base, i + 1, end, line_ends, leading, standing);
+        return;
+      }
+    }
+  }
   const BlockMatch match = match_block_row(base, tokens_, begin, end, line_ends);
   // After a one-line IF the rest of the line is its own: `: ELSE ...` there
   // is its ELSE branch, not the ELSE of a block.
@@ -393,6 +407,12 @@ void ModernLayout::write_text(const char* base, std::size_t begin, std::size_t e
     // A name after a dot is a member (`.print`, `screen.width` is one word).
     if (token.begin > begin && base[token.begin - 1] == '.') continue;
     if (is_reserved_word(word)) set_word_case(out_.data() + at + (token.begin - begin), word.size(), options_.keywords);
+    // REM after a statement (`GOSUB 90 REM ...`) makes the rest of the line a
+    // remark, whose letters stay.
+    if (is_rem(word)) {
+      while (next_token < tokens_.size() && tokens_[next_token].end <= end) ++next_token;
+      return;
+    }
   }
 }
 
@@ -403,6 +423,26 @@ inline std::int64_t ModernLayout::write_line_start(const char* base, const Physi
   const bool has_prefix = first.prefix_end != first.content_begin;
   const bool has_text = first.statement_begin < first.content_end;
   std::int64_t column = 0;
+  // A label stands at its block's level, and its statement one blank after
+  // it; a line number (or numeric label) stands at column 1.
+  if (has_prefix && !is_digit(base[first.content_begin])) {
+    if (level > 0) {
+      if (options_.indent_with_tabs) {
+        out_.append_repeated('\t', static_cast<std::size_t>(level));
+        column = static_cast<std::int64_t>(level) * tab_width;
+      } else {
+        out_.append_repeated(' ', static_cast<std::size_t>(level * step));
+        column = level * step;
+      }
+    }
+    out_.append(base + first.content_begin, first.prefix_end - first.content_begin);
+    column += static_cast<std::int64_t>(first.prefix_end - first.content_begin);
+    if (has_text) {
+      *out_.extend(1) = ' ';
+      ++column;
+    }
+    return column;
+  }
   if (has_prefix) {
     out_.append(base + first.content_begin, first.prefix_end - first.content_begin);
     column = static_cast<std::int64_t>(first.prefix_end - first.content_begin);

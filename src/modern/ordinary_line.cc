@@ -94,6 +94,9 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       after_other_statement = true;
     }
     if (text[at] == ':') {
+      // A statement after a one-line IF may hold that IF's ELSE, with a
+      // block statement after it: the scanner sorts it out.
+      if (after_single_line_if) return false;
       ++at;
       statement_follows = true;
     } else if (text[at] == '\'') {
@@ -106,6 +109,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
   if (!read_line_end(text, line_end, false, line)) return false;
   settle_line_text(text, line_end, comment, ends_in_string, line);
 
+  // A remark ending in ` _` goes on over the next line.
+  if (line.has_comment() && remark_continues(text, line.comment_begin, line_end)) return false;
   // A `_` last before the comment or line end may continue the statement
   // (one inside a string left open does not).
   if (!ends_in_string) {
@@ -141,7 +146,8 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
       // A name after a dot is a member (`.print`; `screen.width` is one word).
       const bool member = start > begin && text[start - 1] == '.';
       if (!member && is_reserved_word(word)) set_word_case(copy + (start - begin), word.size(), letter_case);
-      if (statement_start && is_rem(word)) return;  // a comment after THEN, ELSE or `:`
+      // A comment after THEN, ELSE or `:`, or after a statement (`GOSUB 90 REM ...`).
+      if (!member && is_rem(word)) return;
       in_data = first_token && same_word(word, "DATA");
       statement_start = is_clause_word(word);
       first_token = false;

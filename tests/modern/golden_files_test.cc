@@ -120,6 +120,33 @@ TEST(ModernGoldenFiles, EveryProgramMatchesItsKeptOutputs) {
   if (write) GTEST_SKIP() << "wrote the outputs in " << golden_folder;
 }
 
+// The structure diagnostics of each program under the default settings, one
+// a line as "LINE:FIRST-LAST: message", are those kept in NAME.diagnostics;
+// a program without that file reports none.
+TEST(ModernGoldenFiles, EveryProgramReportsItsKeptDiagnostics) {
+  const bool write = std::getenv("QUILLMAR_WRITE_LAYOUT") != nullptr;
+  for (const std::string& program : program_names()) {
+    std::vector<Diagnostic> found;
+    lay_out_modern(read_bytes(golden_folder / (program + ".bas")), ModernOptions{}, &found);
+    std::string shown;
+    for (const Diagnostic& d : found) {
+      shown += std::to_string(d.line) + ":" + std::to_string(d.first_column) + "-" + std::to_string(d.last_column) +
+               ": " + d.message + "\n";
+    }
+    const std::filesystem::path kept = golden_folder / (program + ".diagnostics");
+    if (write) {
+      if (shown.empty()) {
+        std::filesystem::remove(kept);
+      } else {
+        std::ofstream(kept, std::ios::binary) << shown;
+      }
+      continue;
+    }
+    EXPECT_EQ(shown, std::filesystem::exists(kept) ? read_bytes(kept) : std::string()) << program;
+  }
+  if (write) GTEST_SKIP() << "wrote the diagnostics in " << golden_folder;
+}
+
 // A kept output whose program or settings set is gone would never be
 // checked again.
 TEST(ModernGoldenFiles, EveryKeptOutputBelongsToAProgramAndASettingsSet) {

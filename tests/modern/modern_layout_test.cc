@@ -55,7 +55,7 @@ TEST(ModernLayout, Rules) {
       {"a line number keeps column 1", "10 FOR I = 1 TO 3\n20 PRINT I\n30 NEXT I\n",
        "10 FOR I = 1 TO 3\n20   PRINT I\n30 NEXT I\n"},
       {"labels", "FOR i = 1 TO 2\n    again:\n  top: PRINT i\nNEXT\n",
-       "FOR i = 1 TO 2\nagain:\ntop:   PRINT i\nNEXT\n"},
+       "FOR i = 1 TO 2\n  again:\n  top: PRINT i\nNEXT\n"},
       {"a number or label alone, blanks after it", "10   \nlbl:  \t\nx\n", "10\nlbl:\nx\n"},
       {"comment lines take the level where they stand", "IF a THEN\nx\n' last\nEND IF\n",
        "IF a THEN\n  x\n  ' last\nEND IF\n"},
@@ -64,7 +64,8 @@ TEST(ModernLayout, Rules) {
       {"a continuation left of its statement goes one step right", "IF a THEN\n    x = 1 + _\n  2\nEND IF\n",
        "IF a THEN\n  x = 1 + _\n    2\nEND IF\n"},
       {"a continued IF is a single line", "IF a THEN _\nPRINT b\nc\n", "IF a THEN _\n  PRINT b\nc\n"},
-      {"no continuation in strings or comments", "PRINT \"a _\"\nx ' b _\ny\n", "PRINT \"a _\"\nx ' b _\ny\n"},
+      {"no continuation in strings, nor after a _ glued to a remark's last word", "PRINT \"a _\"\nx ' b_\ny\n",
+       "PRINT \"a _\"\nx ' b_\ny\n"},
       // The blank put after the number must not make a continuation of a
       // line that had none: a _ that begins the statement continues it.
       {"a _ right after a line number continues", "10_\nx\n20 y\n", "10 _\n     x\n20 y\n"},
@@ -74,6 +75,87 @@ TEST(ModernLayout, Rules) {
        "REM IF a THEN\nPRINT \"FOR\": x\n"},
   };
   for (const RuleCase& c : cases) EXPECT_EQ(lay_out_modern(c.input, indent(2)), c.expected) << c.rule;
+}
+
+std::vector<std::string> shown_diagnostics(const std::string& text, const ModernOptions& options) {
+  std::vector<Diagnostic> found;
+  lay_out_modern(text, options, &found);
+  std::vector<std::string> shown;
+  for (const Diagnostic& d : found) {
+    shown.push_back(std::to_string(d.line) + ":" + std::to_string(d.first_column) + "-" +
+                    std::to_string(d.last_column) + ": " + d.message);
+  }
+  return shown;
+}
+
+// Constructs of one dialect or another that real programs hold: each is laid
+// out as its programmers write it, on both paths, and reports nothing.
+TEST(ModernLayout, DialectRules) {
+  const RuleCase cases[] = {
+      {"labels stand at their block's level, a statement one blank after",
+       "SUB Play\nDO\nagain:   k$ = INKEY$\nskip:\nLOOP UNTIL k$ = \"q\"\nEND SUB\n",
+       "SUB Play\n    DO\n        again: k$ = INKEY$\n        skip:\n    LOOP UNTIL k$ = \"q\"\nEND SUB\n"},
+      {"a label before a closer stands where the closer does", "DO\nx\ndone: LOOP\n", "DO\n    x\ndone: LOOP\n"},
+      {"a remark ending in ` _` goes on over the next lines",
+       "IF a THEN\n' checks the totals _\nFor each order we add _\nthe line amounts\nx\nEND IF\n",
+       "IF a THEN\n    ' checks the totals _\n        For each order we add _\n        the line amounts\n    x\nEND "
+       "IF\n"},
+      {"a REM remark goes on too", "x = 1: REM first _\nNext of it\ny\n", "x = 1: REM first _\n    Next of it\ny\n"},
+      {"#End If closes #If", "#If Win64 Then\nx\n#End If\nSub s\ny\nEnd Sub\n",
+       "#If Win64 Then\n    x\n#End If\nSub s\n    y\nEnd Sub\n"},
+      {"a field of a TYPE may have a reserved name",
+       "TYPE T\nOperator AS INTEGER\nFunction AS INTEGER\nNext As Long\nEND TYPE\nx\n",
+       "TYPE T\n    Operator AS INTEGER\n    Function AS INTEGER\n    Next As Long\nEND TYPE\nx\n"},
+      {"a block word before = is assigned to",
+       "Operator T.cents() As Double\nOperator = This.cents / 100\nEnd Operator\nProperty P() As Long\nProperty = "
+       "x\nEnd Property\nloop = 3\ny\n",
+       "Operator T.cents() As Double\n    Operator = This.cents / 100\nEnd Operator\nProperty P() As Long\n    "
+       "Property = x\nEnd Property\nloop = 3\ny\n"},
+      {"GW-BASIC variables named like block words", "10 X=1:DO=5\n20 WHILE=2: WEND=1\n30 PRINT X\n",
+       "10 X=1:DO=5\n20 WHILE=2: WEND=1\n30 PRINT X\n"},
+      {"a _ glued to a reserved word continues the statement",
+       "IF ready AND count > 0 AND_\nNOT paused THEN\nx\nEND IF\n",
+       "IF ready AND count > 0 AND_\n    NOT paused THEN\n    x\nEND IF\n"},
+      {"a _ glued to a name is the name's", "x = last_\ny\n", "x = last_\ny\n"},
+      {"a one-line IF holds whole loops in both branches",
+       "FOR i = 1 TO 3\nIF i = 1 THEN FOR j = 1 TO 3: PRINT j: NEXT ELSE FOR j = 1 TO 2: PRINT -j: NEXT\nPRINT "
+       "i\nNEXT\n",
+       "FOR i = 1 TO 3\n    IF i = 1 THEN FOR j = 1 TO 3: PRINT j: NEXT ELSE FOR j = 1 TO 2: PRINT -j: NEXT\n    "
+       "PRINT i\nNEXT\n"},
+      {"the ELSE of a one-line IF after a statement that opens nothing",
+       "FOR i = 1 TO 3\nIF a THEN PRINT 1: PRINT 2 ELSE DO: x: LOOP\nPRINT i\nNEXT\n",
+       "FOR i = 1 TO 3\n    IF a THEN PRINT 1: PRINT 2 ELSE DO: x: LOOP\n    PRINT i\nNEXT\n"},
+      {"FreeBASIC's ASM block, and ASM with its instruction on the line", "Asm\nmov eax, 1\nEnd Asm\nAsm nop\nx\n",
+       "Asm\n    mov eax, 1\nEnd Asm\nAsm nop\nx\n"},
+      {"TYPE aliases both ways", "Type As Long Handle\nType Handle2 As Long\nx\n",
+       "Type As Long Handle\nType Handle2 As Long\nx\n"},
+      {"#elseifdef and #elseifndef are branches", "#ifdef A\nx\n#elseifdef B\ny\n#elseifndef C\nz\n#endif\n",
+       "#ifdef A\n    x\n#elseifdef B\n    y\n#elseifndef C\n    z\n#endif\n"},
+      {"a numeric label keeps its colon", "IF a THEN\n5: If ok Then\nx\nEnd If\nEND IF\n",
+       "IF a THEN\n5:     If ok Then\n        x\n    End If\nEND IF\n"},
+  };
+  for (const RuleCase& c : cases) {
+    expect_layout_on_both_paths(c.input, indent(4), c.expected, c.rule);
+    EXPECT_EQ(shown_diagnostics(c.input, indent(4)), std::vector<std::string>{}) << c.rule;
+  }
+}
+
+TEST(ModernLayout, KeywordCaseStopsAtARemarkAfterAStatement) {
+  ModernOptions options = indent(4);
+  options.keywords = KeywordCase::lower;
+  expect_layout_on_both_paths("10 GOSUB 90 REM PRINT THE TOTAL\n20 X = 1: PRINT X REM PRINT: NEXT\n", options,
+                              "10 gosub 90 rem PRINT THE TOTAL\n20 X = 1: print X rem PRINT: NEXT\n", "lower");
+}
+
+TEST(ModernLayout, TitleCaseUsesEachDialectsSpelling) {
+  ModernOptions options = indent(4);
+  options.keywords = KeywordCase::title;
+  expect_layout_on_both_paths(
+      "_PUTIMAGE (0, 0), a\nx = _newimage(1, 2, 32)\nSCREENRES 640, 480\nmsgbox \"a\"\nif a then\nx\nendif\n_DISPLAY\n",
+      options,
+      "_PutImage (0, 0), a\nx = _NewImage(1, 2, 32)\nScreenRes 640, 480\nMsgBox \"a\"\nIf a Then\n    "
+      "x\nEndIf\n_Display\n",
+      "title");
 }
 
 TEST(ModernLayout, IndentOptions) {
@@ -189,7 +271,7 @@ TEST(ModernLayout, KeywordCaseOnLinesThatOpenNoBlock) {
   EXPECT_EQ(lay_out_modern(program, options),
             "SUB s\n"
             "  CLS: PRINT \"print\": DATA print, cls: LOCATE 1\n"
-            "lbl:   REM print\n"
+            "  lbl: REM print\n"
             "  x = 1: REM print\n"
             "10   PRINT x THEN REM print\n"
             "  #x = .print + 3.print + 2PRINT ' print\n"
