@@ -220,6 +220,16 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
   return false;
 }
 
+// `OPERATOR = (...) AS type`: the definition of the operator `=`, not an
+// assignment to the value of an OPERATOR, for an AS stands after the `=`.
+bool defines_equals_operator(const char* base, std::span<const Token> tokens, std::size_t first, std::size_t end) {
+  if (!is_word(base, tokens[first], "OPERATOR") || tokens[first + 1].kind != TokenKind::equals) return false;
+  for (std::size_t i = first + 2; i < end; ++i) {
+    if (is_word(base, tokens[i], "AS")) return true;
+  }
+  return false;
+}
+
 // Words and tokens read straight from a statement's bytes, as the statement
 // scanner splits them inside a statement (not at its start, where $ and #
 // start words): only a word's extent is needed, and the kind of the rest.
@@ -348,9 +358,11 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
     first = next;
     has_next = next_text_token(text, first.end, end, next);
   }
-  // As in match_block_row: a block word before `=` or AS opens nothing.
+  // As in match_block_row: a block word before `=` or AS opens nothing;
+  // but `Operator = (a As T, b As T) As Boolean` defines the operator `=`,
+  // which the tokens tell.
   if (has_next && ((next.is(TokenKind::other) && text[next.begin] == '=') || is_text_word(text, next, "AS"))) {
-    return true;
+    return !is_text_word(text, first, "OPERATOR") || !next.is(TokenKind::other);
   }
   const std::string_view word = text.substr(first.begin, first.end - first.begin);
   const RowBuckets& buckets = row_buckets();
@@ -422,7 +434,9 @@ std::span<const BlockRow> block_rows() { return rows; }
 bool looks_past_keyword(std::string_view word) {
   // then_ends_line, fn_name and name_list look to the statement's end; ELSE
   // holds a statement of its own.
-  return same_word(word, "IF") || same_word(word, "DEF") || same_word(word, "NEXT") || same_word(word, "ELSE");
+  // OPERATOR looks for an AS after `=`.
+  return same_word(word, "IF") || same_word(word, "DEF") || same_word(word, "NEXT") || same_word(word, "ELSE") ||
+         same_word(word, "OPERATOR");
 }
 
 bool may_match_row(std::string_view word) {
@@ -454,7 +468,8 @@ BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std:
   // A block word before `=` is assigned to (`Operator = x`, `DO=5`), and one
   // before AS is declared (a field named `Function AS INTEGER`, `Type As
   // Long Handle`).
-  if (first + 1 < end && (tokens[first + 1].kind == TokenKind::equals || is_word(base, tokens[first + 1], "AS"))) {
+  if (first + 1 < end && (tokens[first + 1].kind == TokenKind::equals || is_word(base, tokens[first + 1], "AS")) &&
+      !defines_equals_operator(base, tokens, first, end)) {
     return match;
   }
   const std::string_view word = token_text(base, tokens[first]);

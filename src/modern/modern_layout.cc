@@ -250,7 +250,8 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     if (entry.after_other_statement) leading = false;
     const KeywordPlace place{statement_line_,
                              static_cast<int>(std::min<std::size_t>(found.words_begin - line.begin + 1, 1u << 30)),
-                             static_cast<int>(std::min<std::size_t>(found.words_end - line.begin, 1u << 30))};
+                             static_cast<int>(std::min<std::size_t>(found.words_end - line.begin, 1u << 30)),
+                             line.prefix_end != line.content_begin && is_digit(text[line.content_begin])};
     BlockMatch match;
     match.row = found.row;
     match.count = found.count;
@@ -273,6 +274,7 @@ void ModernLayout::lay_out_statement(const char* base) {
   next_line_ += static_cast<std::int64_t>(lines_.size());
   const PhysicalLine& first = lines_.front();
   note_line_end(first.line_end);
+  numbered_ = first.prefix_end != first.content_begin && is_digit(base[first.content_begin]);
 
   if (in_region_) {
     // Byte for byte, through the line that ends the region.
@@ -345,7 +347,7 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
     const std::size_t words_end = last.line == first.line ? last.end : first.end;
     const KeywordPlace place{statement_line_ + static_cast<std::int64_t>(first.line),
                              static_cast<int>(std::min<std::size_t>(first.begin - line.begin + 1, 1u << 30)),
-                             static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30))};
+                             static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30)), numbered_};
     const int after_closing =
         blocks_.apply(match, {base + first.begin, words_end - first.begin}, place, options_.indent_case, diagnostics_);
     if (leading) standing = std::min(standing, after_closing);

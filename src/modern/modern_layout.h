@@ -102,6 +102,7 @@ class ModernLayout {
   bool held_mark_ = false;       // the last byte fed is a byte 26, which may be the end-of-file mark
   bool at_mark_ = false;         // finish found the end-of-file mark after the last line
   bool in_one_line_if_ = false;  // the statements so far on the line include a one-line IF
+  bool numbered_ = false;        // the current statement's line starts with a line number
   std::string_view line_end_ = "\r\n";
 };
 

@@ -53,7 +53,9 @@ void OpenBlocks::pop_reporting(Stack& stack, int& level, int keep, DiagnosticSin
   while (stack.depth > keep) {
     const Entry& entry = stack.entries[--stack.depth];
     level -= entry.width;
-    // The clauses of a SELECT are closed by its END SELECT, with no fault.
+    // The clauses of a SELECT are closed by its END SELECT, with no fault;
+    // a numbered FOR may be closed at run time by a NEXT on an earlier line.
+    if (entry.kind == BlockKind::for_loop && entry.place.numbered) continue;
     if (entry.kind != BlockKind::case_clause) {
       const BlockKindInfo& info = block_kind_info(entry.kind);
       report(diagnostics, entry.place, without(info.opener, info.closer));
@@ -168,6 +170,8 @@ void OpenBlocks::close(const BlockMatch& match, std::string_view words, const Ke
     }
     int at = find(stack, kind, !info.procedure);
     if (at < 0) {
+      // A numbered NEXT may close at run time a FOR it is reached from.
+      if (kind == BlockKind::for_loop && place.numbered) return;
       report(diagnostics, place, without(capitals(words), info.opener));
       if (info.procedure) reset_to_container(diagnostics);
       return;

@@ -21,6 +21,9 @@ struct KeywordPlace {
   std::int64_t line;
   int first_column;
   int last_column;
+  // The line starts with a line number: a FOR there may meet its NEXT only
+  // at run time, through a GOTO, so neither is a fault when left unmatched.
+  bool numbered;
   bool operator==(const KeywordPlace&) const = default;
 };
 

@@ -111,6 +111,9 @@ TEST(ModernLayout, DialectRules) {
        "x\nEnd Property\nloop = 3\ny\n",
        "Operator T.cents() As Double\n    Operator = This.cents / 100\nEnd Operator\nProperty P() As Long\n    "
        "Property = x\nEnd Property\nloop = 3\ny\n"},
+      {"the operator = is defined, not assigned to",
+       "operator = (a as V, b as V) as boolean\nreturn a.x = b.x\nend operator\n",
+       "operator = (a as V, b as V) as boolean\n    return a.x = b.x\nend operator\n"},
       {"GW-BASIC variables named like block words", "10 X=1:DO=5\n20 WHILE=2: WEND=1\n30 PRINT X\n",
        "10 X=1:DO=5\n20 WHILE=2: WEND=1\n30 PRINT X\n"},
       {"a _ glued to a reserved word continues the statement",
@@ -292,6 +295,12 @@ TEST(ModernLayout, Diagnostics) {
   };
   const DiagnosticCase cases[] = {
       {"x\n  NEXT i\n", {"2:3-6: NEXT without FOR"}},
+      // A numbered NEXT may be reached by GOTO from the FOR it closes.
+      {"10 FOR I = 0 TO 5: IF B(I) THEN 30\n20 NEXT I\n25 RETURN\n30 FOR I = 7 TO 9: IF B(I) THEN RETURN\n35 GOTO "
+       "20\n",
+       {}},
+      {"10 GOTO 30\n20 NEXT I\n30 FOR I = 1 TO 2: GOTO 20\n", {}},
+      {"10 IF A THEN\n20 FOR I = 1 TO 2\n", {"1:4-5: IF without END IF"}},
       {"FOR i = 1 TO 2\nIF a THEN\nNEXT\n", {"2:1-2: IF without END IF"}},
       {"SUB s\nDO\nEND SUB\n", {"2:1-2: DO without LOOP"}},
       {"SUB s\nWHILE a\nSUB t\nEND SUB\n", {"1:1-3: SUB without END SUB", "2:1-5: WHILE without WEND"}},

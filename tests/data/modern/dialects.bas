@@ -20,6 +20,9 @@ cents As Long
 End Type
 Type As Long Handle
 Type Handle2 As Long
+Operator = (a As Money, b As Money) As Boolean
+Return a.cents = b.cents
+End Operator
 Operator Money.Cast() As Double
 Operator = This.cents / 100
 End Operator
