@@ -264,7 +264,8 @@ bool next_text_token(std::string_view text, std::size_t at, std::size_t end, Tex
 }
 
 bool is_text_word(std::string_view text, const TextToken& token, std::string_view upper_word) {
-  return token.kind == TokenKind::word && same_word(text.substr(token.begin, token.end - token.begin), upper_word);
+  return token.kind == TokenKind::word && token.end - token.begin == upper_word.size() &&
+         same_word(text.substr(token.begin, token.end - token.begin), upper_word);
 }
 
 bool is_procedure_prefix(std::string_view text, const TextToken& token) {

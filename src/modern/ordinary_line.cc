@@ -20,6 +20,17 @@ bool may_hold_rem(std::string_view text, std::size_t begin, std::size_t end) {
   return false;
 }
 
+// Whether ELSE may stand (as part of a word or not) in the rest of the line
+// from `begin`.
+bool may_hold_else(std::string_view text, std::size_t begin) {
+  const std::string_view line = text.substr(0, find_line_end(text, begin));
+  for (std::size_t i = find_first_stop<'E', 'e'>(line, begin); i + 4 <= line.size();
+       i = find_first_stop<'E', 'e'>(line, i + 1)) {
+    if (same_word(line.substr(i, 4), "ELSE")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows& rows) {
@@ -96,7 +107,7 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
     if (text[at] == ':') {
       // A statement after a one-line IF may hold that IF's ELSE, with a
       // block statement after it: the scanner sorts it out.
-      if (after_single_line_if) return false;
+      if (after_single_line_if && may_hold_else(text, at + 1)) return false;
       ++at;
       statement_follows = true;
     } else if (text[at] == '\'') {
