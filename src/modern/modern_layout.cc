@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "modern/block_table.h"
@@ -46,6 +47,7 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
       scanner_(options.keywords != KeywordCase::keep),
       blocks_(blocks),
       out_(flush_size * 2) {
+  blocks_.start_new_output();
   options_.indent_size = std::clamp(options_.indent_size, 0, 16);
   options_.blank_lines = std::max(options_.blank_lines, 0);
   if (options_.line_ends == LineEnding::crlf) line_end_known_ = true;
@@ -162,7 +164,9 @@ void ModernLayout::finish() {
   if (!lines_.empty()) lay_out_statement(pending_.data());
   pending_.clear();
   scanned_ = 0;
-  blocks_.close_all(diagnostics_);
+  left_open_.at(output_offset(), true);
+  blocks_.close_all(diagnostics_, &left_open_);
+  if (in_region_) left_open_.note_region(region_begin_, output_offset());
   ordered_.pass_on_all();
   if (options_.keep_every_line) {
     for (; empty_lines_ > 0; --empty_lines_) write_line_end();
@@ -173,8 +177,15 @@ void ModernLayout::finish() {
   flush();
 }
 
+void ModernLayout::settle_output() {
+  const std::int64_t offset = output_offset();
+  blocks_.settle_output_after(offset);
+  left_open_.settle(offset);
+}
+
 void ModernLayout::flush() {
   if (out_.empty()) return;
+  flushed_ += static_cast<std::int64_t>(out_.size());
   output_.write(out_.view());
   out_.clear();
 }
@@ -255,8 +266,9 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     BlockMatch match;
     match.row = found.row;
     match.count = found.count;
+    left_open_.at(output_offset(), leading);
     const int after_closing = blocks_.apply(match, text.substr(found.words_begin, found.words_end - found.words_begin),
-                                            place, options_.indent_case, diagnostics_);
+                                            place, options_.indent_case, diagnostics_, &left_open_);
     if (leading) standing = std::min(standing, after_closing);
     if (found.row->role != BlockRole::closes) leading = false;
   }
@@ -266,6 +278,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
   if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);
   write_line_end();
+  if (rows.count > 0) settle_output();
   return line.end;
 }
 
@@ -279,7 +292,10 @@ void ModernLayout::lay_out_statement(const char* base) {
   if (in_region_) {
     // Byte for byte, through the line that ends the region.
     out_.append(base, lines_.back().end);
-    if (is_region_marker(base, "QUILLMAR: ON")) in_region_ = false;
+    if (is_region_marker(base, "QUILLMAR: ON")) {
+      in_region_ = false;
+      left_open_.note_region(region_begin_, output_offset());
+    }
     int standing = 0;
     follow_blocks(base, standing);
   } else if (lines_.size() == 1 && first.blank()) {
@@ -288,6 +304,7 @@ void ModernLayout::lay_out_statement(const char* base) {
     start_line_with_text();
     int standing = blocks_.level();
     if (is_region_marker(base, "QUILLMAR: OFF")) {
+      region_begin_ = output_offset();
       out_.append(base, lines_.back().end);
       in_region_ = true;
       follow_blocks(base, standing);
@@ -296,6 +313,7 @@ void ModernLayout::lay_out_statement(const char* base) {
       write_statement(base, standing);
     }
   }
+  settle_output();
   pass_on_settled_diagnostics();
   lines_.clear();
   tokens_.clear();
@@ -348,8 +366,9 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
     const KeywordPlace place{statement_line_ + static_cast<std::int64_t>(first.line),
                              static_cast<int>(std::min<std::size_t>(first.begin - line.begin + 1, 1u << 30)),
                              static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30)), numbered_};
-    const int after_closing =
-        blocks_.apply(match, {base + first.begin, words_end - first.begin}, place, options_.indent_case, diagnostics_);
+    left_open_.at(output_offset(), leading);
+    const int after_closing = blocks_.apply(match, {base + first.begin, words_end - first.begin}, place,
+                                            options_.indent_case, diagnostics_, &left_open_);
     if (leading) standing = std::min(standing, after_closing);
     if (match.row->role != BlockRole::closes) leading = false;
     if (match.rest != 0) follow_statement(base, match.rest, end, line_ends, leading, standing);
@@ -498,17 +517,15 @@ void ModernLayout::write_continuation_lines(const char* base, std::int64_t colum
 
 std::string lay_out_modern(std::string_view text, const ModernOptions& options, std::vector<Diagnostic>* diagnostics) {
   StringSink sink(text.size() + text.size() / 4);
-  if (diagnostics != nullptr) {
-    CollectingSink collecting(*diagnostics);
-    ModernLayout layout(options, sink, &collecting);
-    layout.feed(text);
-    layout.finish();
-  } else {
-    ModernLayout layout(options, sink, nullptr);
-    layout.feed(text);
-    layout.finish();
-  }
-  return std::move(sink.text);
+  std::optional<CollectingSink> collecting;
+  if (diagnostics != nullptr) collecting.emplace(*diagnostics);
+  ModernLayout layout(options, sink, collecting ? &*collecting : nullptr);
+  layout.feed(text);
+  layout.finish();
+  if (layout.left_open().empty()) return std::move(sink.text);
+  StringSink rewritten(sink.text.size());
+  rewrite_left_open(sink.text, layout.left_open(), options, rewritten);
+  return std::move(rewritten.text);
 }
 
 }  // namespace quillmar

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "modern/diagnostic.h"
+#include "modern/left_open_blocks.h"
 #include "modern/modern_options.h"
 #include "modern/open_blocks.h"
 #include "modern/ordered_diagnostics.h"
@@ -48,6 +49,10 @@ class ModernLayout {
   // finish, a last line without a line end counts too, but not an
   // end-of-file mark alone after the last line end).
   std::int64_t line_count() const { return next_line_ - 1; }
+  // After finish: the blocks found left open, whose lines the output still
+  // holds one step deeper each; none in most programs. Hand the output to a
+  // LeftOpenRewriter with them (lay_out_modern does).
+  const LeftOpenBlocks& left_open() const { return left_open_; }
 
  private:
   // Scans the next physical line of the statement from `offset` in `text`;
@@ -78,6 +83,8 @@ class ModernLayout {
   // `marker` in capitals, as same_word takes it.
   bool is_region_marker(const char* base, std::string_view marker) const;
   void flush();
+  std::int64_t output_offset() const { return flushed_ + static_cast<std::int64_t>(out_.size()); }
+  void settle_output();
 
   ModernOptions options_;
   TextSink& output_;
@@ -85,6 +92,9 @@ class ModernLayout {
   DiagnosticSink* diagnostics_;  // &ordered_, or null when nobody asked for them
   StatementScanner scanner_;
   OpenBlocks blocks_;
+  LeftOpenBlocks left_open_;
+  std::int64_t flushed_ = 0;        // output bytes written to the sink
+  std::int64_t region_begin_ = -1;  // output offset of the region left alone being copied
 
   std::vector<PhysicalLine> lines_;  // the current statement's physical lines
   std::vector<Token> tokens_;

@@ -90,7 +90,10 @@ std::string lay_out_byte_by_byte(const std::string& text, const ModernOptions& o
   ModernLayout layout(options, out, nullptr);
   for (char c : text) layout.feed(std::string_view(&c, 1));
   layout.finish();
-  return out.text;
+  if (layout.left_open().empty()) return out.text;
+  StringSink rewritten;
+  rewrite_left_open(out.text, layout.left_open(), options, rewritten);
+  return rewritten.text;
 }
 
 TEST(ModernGoldenFiles, EveryProgramMatchesItsKeptOutputs) {

@@ -31,6 +31,15 @@ class Collect : public TextSink {
   std::string text;
 };
 
+// The output of a layout fed by hand, with the blocks it found left open
+// taken off their lines, as lay_out_modern gives it.
+std::string undo_left_open(const std::string& text, const ModernLayout& layout, const ModernOptions& options) {
+  if (layout.left_open().empty()) return text;
+  StringSink rewritten;
+  rewrite_left_open(text, layout.left_open(), options, rewritten);
+  return rewritten.text;
+}
+
 // Lays `text` out fed whole (most lines settled from their bytes) and one
 // byte at a time (every line through the statement scanner); both must give
 // `expected`, and laying that out again must change nothing.
@@ -41,7 +50,7 @@ void expect_layout_on_both_paths(const std::string& text, const ModernOptions& o
   ModernLayout layout(options, out, nullptr);
   for (char c : text) layout.feed(std::string_view(&c, 1));
   layout.finish();
-  EXPECT_EQ(out.text, expected) << rule << ", fed a byte at a time";
+  EXPECT_EQ(undo_left_open(out.text, layout, options), expected) << rule << ", fed a byte at a time";
   EXPECT_EQ(lay_out_modern(expected, options), expected) << rule << ", laid out again";
 }
 
@@ -134,6 +143,11 @@ TEST(ModernLayout, DialectRules) {
        "Type As Long Handle\nType Handle2 As Long\nx\n"},
       {"#elseifdef and #elseifndef are branches", "#ifdef A\nx\n#elseifdef B\ny\n#elseifndef C\nz\n#endif\n",
        "#ifdef A\n    x\n#elseifdef B\n    y\n#elseifndef C\n    z\n#endif\n"},
+      {"a loop whose NEXT is reached by GOTO opens no block",
+       "10 FOR I=1 TO 5\n20 NEXT I\n30 GOTO 20\n40 FOR I=6 TO 9:IF A(I)=0 THEN END\n50 GOTO 20\n60 PRINT "
+       "\"unreached\"\n",
+       "10 FOR I=1 TO 5\n20 NEXT I\n30 GOTO 20\n40 FOR I=6 TO 9:IF A(I)=0 THEN END\n50 GOTO 20\n60 PRINT "
+       "\"unreached\"\n"},
       {"a numeric label keeps its colon", "IF a THEN\n5: If ok Then\nx\nEnd If\nEND IF\n",
        "IF a THEN\n5:     If ok Then\n        x\n    End If\nEND IF\n"},
   };
@@ -231,7 +245,7 @@ TEST(ModernLayout, TheEndOfFileMarkStaysLast) {
   const RuleCase cases[] = {
       {"after the last line end", "x\r\n\x1a", "x\r\n\x1a"},
       {"alone", "\x1a", "\x1a"},
-      {"on a line of text", "DO\nx  \x1a", "DO\n  x\x1a"},
+      {"on a line of text, in a block left open", "DO\n  x  \x1a", "DO\nx\x1a"},
       {"in a string left open", "PRINT \"ab  \x1a", "PRINT \"ab  \x1a"},
       {"after empty and blank lines", "x\n\n\n  \x1a", "x\n\x1a"},
       {"after a continued statement", "x _\n  \x1a", "x _\n\x1a"},
@@ -254,7 +268,8 @@ TEST(ModernLayout, KeywordCase) {
   options.keywords = KeywordCase::title;
   EXPECT_EQ(lay_out_modern("FOR i = 1 TO n: NEXT\n_LIMIT 30\n", options), "For i = 1 To n: Next\n_Limit 30\n");
   options.keywords = KeywordCase::lower;
-  EXPECT_EQ(lay_out_modern("$IF WIN THEN\nREM Note\nCHR$(65)\n", options), "$if WIN then\n  rem Note\n  chr$(65)\n");
+  EXPECT_EQ(lay_out_modern("$IF WIN THEN\nREM Note\nCHR$(65)\n$END IF\n", options),
+            "$if WIN then\n  rem Note\n  chr$(65)\n$end if\n");
 }
 
 // Lines whose statements open and close nothing are laid out apart from the
@@ -328,9 +343,9 @@ TEST(ModernLayout, Diagnostics) {
 }
 
 TEST(ModernLayout, EndSubResetsTheLevel) {
-  // One missing END IF never shifts the next SUB.
+  // One missing END IF never shifts the next SUB, nor the lines after it.
   EXPECT_EQ(lay_out_modern("SUB a\nIF x THEN\ny\nEND SUB\nSUB b\nz\nEND SUB\n", indent(2)),
-            "SUB a\n  IF x THEN\n    y\nEND SUB\nSUB b\n  z\nEND SUB\n");
+            "SUB a\n  IF x THEN\n  y\nEND SUB\nSUB b\n  z\nEND SUB\n");
   EXPECT_EQ(lay_out_modern("SUB a\nEND IF\nx\nEND SUB\n", indent(2)), "SUB a\n  END IF\n  x\nEND SUB\n");
 }
 
@@ -382,7 +397,7 @@ TEST(ModernLayout, PiecesOfAnySizeGiveTheSameOutput) {
       for (std::size_t at = 0; at < program.size(); at += piece)
         layout.feed(std::string_view(program).substr(at, piece));
       layout.finish();
-      EXPECT_EQ(out.text, whole) << "pieces of " << piece;
+      EXPECT_EQ(undo_left_open(out.text, layout, options), whole) << "pieces of " << piece;
       // CR LF, LF and CR each end a line; the last one has no line end.
       EXPECT_EQ(layout.line_count(), 12) << "pieces of " << piece;
     }
@@ -444,7 +459,7 @@ TEST(ModernLayout, BlockLinesAgreeWithTheirTokens) {
     ModernLayout layout(options, out, &diagnostics);
     for (char c : program) layout.feed(std::string_view(&c, 1));
     layout.finish();
-    EXPECT_EQ(out.text, whole);
+    EXPECT_EQ(undo_left_open(out.text, layout, options), whole);
     ASSERT_EQ(found.size(), whole_found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
       EXPECT_EQ(found[i].line, whole_found[i].line);
