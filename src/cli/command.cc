@@ -61,6 +61,7 @@ struct Given {
   bool help = false, version = false, language_server = false;
   std::vector<std::string> comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
       stdin_filename;
+  std::vector<std::string> indent_sub;
   std::vector<std::string> files;
 };
 
@@ -123,6 +124,9 @@ void add_options(CLI::App& app, Given& given) {
       ->type_name("N")
       ->group(modern_group);
   many(app.add_option("--indent-case", given.indent_case, "CASE lines a step inside SELECT, yes or no (yes)"))
+      ->type_name("YES|NO")
+      ->group(modern_group);
+  many(app.add_option("--indent-sub", given.indent_sub, "procedure bodies a step in, yes or no (yes)"))
       ->type_name("YES|NO")
       ->group(modern_group);
   many(app.add_option("--line-ends", given.line_ends, "crlf or lf (as the first line of the input)"))
@@ -191,6 +195,8 @@ const StyleValueFlag style_value_flags[] = {
     {"--indent-case", &Given::indent_case, "yes or no", take_value<&StyleChoices::indent_case, yes_or_no>,
      &StyleFlags::modern_only},
     {"--line-ends", &Given::line_ends, "crlf or lf", take_value<&StyleChoices::line_ends, line_ending_named>,
+     &StyleFlags::modern_only},
+    {"--indent-sub", &Given::indent_sub, "yes or no", take_value<&StyleChoices::indent_sub, yes_or_no>,
      &StyleFlags::modern_only},
 };
 
@@ -281,7 +287,8 @@ Command parse_command(const std::vector<std::string>& arguments) {
   app.formatter(formatter);
   app.footer(std::string("Text between double quotes is never changed. ") +
              "Settings are read from .editorconfig\n(indent_style, indent_size, end_of_line, quillmar_style, "
-             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case); the flags win over them.\n" +
+             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case, quillmar_indent_sub); the flags win over "
+             "them.\n" +
              exit_status_text);
   Given given;
   add_options(app, given);

@@ -49,6 +49,9 @@ StyleChoices settings_from_json(const json& settings) {
   if (const auto blank_lines = settings.find("blankLines"); blank_lines != settings.end()) {
     result.blank_lines = integer_in(*blank_lines, 0, 1000000);
   }
+  if (const auto indent_sub = settings.find("indentSub"); indent_sub != settings.end() && indent_sub->is_boolean()) {
+    result.indent_sub = indent_sub->get<bool>();
+  }
   return result;
 }
 

@@ -268,7 +268,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     match.count = found.count;
     left_open_.at(output_offset(), leading);
     const int after_closing = blocks_.apply(match, text.substr(found.words_begin, found.words_end - found.words_begin),
-                                            place, options_.indent_case, diagnostics_, &left_open_);
+                                            place, options_, diagnostics_, &left_open_);
     if (leading) standing = std::min(standing, after_closing);
     if (found.row->role != BlockRole::closes) leading = false;
   }
@@ -367,8 +367,8 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
                              static_cast<int>(std::min<std::size_t>(first.begin - line.begin + 1, 1u << 30)),
                              static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30)), numbered_};
     left_open_.at(output_offset(), leading);
-    const int after_closing = blocks_.apply(match, {base + first.begin, words_end - first.begin}, place,
-                                            options_.indent_case, diagnostics_, &left_open_);
+    const int after_closing =
+        blocks_.apply(match, {base + first.begin, words_end - first.begin}, place, options_, diagnostics_, &left_open_);
     if (leading) standing = std::min(standing, after_closing);
     if (match.row->role != BlockRole::closes) leading = false;
     if (match.rest != 0) follow_statement(base, match.rest, end, line_ends, leading, standing);

@@ -17,6 +17,10 @@ struct ModernOptions {
   KeywordCase keywords = KeywordCase::keep;
   int blank_lines = 2;      // longest run of empty lines kept
   bool indent_case = true;  // CASE lines one step inside SELECT
+  // The statements of a SUB, FUNCTION, PROPERTY, OPERATOR, CONSTRUCTOR or
+  // DESTRUCTOR one step in, or at the procedure's own level (as QB64's
+  // editor can lay them out).
+  bool indent_sub = true;
   LineEnding line_ends = LineEnding::as_input;
   // No empty line is added or removed, and none is trimmed at the start or
   // the end, so output line N is input line N: for laying out a range of an

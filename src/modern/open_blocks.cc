@@ -104,17 +104,17 @@ void OpenBlocks::reset_to_container(DiagnosticSink* diagnostics) {
   pop_reporting(code_, code_level_, keep, diagnostics);
 }
 
-int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place, bool indent_case,
-                      DiagnosticSink* diagnostics, LeftOpenBlocks* log) {
+int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+                      const ModernOptions& options, DiagnosticSink* diagnostics, LeftOpenBlocks* log) {
   if (match.row == nullptr) return level();
   log_ = log;
-  const int standing = apply_row(match, words, place, indent_case, diagnostics);
+  const int standing = apply_row(match, words, place, options, diagnostics);
   log_ = nullptr;
   return standing;
 }
 
-int OpenBlocks::apply_row(const BlockMatch& match, std::string_view words, const KeywordPlace& place, bool indent_case,
-                          DiagnosticSink* diagnostics) {
+int OpenBlocks::apply_row(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+                          const ModernOptions& options, DiagnosticSink* diagnostics) {
   switch (match.row->role) {
     case BlockRole::opens: {
       if (block_kind_info(match.row->kind).procedure) {
@@ -126,7 +126,7 @@ int OpenBlocks::apply_row(const BlockMatch& match, std::string_view words, const
         if (code_.overflow == 0) reset_to_container(diagnostics);
       }
       const int standing = level();
-      open(match, place, indent_case, diagnostics);
+      open(match, place, options, diagnostics);
       return standing;
     }
     case BlockRole::middle: return middle(match, words, place, diagnostics);
@@ -135,9 +135,12 @@ int OpenBlocks::apply_row(const BlockMatch& match, std::string_view words, const
   return level();
 }
 
-void OpenBlocks::open(const BlockMatch& match, const KeywordPlace& place, bool indent_case, DiagnosticSink*) {
+void OpenBlocks::open(const BlockMatch& match, const KeywordPlace& place, const ModernOptions& options,
+                      DiagnosticSink*) {
   const BlockKind kind = match.row->kind;
-  const std::uint8_t width = kind == BlockKind::select_case && !indent_case ? 0 : 1;
+  const bool flat_select = kind == BlockKind::select_case && !options.indent_case;
+  const bool flat_body = block_kind_info(kind).procedure && kind != BlockKind::def_fn && !options.indent_sub;
+  const std::uint8_t width = flat_select || flat_body ? 0 : 1;
   if (block_kind_info(kind).directive) {
     push(directives_, directive_level_, {kind, width, place, code_.depth, -1});
   } else {

@@ -14,6 +14,7 @@
 #include "modern/block_table.h"
 #include "modern/diagnostic.h"
 #include "modern/left_open_blocks.h"
+#include "modern/modern_options.h"
 
 namespace quillmar {
 
@@ -42,7 +43,7 @@ class OpenBlocks {
   // keyword as written, for messages.
   // With `log`, every block found left open is noted there too (see
   // left_open_blocks.h).
-  int apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place, bool indent_case,
+  int apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place, const ModernOptions& options,
             DiagnosticSink* diagnostics, LeftOpenBlocks* log = nullptr);
 
   // The end of the input: every block still open is reported.
@@ -84,9 +85,10 @@ class OpenBlocks {
   void pop_reporting(Stack& stack, int& level, int keep, DiagnosticSink* diagnostics);
   void note_left_open(const Entry& entry);
   int find(const Stack& stack, BlockKind kind, bool stop_at_procedure) const;
-  int apply_row(const BlockMatch& match, std::string_view words, const KeywordPlace& place, bool indent_case,
-                DiagnosticSink* diagnostics);
-  void open(const BlockMatch& match, const KeywordPlace& place, bool indent_case, DiagnosticSink* diagnostics);
+  int apply_row(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+                const ModernOptions& options, DiagnosticSink* diagnostics);
+  void open(const BlockMatch& match, const KeywordPlace& place, const ModernOptions& options,
+            DiagnosticSink* diagnostics);
   int middle(const BlockMatch& match, std::string_view words, const KeywordPlace& place, DiagnosticSink* diagnostics);
   void close(const BlockMatch& match, std::string_view words, const KeywordPlace& place, DiagnosticSink* diagnostics);
   // Pops to the innermost container (NAMESPACE) or the bottom, reporting.

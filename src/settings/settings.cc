@@ -98,6 +98,8 @@ class ChoiceReader {
       }
     } else if (key == "quillmar_indent_case") {
       if (!(choices.indent_case = yes_or_no(value))) refuse(key, value, "yes or no");
+    } else if (key == "quillmar_indent_sub") {
+      if (!(choices.indent_sub = yes_or_no(value))) refuse(key, value, "yes or no");
     }
   }
 
@@ -154,6 +156,7 @@ Settings settle(std::span<const StyleChoices> layers, const SettlingRule& rule) 
   modern.keywords = pick(&StyleChoices::keywords, modern.keywords);
   modern.blank_lines = pick(&StyleChoices::blank_lines, modern.blank_lines);
   modern.indent_case = pick(&StyleChoices::indent_case, modern.indent_case);
+  modern.indent_sub = pick(&StyleChoices::indent_sub, modern.indent_sub);
   modern.line_ends = pick(&StyleChoices::line_ends, modern.line_ends);
   Options& classic = settings.classic;
   CodeCase code_case = classic.code_case;

@@ -26,6 +26,7 @@ struct StyleChoices {
   std::optional<KeywordCase> keywords;
   std::optional<int> blank_lines;
   std::optional<bool> indent_case;
+  std::optional<bool> indent_sub;
   std::optional<LineEnding> line_ends;
   // The classic steps, which only flags choose.
   std::optional<CodeCase> code_case;

@@ -35,12 +35,19 @@ ModernOptions make_options(int indent_size, bool tabs, KeywordCase keywords, int
   return options;
 }
 
+ModernOptions flat_procedures() {
+  ModernOptions options;
+  options.indent_sub = false;
+  return options;
+}
+
 // Between them they take every value of every setting but keep_every_line.
 const SettingsSet settings_sets[] = {
     {"default", ModernOptions{}},
     {"indent2_upper", make_options(2, false, KeywordCase::upper, 0, true, LineEnding::as_input)},
     {"tabs_lower", make_options(4, true, KeywordCase::lower, 2, false, LineEnding::lf)},
     {"indent3_title", make_options(3, false, KeywordCase::title, 1, true, LineEnding::crlf)},
+    {"flat_sub", flat_procedures()},
 };
 
 const std::filesystem::path golden_folder = std::filesystem::path(QUILLMAR_TEST_DATA) / "modern";

@@ -189,6 +189,27 @@ TEST(ModernLayout, IndentOptions) {
   EXPECT_EQ(lay_out_modern("a\n\n\n\nb\n", one_blank), "a\n\nb\n");
 }
 
+TEST(ModernLayout, IndentSubNoLeavesProcedureBodiesAtTheirLevel) {
+  ModernOptions flat = indent(2);
+  flat.indent_sub = false;
+  const RuleCase cases[] = {
+      {"SUB and FUNCTION bodies", "SUB s\nIF a THEN\nx\nEND IF\nEND SUB\nFUNCTION f\nf = 1\nEND FUNCTION\n",
+       "SUB s\nIF a THEN\n  x\nEND IF\nEND SUB\nFUNCTION f\nf = 1\nEND FUNCTION\n"},
+      {"FreeBASIC's procedures, inside a NAMESPACE",
+       "Namespace n\nConstructor T()\nx = 0\nEnd Constructor\nProperty T.v() As Long\nReturn 1\nEnd Property\nEnd "
+       "Namespace\n",
+       "Namespace n\n  Constructor T()\n  x = 0\n  End Constructor\n  Property T.v() As Long\n  Return 1\n  End "
+       "Property\nEnd Namespace\n"},
+      {"DEF FN keeps its step, and a label stands at the procedure's level",
+       "DEF FNa (x)\nFNa = x\nEND DEF\nSUB s\nagain: x = 1\nEND SUB\n",
+       "DEF FNa (x)\n  FNa = x\nEND DEF\nSUB s\nagain: x = 1\nEND SUB\n"},
+  };
+  for (const RuleCase& c : cases) {
+    expect_layout_on_both_paths(c.input, flat, c.expected, c.rule);
+    EXPECT_EQ(shown_diagnostics(c.input, flat), std::vector<std::string>{}) << c.rule;
+  }
+}
+
 TEST(ModernLayout, KeepEveryLineKeepsLineNumbers) {
   ModernOptions options = indent(2);
   options.keep_every_line = true;

@@ -86,6 +86,8 @@ ModernOptions options_of(const std::string& heading) {
     options.keywords = KeywordCase::upper;
   } else if (setting == "indent_case = false") {
     options.indent_case = false;
+  } else if (setting == "indent_sub = false") {
+    options.indent_sub = false;
   } else {
     ADD_FAILURE() << "a setting the examples test does not know: " << setting;
   }
