@@ -61,7 +61,7 @@ struct Given {
   bool help = false, version = false, language_server = false;
   std::vector<std::string> comments, output, style, indent, keywords, blank_lines, indent_case, line_ends,
       stdin_filename;
-  std::vector<std::string> indent_sub;
+  std::vector<std::string> indent_sub, continuation;
   std::vector<std::string> files;
 };
 
@@ -128,6 +128,9 @@ void add_options(CLI::App& app, Given& given) {
       ->group(modern_group);
   many(app.add_option("--indent-sub", given.indent_sub, "procedure bodies a step in, yes or no (yes)"))
       ->type_name("YES|NO")
+      ->group(modern_group);
+  many(app.add_option("--continuation", given.continuation, "continuation lines: step or align (step)"))
+      ->type_name("HOW")
       ->group(modern_group);
   many(app.add_option("--line-ends", given.line_ends, "crlf or lf (as the first line of the input)"))
       ->type_name("END")
@@ -198,6 +201,8 @@ const StyleValueFlag style_value_flags[] = {
      &StyleFlags::modern_only},
     {"--indent-sub", &Given::indent_sub, "yes or no", take_value<&StyleChoices::indent_sub, yes_or_no>,
      &StyleFlags::modern_only},
+    {"--continuation", &Given::continuation, "step or align",
+     take_value<&StyleChoices::continuation, continuation_named>, &StyleFlags::modern_only},
 };
 
 void read_style_values(const Given& given, Command& command) {
@@ -287,8 +292,8 @@ Command parse_command(const std::vector<std::string>& arguments) {
   app.formatter(formatter);
   app.footer(std::string("Text between double quotes is never changed. ") +
              "Settings are read from .editorconfig\n(indent_style, indent_size, end_of_line, quillmar_style, "
-             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case, quillmar_indent_sub); the flags win over "
-             "them.\n" +
+             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case, quillmar_indent_sub,\n"
+             "quillmar_continuation); the flags win over them.\n" +
              exit_status_text);
   Given given;
   add_options(app, given);

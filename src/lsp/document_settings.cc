@@ -49,6 +49,10 @@ StyleChoices settings_from_json(const json& settings) {
   if (const auto blank_lines = settings.find("blankLines"); blank_lines != settings.end()) {
     result.blank_lines = integer_in(*blank_lines, 0, 1000000);
   }
+  if (const auto continuation = settings.find("continuation");
+      continuation != settings.end() && continuation->is_string()) {
+    result.continuation = continuation_named(continuation->get<std::string>());
+  }
   if (const auto indent_sub = settings.find("indentSub"); indent_sub != settings.end() && indent_sub->is_boolean()) {
     result.indent_sub = indent_sub->get<bool>();
   }

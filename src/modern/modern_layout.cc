@@ -44,7 +44,8 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
       output_(output),
       ordered_(diagnostics),
       diagnostics_(diagnostics != nullptr ? &ordered_ : nullptr),
-      scanner_(options.keywords != KeywordCase::keep),
+      // Aligned continuations look at every token of their statement.
+      scanner_(options.keywords != KeywordCase::keep || options.continuation == Continuation::align),
       blocks_(blocks),
       out_(flush_size * 2) {
   blocks_.start_new_output();
@@ -497,17 +498,65 @@ void ModernLayout::write_statement(const char* base, int level) {
   if (out_.size() >= flush_size) flush();
 }
 
+// The column a continuation line aligns to (Continuation::align), from the
+// tokens before it; 0 when none tells. `columns` holds where each earlier
+// line's text starts in the output, `starts` where it starts in the input.
+std::int64_t ModernLayout::aligned_column(std::size_t line, const std::vector<std::int64_t>& columns,
+                                          const std::vector<std::size_t>& starts) const {
+  const auto column_of = [&](const Token& token) {
+    return columns[token.line] + static_cast<std::int64_t>(token.begin - starts[token.line]);
+  };
+  // The statement the line continues starts after the last `:` before it.
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < tokens_.size() && tokens_[i].line < line; ++i) {
+    if (tokens_[i].kind == TokenKind::colon) begin = i + 1;
+  }
+  // The innermost bracket still open at the end of the line before.
+  std::vector<const Token*> open;
+  for (std::size_t i = begin; i < tokens_.size() && tokens_[i].line < line; ++i) {
+    if (tokens_[i].kind == TokenKind::open_paren) open.push_back(&tokens_[i]);
+    if (tokens_[i].kind == TokenKind::close_paren && !open.empty()) open.pop_back();
+  }
+  if (!open.empty()) return column_of(*open.back()) + 1;
+  // The first token after an assignment's `=`, else the first argument after
+  // the keyword.
+  int depth = 0;
+  for (std::size_t i = begin; i + 1 < tokens_.size() && tokens_[i + 1].line < line; ++i) {
+    if (tokens_[i].kind == TokenKind::open_paren) ++depth;
+    if (tokens_[i].kind == TokenKind::close_paren) --depth;
+    if (tokens_[i].kind == TokenKind::equals && depth == 0) return column_of(tokens_[i + 1]);
+  }
+  if (begin + 1 < tokens_.size() && tokens_[begin].kind == TokenKind::word && tokens_[begin + 1].line < line) {
+    return column_of(tokens_[begin + 1]);
+  }
+  return 0;
+}
+
 // Continuation lines move with the statement's first line, and stand at
 // least one step right of it.
 void ModernLayout::write_continuation_lines(const char* base, std::int64_t column, std::int64_t step,
                                             std::size_t& next_token, bool& in_data) {
   const PhysicalLine& first = lines_.front();
   const std::int64_t old_column = column_after(base + first.begin, first.statement_begin - first.begin);
+  const bool align = options_.continuation == Continuation::align;
+  std::vector<std::int64_t> columns;
+  std::vector<std::size_t> starts;
+  if (align) {
+    columns.push_back(column);
+    starts.push_back(first.statement_begin);
+  }
   for (std::size_t i = 1; i < lines_.size(); ++i) {
     const PhysicalLine& line = lines_[i];
+    std::int64_t want = column_after(base + line.begin, line.content_begin - line.begin) + column - old_column;
+    if (align) {
+      if (const std::int64_t aligned = aligned_column(i, columns, starts); aligned > 0) want = aligned;
+    }
+    if (want <= column) want = column + step;
+    if (align) {
+      columns.push_back(want);
+      starts.push_back(line.content_begin);
+    }
     if (!line.blank()) {
-      std::int64_t want = column_after(base + line.begin, line.content_begin - line.begin) + column - old_column;
-      if (want <= column) want = column + step;
       write_columns(want);
       write_text(base, line.content_begin, line.content_end, next_token, in_data);
     }

@@ -75,6 +75,8 @@ class ModernLayout {
   void write_statement(const char* base, int level);
   void write_continuation_lines(const char* base, std::int64_t column, std::int64_t step, std::size_t& next_token,
                                 bool& in_data);
+  std::int64_t aligned_column(std::size_t line, const std::vector<std::int64_t>& columns,
+                              const std::vector<std::size_t>& starts) const;
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
   void write_columns(std::int64_t columns);
   [[gnu::always_inline]] inline void write_line_end();

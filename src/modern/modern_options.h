@@ -11,6 +11,13 @@ enum class KeywordCase { keep, upper, lower, title };
 // input has no line end at all.
 enum class LineEnding { as_input, crlf, lf };
 
+// step: a statement's continuation lines keep their alignment, at least one
+// step right of its first line. align: each is aligned as VBA editors do:
+// after the innermost bracket the line before leaves open, else under the
+// first token after an assignment's `=`, else under the first argument
+// after the statement's keyword.
+enum class Continuation { step, align };
+
 struct ModernOptions {
   int indent_size = 4;            // 0 to 16 blanks a step
   bool indent_with_tabs = false;  // one tab a step
@@ -21,6 +28,7 @@ struct ModernOptions {
   // DESTRUCTOR one step in, or at the procedure's own level (as QB64's
   // editor can lay them out).
   bool indent_sub = true;
+  Continuation continuation = Continuation::step;
   LineEnding line_ends = LineEnding::as_input;
   // No empty line is added or removed, and none is trimmed at the start or
   // the end, so output line N is input line N: for laying out a range of an

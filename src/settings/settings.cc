@@ -100,6 +100,8 @@ class ChoiceReader {
       if (!(choices.indent_case = yes_or_no(value))) refuse(key, value, "yes or no");
     } else if (key == "quillmar_indent_sub") {
       if (!(choices.indent_sub = yes_or_no(value))) refuse(key, value, "yes or no");
+    } else if (key == "quillmar_continuation") {
+      if (!(choices.continuation = continuation_named(value))) refuse(key, value, "step or align");
     }
   }
 
@@ -157,6 +159,7 @@ Settings settle(std::span<const StyleChoices> layers, const SettlingRule& rule) 
   modern.blank_lines = pick(&StyleChoices::blank_lines, modern.blank_lines);
   modern.indent_case = pick(&StyleChoices::indent_case, modern.indent_case);
   modern.indent_sub = pick(&StyleChoices::indent_sub, modern.indent_sub);
+  modern.continuation = pick(&StyleChoices::continuation, modern.continuation);
   modern.line_ends = pick(&StyleChoices::line_ends, modern.line_ends);
   Options& classic = settings.classic;
   CodeCase code_case = classic.code_case;
@@ -259,6 +262,12 @@ std::optional<KeywordCase> keyword_case_named(std::string_view name) {
 std::optional<LineEnding> line_ending_named(std::string_view name) {
   if (same_words(name, "crlf")) return LineEnding::crlf;
   if (same_words(name, "lf")) return LineEnding::lf;
+  return std::nullopt;
+}
+
+std::optional<Continuation> continuation_named(std::string_view name) {
+  if (same_words(name, "step")) return Continuation::step;
+  if (same_words(name, "align")) return Continuation::align;
   return std::nullopt;
 }
 

@@ -76,6 +76,7 @@ TEST_F(CommandModes, IndentSubPutsProcedureBodiesAtTheirOwnLevel) {
       {{}, "SUB s\n    IF a THEN\n        x\n    END IF\nEND SUB\n"},
       {{"--indent-sub", "yes"}, "SUB s\n    IF a THEN\n        x\n    END IF\nEND SUB\n"},
       {{"--indent-sub", "no"}, "SUB s\nIF a THEN\n    x\nEND IF\nEND SUB\n"},
+      {{"--indent-sub", "no", "--continuation", "align"}, "SUB s\nIF a THEN\n    x\nEND IF\nEND SUB\n"},
   };
   put("p.bas", program);
   for (const Case& c : cases) {

@@ -15,8 +15,12 @@ TEST(DocumentSettings, ClientSettingsAndFormattingOptions) {
   EXPECT_TRUE(from_client.indent_with_tabs);
   EXPECT_EQ(document_settings(none, {}, {}).style, Style::modern);
 
-  const StyleChoices given = settings_from_json(
-      {{"style", "classic"}, {"indent", 3}, {"keywords", "title"}, {"blankLines", 1}, {"indentSub", false}});
+  const StyleChoices given = settings_from_json({{"style", "classic"},
+                                                 {"indent", 3},
+                                                 {"keywords", "title"},
+                                                 {"blankLines", 1},
+                                                 {"indentSub", false},
+                                                 {"continuation", "align"}});
   EXPECT_EQ(given.style, Style::classic);
   const ModernOptions options = document_settings(given, {}, FormattingOptions{8, false}).modern;
   EXPECT_EQ(options.indent_size, 3);
@@ -24,12 +28,17 @@ TEST(DocumentSettings, ClientSettingsAndFormattingOptions) {
   EXPECT_EQ(options.keywords, KeywordCase::title);
   EXPECT_EQ(options.blank_lines, 1);
   EXPECT_FALSE(options.indent_sub);
+  EXPECT_EQ(options.continuation, Continuation::align);
 
   // Wrong kinds and values out of range are left out.
-  const StyleChoices wrong = settings_from_json(
-      {{"style", 1}, {"indent", 99}, {"keywords", "loud"}, {"blankLines", "2"}, {"indentSub", "no"}});
+  const StyleChoices wrong = settings_from_json({{"style", 1},
+                                                 {"indent", 99},
+                                                 {"keywords", "loud"},
+                                                 {"blankLines", "2"},
+                                                 {"indentSub", "no"},
+                                                 {"continuation", "aligned"}});
   EXPECT_FALSE(wrong.style || wrong.indent_size || wrong.indent_with_tabs || wrong.keywords || wrong.blank_lines ||
-               wrong.indent_sub);
+               wrong.indent_sub || wrong.continuation);
 }
 
 TEST(DocumentSettings, UpperLayerWins) {

@@ -35,9 +35,10 @@ ModernOptions make_options(int indent_size, bool tabs, KeywordCase keywords, int
   return options;
 }
 
-ModernOptions flat_procedures() {
+ModernOptions flat_procedures_aligned() {
   ModernOptions options;
   options.indent_sub = false;
+  options.continuation = Continuation::align;
   return options;
 }
 
@@ -47,7 +48,7 @@ const SettingsSet settings_sets[] = {
     {"indent2_upper", make_options(2, false, KeywordCase::upper, 0, true, LineEnding::as_input)},
     {"tabs_lower", make_options(4, true, KeywordCase::lower, 2, false, LineEnding::lf)},
     {"indent3_title", make_options(3, false, KeywordCase::title, 1, true, LineEnding::crlf)},
-    {"flat_sub", flat_procedures()},
+    {"flat_sub_align", flat_procedures_aligned()},
 };
 
 const std::filesystem::path golden_folder = std::filesystem::path(QUILLMAR_TEST_DATA) / "modern";

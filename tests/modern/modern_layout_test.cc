@@ -210,6 +210,30 @@ TEST(ModernLayout, IndentSubNoLeavesProcedureBodiesAtTheirLevel) {
   }
 }
 
+TEST(ModernLayout, AlignedContinuations) {
+  ModernOptions aligned = indent(4);
+  aligned.continuation = Continuation::align;
+  const RuleCase cases[] = {
+      {"after the innermost bracket left open", "Sub s\nCall Show(first, _\nsecond)\nEnd Sub\n",
+       "Sub s\n    Call Show(first, _\n              second)\nEnd Sub\n"},
+      {"under the first token after an assignment's =", "total = a + _\nb\n", "total = a + _\n        b\n"},
+      {"under the first argument after the keyword", "IF a THEN\nPRINT \"x\", _\n\"y\"\nEND IF\n",
+       "IF a THEN\n    PRINT \"x\", _\n          \"y\"\nEND IF\n"},
+      {"a bracket still open from an earlier line", "x = f(a, g(b, _\nc), _\nd)\n",
+       "x = f(a, g(b, _\n           c), _\n      d)\n"},
+      {"after a label and a statement before a colon", "SUB s\nagain: n = 1: Show(a, _\nb)\nEND SUB\n",
+       "SUB s\n    again: n = 1: Show(a, _\n                       b)\nEND SUB\n"},
+      {"nothing to align to: one step in", "x _\n= 1\n", "x _\n    = 1\n"},
+  };
+  for (const RuleCase& c : cases) {
+    expect_layout_on_both_paths(c.input, aligned, c.expected, c.rule);
+    EXPECT_EQ(shown_diagnostics(c.input, aligned), std::vector<std::string>{}) << c.rule;
+  }
+  // Moved with the statement when a block left open takes its step off.
+  expect_layout_on_both_paths("SUB s\nIF a THEN\nx = f(1, _\n2)\nEND SUB\n", aligned,
+                              "SUB s\n    IF a THEN\n    x = f(1, _\n          2)\nEND SUB\n", "left open");
+}
+
 TEST(ModernLayout, KeepEveryLineKeepsLineNumbers) {
   ModernOptions options = indent(2);
   options.keep_every_line = true;
