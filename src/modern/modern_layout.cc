@@ -49,6 +49,11 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
       blocks_(blocks),
       out_(flush_size * 2) {
   blocks_.start_new_output();
+  // With tabs a line number and the first tab share a tab stop, so a line
+  // that loses a step moves by less than a continuation line after it:
+  // taking the steps off would not give the layout of the lines again, and
+  // blocks left open keep them.
+  left_open_log_ = options.indent_with_tabs ? nullptr : &left_open_;
   options_.indent_size = std::clamp(options_.indent_size, 0, 16);
   options_.blank_lines = std::max(options_.blank_lines, 0);
   if (options_.line_ends == LineEnding::crlf) line_end_known_ = true;
@@ -166,7 +171,7 @@ void ModernLayout::finish() {
   pending_.clear();
   scanned_ = 0;
   left_open_.at(output_offset(), true);
-  blocks_.close_all(diagnostics_, &left_open_);
+  blocks_.close_all(diagnostics_, left_open_log_);
   if (in_region_) left_open_.note_region(region_begin_, output_offset());
   ordered_.pass_on_all();
   if (options_.keep_every_line) {
@@ -269,7 +274,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     match.count = found.count;
     left_open_.at(output_offset(), leading);
     const int after_closing = blocks_.apply(match, text.substr(found.words_begin, found.words_end - found.words_begin),
-                                            place, options_, diagnostics_, &left_open_);
+                                            place, options_, diagnostics_, left_open_log_);
     if (leading) standing = std::min(standing, after_closing);
     if (found.row->role != BlockRole::closes) leading = false;
   }
@@ -368,8 +373,8 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
                              static_cast<int>(std::min<std::size_t>(first.begin - line.begin + 1, 1u << 30)),
                              static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30)), numbered_};
     left_open_.at(output_offset(), leading);
-    const int after_closing =
-        blocks_.apply(match, {base + first.begin, words_end - first.begin}, place, options_, diagnostics_, &left_open_);
+    const int after_closing = blocks_.apply(match, {base + first.begin, words_end - first.begin}, place, options_,
+                                            diagnostics_, left_open_log_);
     if (leading) standing = std::min(standing, after_closing);
     if (match.row->role != BlockRole::closes) leading = false;
     if (match.rest != 0) follow_statement(base, match.rest, end, line_ends, leading, standing);

@@ -95,8 +95,9 @@ class ModernLayout {
   StatementScanner scanner_;
   OpenBlocks blocks_;
   LeftOpenBlocks left_open_;
-  std::int64_t flushed_ = 0;        // output bytes written to the sink
-  std::int64_t region_begin_ = -1;  // output offset of the region left alone being copied
+  LeftOpenBlocks* left_open_log_ = nullptr;  // &left_open_, or null when the steps stay
+  std::int64_t flushed_ = 0;                 // output bytes written to the sink
+  std::int64_t region_begin_ = -1;           // output offset of the region left alone being copied
 
   std::vector<PhysicalLine> lines_;  // the current statement's physical lines
   std::vector<Token> tokens_;
