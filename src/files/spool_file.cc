@@ -10,8 +10,9 @@ namespace quillmar {
 namespace {
 
 constexpr std::size_t spool_block = 1 << 18;
-// Read back in the pieces the layout writes its own output in.
-constexpr std::size_t read_block = 1 << 16;
+// Read back in pieces a little larger than the layout writes its own output
+// in, so that a buffered sink takes each without copying it.
+constexpr std::size_t read_block = (1 << 16) + 1;
 
 platform::FileHandle open_spool() {
   const platform::OpenResult opened = platform::open_memory_file("quillmar-layout");
