@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "modern/modern_layout.h"
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.line_ends = static_cast<quillmar::LineEnding>(choice % 3);
   options.keep_every_line = (choice & 0x04) != 0 && (choice & 0x02) != 0;
   options.spacing = (data[1] & 0x80) != 0 ? quillmar::Spacing::normal : quillmar::Spacing::keep;
+  options.indent_sub = (data[1] & 0x40) == 0;
 
   std::vector<quillmar::Diagnostic> whole_found;
   const std::string once = quillmar::lay_out_modern(text, options, &whole_found);
@@ -103,6 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quillmar::ModernLayout layout(options, pieces, &diagnostics);
   for (std::size_t at = 0; at < text.size(); at += piece) layout.feed(std::string_view(text).substr(at, piece));
   layout.finish();
+  // The steps of blocks left open come off in a step after the layout.
+  if (!layout.left_open().empty()) {
+    quillmar::StringSink rewritten;
+    quillmar::rewrite_left_open(pieces.text, layout.left_open(), options, rewritten);
+    pieces.text = std::move(rewritten.text);
+  }
   if (pieces.text != once) fault("pieces give other output than the whole");
   const std::vector<quillmar::Diagnostic>& found = diagnostics.found;
   if (found.size() != whole_found.size()) fault("pieces give other diagnostics than the whole");

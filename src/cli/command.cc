@@ -61,6 +61,7 @@ struct Given {
   bool help = false, version = false, language_server = false, no_ignore = false;
   std::vector<std::string> color, lines, exclude, threads, comments, output, style, indent, keywords, blank_lines,
       indent_case, line_ends, spacing, stdin_filename;
+  std::vector<std::string> indent_sub, continuation;
   std::vector<std::string> files;
 };
 
@@ -141,6 +142,12 @@ void add_options(CLI::App& app, Given& given) {
   many(app.add_option("--indent-case", given.indent_case, "CASE lines a step inside SELECT, yes or no (yes)"))
       ->type_name("YES|NO")
       ->group(modern_group);
+  many(app.add_option("--indent-sub", given.indent_sub, "procedure bodies a step in, yes or no (yes)"))
+      ->type_name("YES|NO")
+      ->group(modern_group);
+  many(app.add_option("--continuation", given.continuation, "continuation lines: step or align (step)"))
+      ->type_name("HOW")
+      ->group(modern_group);
   many(app.add_option("--line-ends", given.line_ends, "crlf or lf (as the first line of the input)"))
       ->type_name("END")
       ->group(modern_group);
@@ -213,6 +220,10 @@ const StyleValueFlag style_value_flags[] = {
      &StyleFlags::modern_only},
     {"--spacing", &Given::spacing, "keep or normal", take_value<&StyleChoices::spacing, spacing_named>,
      &StyleFlags::modern_only},
+    {"--indent-sub", &Given::indent_sub, "yes or no", take_value<&StyleChoices::indent_sub, yes_or_no>,
+     &StyleFlags::modern_only},
+    {"--continuation", &Given::continuation, "step or align",
+     take_value<&StyleChoices::continuation, continuation_named>, &StyleFlags::modern_only},
 };
 
 void read_style_values(const Given& given, Command& command) {
@@ -338,8 +349,8 @@ Command parse_command(const std::vector<std::string>& arguments) {
   app.formatter(formatter);
   app.footer(std::string("Text between double quotes is never changed. ") +
              "Settings are read from .editorconfig\n(indent_style, indent_size, end_of_line, quillmar_style, "
-             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case, quillmar_spacing); the flags win\n"
-             "over them.\n"
+             "quillmar_keywords,\nquillmar_blank_lines, quillmar_indent_case, quillmar_spacing, quillmar_indent_sub,\n"
+             "quillmar_continuation); the flags win over them.\n"
              "A classic step (-i, -n, --comments) chooses the classic style where nothing else chose one.\n" +
              exit_status_text);
   Given given;

@@ -7,6 +7,7 @@
 #include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/open_file.h"
+#include "files/spool_file.h"
 #include "layout/text_lines.h"
 
 namespace quillmar {
@@ -51,33 +52,69 @@ std::int64_t lay_out_classic_file(InputFile& input, const Options& options, Text
   return run.line_count();
 }
 
+// The rewriter of the blocks left open, fed as a byte sink.
+class RewritingSink final : public TextSink {
+ public:
+  explicit RewritingSink(LeftOpenRewriter& rewriter) : rewriter_(rewriter) {}
+  void write(std::string_view bytes) override { rewriter_.feed(bytes); }
+
+ private:
+  LeftOpenRewriter& rewriter_;
+};
+
+// A block found left open takes its step off lines laid out long before it
+// is found, so a file's output waits whole in a spool (a file in memory
+// only, not the program's memory) and goes on, rewritten if need be, at the
+// input's end.
+void pass_on_spool(SpoolFile& spool, const ModernLayout& layout, const ModernOptions& options, TextSink& output) {
+  if (layout.left_open().empty()) {
+    spool.read_back(output);
+    return;
+  }
+  LeftOpenRewriter rewriter(layout.left_open(), options, output);
+  RewritingSink rewriting(rewriter);
+  spool.read_back(rewriting);
+}
+
 std::int64_t lay_out_modern_descriptor(int input_fd, const ModernOptions& options, TextSink& output,
                                        DiagnosticSink* diagnostics) {
-  ModernLayout layout(options, output, diagnostics);
+  SpoolFile spool;
+  ModernLayout layout(options, spool, diagnostics);
   const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
   while (const std::size_t got = read_some(input_fd, block.get(), modern_block_size)) {
     layout.feed({block.get(), got});
     throw_if_interrupted();
   }
   layout.finish();
+  pass_on_spool(spool, layout, options, output);
   return layout.line_count();
 }
 
 std::int64_t lay_out_modern_file(InputFile& input, const ModernOptions& options, TextSink& output) {
-  ModernLayout layout(options, output, nullptr);
+  SpoolFile spool;
+  ModernLayout layout(options, spool, nullptr);
   for (std::string_view block = input.read_block(); !block.empty(); block = input.read_block()) {
     layout.feed(block);
     throw_if_interrupted();
   }
   layout.finish();
+  pass_on_spool(spool, layout, options, output);
   return layout.line_count();
 }
 
+// A text in memory is laid out into memory, and rewritten there if a block
+// was left open.
 std::int64_t lay_out_modern_text(std::string_view text, const ModernOptions& options, TextSink& output,
-                                 DiagnosticSink* diagnostics) {
-  ModernLayout layout(options, output, diagnostics);
+                                 DiagnosticSink* diagnostics, bool undo_left_open = true) {
+  StringSink laid_out(text.size() + text.size() / 4);
+  ModernLayout layout(options, laid_out, diagnostics);
   layout.feed(text);
   layout.finish();
+  if (!undo_left_open || layout.left_open().empty()) {
+    output.write(laid_out.text);
+  } else {
+    rewrite_left_open(laid_out.text, layout.left_open(), options, output);
+  }
   return layout.line_count();
 }
 
@@ -110,7 +147,8 @@ bool lay_out_modern_range(std::string_view text, std::size_t begin, std::size_t 
   options.line_ends = LineEnding::lf;
   const std::string_view prefix = text.substr(0, end);
   StringSink laid_out(prefix.size() + prefix.size() / 4);
-  lay_out_modern_text(prefix, options, laid_out, nullptr);
+  // The blocks open at the range's end may close below it: none is undone.
+  lay_out_modern_text(prefix, options, laid_out, nullptr, false);
   const std::vector<std::string_view> old_lines = split_lines(prefix);
   const std::vector<std::string_view> new_lines = split_lines(laid_out.text);
   if (new_lines.size() != old_lines.size()) return false;

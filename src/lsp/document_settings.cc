@@ -56,6 +56,13 @@ StyleChoices settings_from_json(const json& settings) {
   if (const auto spacing = settings.find("spacing"); spacing != settings.end() && spacing->is_string()) {
     result.spacing = spacing_named(spacing->get<std::string>());
   }
+  if (const auto continuation = settings.find("continuation");
+      continuation != settings.end() && continuation->is_string()) {
+    result.continuation = continuation_named(continuation->get<std::string>());
+  }
+  if (const auto indent_sub = settings.find("indentSub"); indent_sub != settings.end() && indent_sub->is_boolean()) {
+    result.indent_sub = indent_sub->get<bool>();
+  }
   return result;
 }
 

@@ -67,10 +67,15 @@ constexpr BlockRow rows[] = {
     {directive_if, opens, "#IFDEF", "", none},
     {directive_if, opens, "#IFNDEF", "", none},
     {directive_if, middle, "#ELSEIF", "", none},
+    {directive_if, middle, "#ELSEIFDEF", "", none},
+    {directive_if, middle, "#ELSEIFNDEF", "", none},
     {directive_if, middle, "#ELSE", "", none},
     {directive_if, closes, "#ENDIF", "", none},
+    {directive_if, closes, "#END", "IF", none},
     {macro, opens, "#MACRO", "", none},
     {macro, closes, "#ENDMACRO", "", none},
+    {asm_block, opens, "ASM", "", alone},
+    {asm_block, closes, "END", "ASM", none},
 };
 
 constexpr BlockKindInfo kind_infos[] = {
@@ -98,6 +103,7 @@ constexpr BlockKindInfo kind_infos[] = {
     {"$IF", "$END IF", false, false, true, false},
     {"#IF", "#ENDIF", false, false, true, false},
     {"#MACRO", "#ENDMACRO", false, false, true, false},
+    {"ASM", "END ASM", false, false, false, false},
 };
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -209,6 +215,17 @@ bool passes(const BlockRow& row, const char* base, std::span<const Token> tokens
       return false;
     case quoted: return after < end && tokens[after].kind == TokenKind::string;
     case name_list: match.count = after < end ? count_names(tokens, after, end) : 1; return true;
+    case alone: return after == end && line_ends;
+  }
+  return false;
+}
+
+// `OPERATOR = (...) AS type`: the definition of the operator `=`, not an
+// assignment to the value of an OPERATOR, for an AS stands after the `=`.
+bool defines_equals_operator(const char* base, std::span<const Token> tokens, std::size_t first, std::size_t end) {
+  if (!is_word(base, tokens[first], "OPERATOR") || tokens[first + 1].kind != TokenKind::equals) return false;
+  for (std::size_t i = first + 2; i < end; ++i) {
+    if (is_word(base, tokens[i], "AS")) return true;
   }
   return false;
 }
@@ -247,7 +264,8 @@ bool next_text_token(std::string_view text, std::size_t at, std::size_t end, Tex
 }
 
 bool is_text_word(std::string_view text, const TextToken& token, std::string_view upper_word) {
-  return token.kind == TokenKind::word && same_word(text.substr(token.begin, token.end - token.begin), upper_word);
+  return token.kind == TokenKind::word && token.end - token.begin == upper_word.size() &&
+         same_word(text.substr(token.begin, token.end - token.begin), upper_word);
 }
 
 bool is_procedure_prefix(std::string_view text, const TextToken& token) {
@@ -341,6 +359,12 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
     first = next;
     has_next = next_text_token(text, first.end, end, next);
   }
+  // As in match_block_row: a block word before `=` or AS opens nothing;
+  // but `Operator = (a As T, b As T) As Boolean` defines the operator `=`,
+  // which the tokens tell.
+  if (has_next && ((next.is(TokenKind::other) && text[next.begin] == '=') || is_text_word(text, next, "AS"))) {
+    return !is_text_word(text, first, "OPERATOR") || !next.is(TokenKind::other);
+  }
   const std::string_view word = text.substr(first.begin, first.end - first.begin);
   const RowBuckets& buckets = row_buckets();
   const std::size_t bucket = bucket_of(word);
@@ -382,6 +406,7 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
         break;
       case quoted: passes = has_after && after.is(TokenKind::string); break;
       case name_list: count = count_names_in_text(text, words_end, end); break;
+      case alone: passes = !has_after && line_ends; break;
       case then_ends_line: {
         const IfClauses clauses = read_if_clauses(text, first.end, end);
         if (line_ends && clauses.then_last) break;
@@ -410,7 +435,9 @@ std::span<const BlockRow> block_rows() { return rows; }
 bool looks_past_keyword(std::string_view word) {
   // then_ends_line, fn_name and name_list look to the statement's end; ELSE
   // holds a statement of its own.
-  return same_word(word, "IF") || same_word(word, "DEF") || same_word(word, "NEXT") || same_word(word, "ELSE");
+  // OPERATOR looks for an AS after `=`.
+  return same_word(word, "IF") || same_word(word, "DEF") || same_word(word, "NEXT") || same_word(word, "ELSE") ||
+         same_word(word, "OPERATOR");
 }
 
 bool may_match_row(std::string_view word) {
@@ -439,6 +466,13 @@ BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std:
     ++first;
   }
   if (first >= end || tokens[first].kind != TokenKind::word) return match;
+  // A block word before `=` is assigned to (`Operator = x`, `DO=5`), and one
+  // before AS is declared (a field named `Function AS INTEGER`, `Type As
+  // Long Handle`).
+  if (first + 1 < end && (tokens[first + 1].kind == TokenKind::equals || is_word(base, tokens[first + 1], "AS")) &&
+      !defines_equals_operator(base, tokens, first, end)) {
+    return match;
+  }
   const std::string_view word = token_text(base, tokens[first]);
   const RowBuckets& buckets = row_buckets();
   const std::size_t bucket = bucket_of(word);

@@ -40,6 +40,7 @@ enum class BlockKind : std::uint8_t {
   metacommand_if,  // $IF ... $END IF
   directive_if,    // #IF ... #ENDIF
   macro,           // #MACRO ... #ENDMACRO
+  asm_block,       // FreeBASIC's ASM ... END ASM
 };
 
 enum class BlockRole : std::uint8_t { opens, middle, closes };
@@ -54,6 +55,7 @@ enum class RowTest : std::uint8_t {
   library,         // LIBRARY is the second or third word
   quoted,          // a string follows: EXTERN "C"
   name_list,       // NEXT i, j closes one block a name
+  alone,           // nothing follows on the line: `ASM` with an instruction after it is one line
 };
 
 struct BlockRow {

@@ -183,6 +183,8 @@ inline std::size_t line_prefix_end(std::string_view text, std::size_t i, bool at
   if (is_digit(text[i])) {
     while (j < size && is_digit(text[j])) ++j;
     if (j == size) return at_end ? j : std::string_view::npos;
+    // A numeric label (`5:`) keeps its colon, as a named label does.
+    if (text[j] == ':') return j + 1;
     // 10.5 is a number, not line 10.
     return text[j] != '.' ? j : i;
   }
@@ -253,6 +255,14 @@ inline void settle_line_text(std::string_view text, std::size_t text_end, std::s
   line.content_end = content_end;
   if (line.statement_begin > content_end) line.statement_begin = content_end;
   line.comment_begin = comment == std::string_view::npos ? content_end : comment;
+}
+
+// Whether the comment from `comment` to `text_end` ends in a blank and a `_`:
+// as in VBA, the remark then goes on over the next line.
+inline bool remark_continues(std::string_view text, std::size_t comment, std::size_t text_end) {
+  std::size_t end = text_end;
+  while (end > comment && is_blank(text[end - 1])) --end;
+  return end >= comment + 3 && text[end - 1] == '_' && is_blank(text[end - 2]);
 }
 
 // Whether the comment of `line`, which stands alone on it, spells `marker`

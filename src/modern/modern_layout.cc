@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "modern/block_table.h"
@@ -50,9 +51,16 @@ ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, Diagn
       output_(output),
       ordered_(diagnostics),
       diagnostics_(diagnostics != nullptr ? &ordered_ : nullptr),
-      scanner_(options.keywords != KeywordCase::keep),
+      // Aligned continuations look at every token of their statement.
+      scanner_(options.keywords != KeywordCase::keep || options.continuation == Continuation::align),
       blocks_(blocks),
       out_(flush_size * 2) {
+  blocks_.start_new_output();
+  // With tabs a line number and the first tab share a tab stop, so a line
+  // that loses a step moves by less than a continuation line after it:
+  // taking the steps off would not give the layout of the lines again, and
+  // blocks left open keep them.
+  left_open_log_ = options.indent_with_tabs ? nullptr : &left_open_;
   options_.indent_size = std::clamp(options_.indent_size, 0, 16);
   options_.blank_lines = std::max(options_.blank_lines, 0);
   if (options_.line_ends == LineEnding::crlf) line_end_known_ = true;
@@ -169,7 +177,9 @@ void ModernLayout::finish() {
   if (!lines_.empty()) lay_out_statement(pending_.data());
   pending_.clear();
   scanned_ = 0;
-  blocks_.close_all(diagnostics_);
+  left_open_.at(output_offset(), true);
+  blocks_.close_all(diagnostics_, left_open_log_);
+  if (in_region_) left_open_.note_region(region_begin_, output_offset());
   ordered_.pass_on_all();
   if (options_.keep_every_line) {
     for (; empty_lines_ > 0; --empty_lines_) write_line_end();
@@ -180,8 +190,15 @@ void ModernLayout::finish() {
   flush();
 }
 
+void ModernLayout::settle_output() {
+  const std::int64_t offset = output_offset();
+  blocks_.settle_output_after(offset);
+  left_open_.settle(offset);
+}
+
 void ModernLayout::flush() {
   if (out_.empty()) return;
+  flushed_ += static_cast<std::int64_t>(out_.size());
   output_.write(out_.view());
   out_.clear();
 }
@@ -267,12 +284,14 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     if (entry.after_other_statement) leading = false;
     const KeywordPlace place{statement_line_,
                              static_cast<int>(std::min<std::size_t>(found.words_begin - line.begin + 1, 1u << 30)),
-                             static_cast<int>(std::min<std::size_t>(found.words_end - line.begin, 1u << 30))};
+                             static_cast<int>(std::min<std::size_t>(found.words_end - line.begin, 1u << 30)),
+                             line.prefix_end != line.content_begin && is_digit(text[line.content_begin])};
     BlockMatch match;
     match.row = found.row;
     match.count = found.count;
+    left_open_.at(output_offset(), leading);
     const int after_closing = blocks_.apply(match, text.substr(found.words_begin, found.words_end - found.words_begin),
-                                            place, options_.indent_case, diagnostics_);
+                                            place, options_, diagnostics_, left_open_log_);
     if (leading) standing = std::min(standing, after_closing);
     if (found.row->role != BlockRole::closes) leading = false;
   }
@@ -283,6 +302,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);
   space_written(text.data(), at, line, true);
   write_line_end();
+  if (rows.count > 0) settle_output();
   return line.end;
 }
 
@@ -291,11 +311,15 @@ void ModernLayout::lay_out_statement(const char* base) {
   next_line_ += static_cast<std::int64_t>(lines_.size());
   const PhysicalLine& first = lines_.front();
   note_line_end(first.line_end);
+  numbered_ = first.prefix_end != first.content_begin && is_digit(base[first.content_begin]);
 
   if (in_region_) {
     // Byte for byte, through the line that ends the region.
     out_.append(base, lines_.back().end);
-    if (is_region_marker(base, "QUILLMAR: ON")) in_region_ = false;
+    if (is_region_marker(base, "QUILLMAR: ON")) {
+      in_region_ = false;
+      left_open_.note_region(region_begin_, output_offset());
+    }
     int standing = 0;
     follow_blocks(base, standing);
   } else if (lines_.size() == 1 && first.blank()) {
@@ -304,6 +328,7 @@ void ModernLayout::lay_out_statement(const char* base) {
     start_line_with_text();
     int standing = blocks_.level();
     if (is_region_marker(base, "QUILLMAR: OFF")) {
+      region_begin_ = output_offset();
       out_.append(base, lines_.back().end);
       in_region_ = true;
       follow_blocks(base, standing);
@@ -312,6 +337,7 @@ void ModernLayout::lay_out_statement(const char* base) {
       write_statement(base, standing);
     }
   }
+  settle_output();
   pass_on_settled_diagnostics();
   lines_.clear();
   tokens_.clear();
@@ -333,6 +359,20 @@ void ModernLayout::follow_blocks(const char* base, int& standing) {
 
 void ModernLayout::follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
                                     int& standing) {
+  // After a one-line IF, an ELSE within a later statement of the line
+  // (`... : NEXT ELSE FOR j = 1 TO 2: ...`) ends that statement and starts
+  // the IF's other branch. An IF of its own splits its clauses itself.
+  if (in_one_line_if_ &&
+      !(tokens_[begin].kind == TokenKind::word && same_word(token_text(base, tokens_[begin]), "IF"))) {
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      if (tokens_[i].kind == TokenKind::word && same_word(token_text(base, tokens_[i]), "ELSE")) {
+        follow_statement(base, begin, i, false, leading, standing);
+        leading = false;
+        if (i + 1 < end) follow_statement(base, i + 1, end, line_ends, leading, standing);
+        return;
+      }
+    }
+  }
   const BlockMatch match = match_block_row(base, tokens_, begin, end, line_ends);
   // After a one-line IF the rest of the line is its own: `: ELSE ...` there
   // is its ELSE branch, not the ELSE of a block.
@@ -349,9 +389,10 @@ void ModernLayout::follow_statement(const char* base, std::size_t begin, std::si
     const std::size_t words_end = last.line == first.line ? last.end : first.end;
     const KeywordPlace place{statement_line_ + static_cast<std::int64_t>(first.line),
                              static_cast<int>(std::min<std::size_t>(first.begin - line.begin + 1, 1u << 30)),
-                             static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30))};
-    const int after_closing =
-        blocks_.apply(match, {base + first.begin, words_end - first.begin}, place, options_.indent_case, diagnostics_);
+                             static_cast<int>(std::min<std::size_t>(words_end - line.begin, 1u << 30)), numbered_};
+    left_open_.at(output_offset(), leading);
+    const int after_closing = blocks_.apply(match, {base + first.begin, words_end - first.begin}, place, options_,
+                                            diagnostics_, left_open_log_);
     if (leading) standing = std::min(standing, after_closing);
     if (match.row->role != BlockRole::closes) leading = false;
     if (match.rest != 0) follow_statement(base, match.rest, end, line_ends, leading, standing);
@@ -411,6 +452,12 @@ void ModernLayout::write_text(const char* base, std::size_t begin, std::size_t e
     // A name after a dot is a member (`.print`, `screen.width` is one word).
     if (token.begin > begin && base[token.begin - 1] == '.') continue;
     if (is_reserved_word(word)) set_word_case(out_.data() + at + (token.begin - begin), word.size(), options_.keywords);
+    // REM after a statement (`GOSUB 90 REM ...`) makes the rest of the line a
+    // remark, whose letters stay.
+    if (is_rem(word)) {
+      while (next_token < tokens_.size() && tokens_[next_token].end <= end) ++next_token;
+      return;
+    }
   }
 }
 
@@ -421,6 +468,26 @@ inline std::int64_t ModernLayout::write_line_start(const char* base, const Physi
   const bool has_prefix = first.prefix_end != first.content_begin;
   const bool has_text = first.statement_begin < first.content_end;
   std::int64_t column = 0;
+  // A label stands at its block's level, and its statement one blank after
+  // it; a line number (or numeric label) stands at column 1.
+  if (has_prefix && !is_digit(base[first.content_begin])) {
+    if (level > 0) {
+      if (options_.indent_with_tabs) {
+        out_.append_repeated('\t', static_cast<std::size_t>(level));
+        column = static_cast<std::int64_t>(level) * tab_width;
+      } else {
+        out_.append_repeated(' ', static_cast<std::size_t>(level * step));
+        column = level * step;
+      }
+    }
+    out_.append(base + first.content_begin, first.prefix_end - first.content_begin);
+    column += static_cast<std::int64_t>(first.prefix_end - first.content_begin);
+    if (has_text) {
+      *out_.extend(1) = ' ';
+      ++column;
+    }
+    return column;
+  }
   if (has_prefix) {
     out_.append(base + first.content_begin, first.prefix_end - first.content_begin);
     column = static_cast<std::int64_t>(first.prefix_end - first.content_begin);
@@ -456,17 +523,65 @@ void ModernLayout::write_statement(const char* base, int level) {
   if (out_.size() >= flush_size) flush();
 }
 
+// The column a continuation line aligns to (Continuation::align), from the
+// tokens before it; 0 when none tells. `columns` holds where each earlier
+// line's text starts in the output, `starts` where it starts in the input.
+std::int64_t ModernLayout::aligned_column(std::size_t line, const std::vector<std::int64_t>& columns,
+                                          const std::vector<std::size_t>& starts) const {
+  const auto column_of = [&](const Token& token) {
+    return columns[token.line] + static_cast<std::int64_t>(token.begin - starts[token.line]);
+  };
+  // The statement the line continues starts after the last `:` before it.
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < tokens_.size() && tokens_[i].line < line; ++i) {
+    if (tokens_[i].kind == TokenKind::colon) begin = i + 1;
+  }
+  // The innermost bracket still open at the end of the line before.
+  std::vector<const Token*> open;
+  for (std::size_t i = begin; i < tokens_.size() && tokens_[i].line < line; ++i) {
+    if (tokens_[i].kind == TokenKind::open_paren) open.push_back(&tokens_[i]);
+    if (tokens_[i].kind == TokenKind::close_paren && !open.empty()) open.pop_back();
+  }
+  if (!open.empty()) return column_of(*open.back()) + 1;
+  // The first token after an assignment's `=`, else the first argument after
+  // the keyword.
+  int depth = 0;
+  for (std::size_t i = begin; i + 1 < tokens_.size() && tokens_[i + 1].line < line; ++i) {
+    if (tokens_[i].kind == TokenKind::open_paren) ++depth;
+    if (tokens_[i].kind == TokenKind::close_paren) --depth;
+    if (tokens_[i].kind == TokenKind::equals && depth == 0) return column_of(tokens_[i + 1]);
+  }
+  if (begin + 1 < tokens_.size() && tokens_[begin].kind == TokenKind::word && tokens_[begin + 1].line < line) {
+    return column_of(tokens_[begin + 1]);
+  }
+  return 0;
+}
+
 // Continuation lines move with the statement's first line, and stand at
 // least one step right of it.
 void ModernLayout::write_continuation_lines(const char* base, std::int64_t column, std::int64_t step,
                                             std::size_t& next_token, bool& in_data) {
   const PhysicalLine& first = lines_.front();
   const std::int64_t old_column = column_after(base + first.begin, first.statement_begin - first.begin);
+  const bool align = options_.continuation == Continuation::align;
+  std::vector<std::int64_t> columns;
+  std::vector<std::size_t> starts;
+  if (align) {
+    columns.push_back(column);
+    starts.push_back(first.statement_begin);
+  }
   for (std::size_t i = 1; i < lines_.size(); ++i) {
     const PhysicalLine& line = lines_[i];
+    std::int64_t want = column_after(base + line.begin, line.content_begin - line.begin) + column - old_column;
+    if (align) {
+      if (const std::int64_t aligned = aligned_column(i, columns, starts); aligned > 0) want = aligned;
+    }
+    if (want <= column) want = column + step;
+    if (align) {
+      columns.push_back(want);
+      starts.push_back(line.content_begin);
+    }
     if (!line.blank()) {
-      std::int64_t want = column_after(base + line.begin, line.content_begin - line.begin) + column - old_column;
-      if (want <= column) want = column + step;
       write_columns(want);
       const std::size_t at = out_.size();
       write_text(base, line.content_begin, line.content_end, next_token, in_data);
@@ -478,17 +593,15 @@ void ModernLayout::write_continuation_lines(const char* base, std::int64_t colum
 
 std::string lay_out_modern(std::string_view text, const ModernOptions& options, std::vector<Diagnostic>* diagnostics) {
   StringSink sink(text.size() + text.size() / 4);
-  if (diagnostics != nullptr) {
-    CollectingSink collecting(*diagnostics);
-    ModernLayout layout(options, sink, &collecting);
-    layout.feed(text);
-    layout.finish();
-  } else {
-    ModernLayout layout(options, sink, nullptr);
-    layout.feed(text);
-    layout.finish();
-  }
-  return std::move(sink.text);
+  std::optional<CollectingSink> collecting;
+  if (diagnostics != nullptr) collecting.emplace(*diagnostics);
+  ModernLayout layout(options, sink, collecting ? &*collecting : nullptr);
+  layout.feed(text);
+  layout.finish();
+  if (layout.left_open().empty()) return std::move(sink.text);
+  StringSink rewritten(sink.text.size());
+  rewrite_left_open(sink.text, layout.left_open(), options, rewritten);
+  return std::move(rewritten.text);
 }
 
 }  // namespace quillmar

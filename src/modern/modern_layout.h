@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "modern/diagnostic.h"
+#include "modern/left_open_blocks.h"
 #include "modern/modern_options.h"
 #include "modern/open_blocks.h"
 #include "modern/ordered_diagnostics.h"
@@ -50,6 +51,10 @@ class ModernLayout {
   // finish, a last line without a line end counts too, but not an
   // end-of-file mark alone after the last line end).
   std::int64_t line_count() const { return next_line_ - 1; }
+  // After finish: the blocks found left open, whose lines the output still
+  // holds one step deeper each; none in most programs. Hand the output to a
+  // LeftOpenRewriter with them (lay_out_modern does).
+  const LeftOpenBlocks& left_open() const { return left_open_; }
 
  private:
   // Scans the next physical line of the statement from `offset` in `text`;
@@ -72,6 +77,8 @@ class ModernLayout {
   void write_statement(const char* base, int level);
   void write_continuation_lines(const char* base, std::int64_t column, std::int64_t step, std::size_t& next_token,
                                 bool& in_data);
+  std::int64_t aligned_column(std::size_t line, const std::vector<std::int64_t>& columns,
+                              const std::vector<std::size_t>& starts) const;
   void write_text(const char* base, std::size_t begin, std::size_t end, std::size_t& next_token, bool& in_data);
   void write_columns(std::int64_t columns);
   // With spacing = normal, sets the blanks inside the text of `line` just
@@ -84,6 +91,8 @@ class ModernLayout {
   // `marker` in capitals, as same_word takes it.
   bool is_region_marker(const char* base, std::string_view marker) const;
   void flush();
+  std::int64_t output_offset() const { return flushed_ + static_cast<std::int64_t>(out_.size()); }
+  void settle_output();
 
   ModernOptions options_;
   TextSink& output_;
@@ -91,6 +100,10 @@ class ModernLayout {
   DiagnosticSink* diagnostics_;  // &ordered_, or null when nobody asked for them
   StatementScanner scanner_;
   OpenBlocks blocks_;
+  LeftOpenBlocks left_open_;
+  LeftOpenBlocks* left_open_log_ = nullptr;  // &left_open_, or null when the steps stay
+  std::int64_t flushed_ = 0;                 // output bytes written to the sink
+  std::int64_t region_begin_ = -1;           // output offset of the region left alone being copied
 
   std::vector<PhysicalLine> lines_;  // the current statement's physical lines
   std::vector<Token> tokens_;
@@ -109,6 +122,7 @@ class ModernLayout {
   bool held_mark_ = false;       // the last byte fed is a byte 26, which may be the end-of-file mark
   bool at_mark_ = false;         // finish found the end-of-file mark after the last line
   bool in_one_line_if_ = false;  // the statements so far on the line include a one-line IF
+  bool numbered_ = false;        // the current statement's line starts with a line number
   std::string_view line_end_ = "\r\n";
 };
 

@@ -53,16 +53,38 @@ void OpenBlocks::pop_reporting(Stack& stack, int& level, int keep, DiagnosticSin
   while (stack.depth > keep) {
     const Entry& entry = stack.entries[--stack.depth];
     level -= entry.width;
-    // The clauses of a SELECT are closed by its END SELECT, with no fault.
+    // The clauses of a SELECT are closed by its END SELECT, with no fault;
+    // a numbered FOR may be closed at run time by a NEXT on an earlier line.
+    note_left_open(entry);
+    if (entry.kind == BlockKind::for_loop && entry.place.numbered) continue;
     if (entry.kind != BlockKind::case_clause) {
       const BlockKindInfo& info = block_kind_info(entry.kind);
       report(diagnostics, entry.place, without(info.opener, info.closer));
     } else if (stack.depth > keep) {
       --stack.depth;  // the SELECT itself
       level -= stack.entries[stack.depth].width;
+      note_left_open(stack.entries[stack.depth]);
       const BlockKindInfo& info = block_kind_info(BlockKind::select_case);
       report(diagnostics, stack.entries[stack.depth].place, without(info.opener, info.closer));
     }
+  }
+}
+
+void OpenBlocks::note_left_open(const Entry& entry) {
+  if (log_ != nullptr && entry.width > 0 && entry.output_after >= 0) log_->note(entry.output_after, entry.width);
+}
+
+void OpenBlocks::settle_output_after(std::int64_t offset) {
+  for (Stack* stack : {&code_, &directives_}) {
+    for (int i = stack->depth - 1; i >= 0 && stack->entries[i].output_after < 0; --i) {
+      stack->entries[i].output_after = offset;
+    }
+  }
+}
+
+void OpenBlocks::start_new_output() {
+  for (Stack* stack : {&code_, &directives_}) {
+    for (int i = 0; i < stack->depth; ++i) stack->entries[i].output_after = 0;
   }
 }
 
@@ -82,9 +104,17 @@ void OpenBlocks::reset_to_container(DiagnosticSink* diagnostics) {
   pop_reporting(code_, code_level_, keep, diagnostics);
 }
 
-int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place, bool indent_case,
-                      DiagnosticSink* diagnostics) {
+int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+                      const ModernOptions& options, DiagnosticSink* diagnostics, LeftOpenBlocks* log) {
   if (match.row == nullptr) return level();
+  log_ = log;
+  const int standing = apply_row(match, words, place, options, diagnostics);
+  log_ = nullptr;
+  return standing;
+}
+
+int OpenBlocks::apply_row(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+                          const ModernOptions& options, DiagnosticSink* diagnostics) {
   switch (match.row->role) {
     case BlockRole::opens: {
       if (block_kind_info(match.row->kind).procedure) {
@@ -96,7 +126,7 @@ int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const Key
         if (code_.overflow == 0) reset_to_container(diagnostics);
       }
       const int standing = level();
-      open(match, place, indent_case, diagnostics);
+      open(match, place, options, diagnostics);
       return standing;
     }
     case BlockRole::middle: return middle(match, words, place, diagnostics);
@@ -105,13 +135,16 @@ int OpenBlocks::apply(const BlockMatch& match, std::string_view words, const Key
   return level();
 }
 
-void OpenBlocks::open(const BlockMatch& match, const KeywordPlace& place, bool indent_case, DiagnosticSink*) {
+void OpenBlocks::open(const BlockMatch& match, const KeywordPlace& place, const ModernOptions& options,
+                      DiagnosticSink*) {
   const BlockKind kind = match.row->kind;
-  const std::uint8_t width = kind == BlockKind::select_case && !indent_case ? 0 : 1;
+  const bool flat_select = kind == BlockKind::select_case && !options.indent_case;
+  const bool flat_body = block_kind_info(kind).procedure && kind != BlockKind::def_fn && !options.indent_sub;
+  const std::uint8_t width = flat_select || flat_body ? 0 : 1;
   if (block_kind_info(kind).directive) {
-    push(directives_, directive_level_, {kind, width, place, code_.depth});
+    push(directives_, directive_level_, {kind, width, place, code_.depth, -1});
   } else {
-    push(code_, code_level_, {kind, width, place, 0});
+    push(code_, code_level_, {kind, width, place, 0, -1});
   }
 }
 
@@ -148,7 +181,7 @@ int OpenBlocks::middle(const BlockMatch& match, std::string_view words, const Ke
   // The line stands where the block's opener (or the SELECT's clauses) stands.
   if (stack.entries[at].kind == BlockKind::select_case) {
     const int standing = this->level();
-    push(stack, level, {BlockKind::case_clause, 1, place, 0});
+    push(stack, level, {BlockKind::case_clause, 1, place, 0, -1});
     return standing;
   }
   return this->level() - stack.entries[at].width;
@@ -168,6 +201,8 @@ void OpenBlocks::close(const BlockMatch& match, std::string_view words, const Ke
     }
     int at = find(stack, kind, !info.procedure);
     if (at < 0) {
+      // A numbered NEXT may close at run time a FOR it is reached from.
+      if (kind == BlockKind::for_loop && place.numbered) return;
       report(diagnostics, place, without(capitals(words), info.opener));
       if (info.procedure) reset_to_container(diagnostics);
       return;
@@ -184,13 +219,15 @@ void OpenBlocks::close(const BlockMatch& match, std::string_view words, const Ke
   }
 }
 
-void OpenBlocks::close_all(DiagnosticSink* diagnostics) {
+void OpenBlocks::close_all(DiagnosticSink* diagnostics, LeftOpenBlocks* log) {
+  log_ = log;
   code_.overflow = 0;
   directives_.overflow = 0;
   pop_reporting(code_, code_level_, 0, diagnostics);
   pop_reporting(directives_, directive_level_, 0, diagnostics);
   code_level_ = 0;
   directive_level_ = 0;
+  log_ = nullptr;
 }
 
 std::int64_t OpenBlocks::earliest_line() const {

@@ -13,6 +13,8 @@
 
 #include "modern/block_table.h"
 #include "modern/diagnostic.h"
+#include "modern/left_open_blocks.h"
+#include "modern/modern_options.h"
 
 namespace quillmar {
 
@@ -21,6 +23,9 @@ struct KeywordPlace {
   std::int64_t line;
   int first_column;
   int last_column;
+  // The line starts with a line number: a FOR there may meet its NEXT only
+  // at run time, through a GOTO, so neither is a fault when left unmatched.
+  bool numbered;
   bool operator==(const KeywordPlace&) const = default;
 };
 
@@ -36,11 +41,20 @@ class OpenBlocks {
   // (ELSE closes its branch, then opens the next): where the line stands
   // when the statement is the first on it. `words` is the statement's
   // keyword as written, for messages.
-  int apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place, bool indent_case,
-            DiagnosticSink* diagnostics);
+  // With `log`, every block found left open is noted there too (see
+  // left_open_blocks.h).
+  int apply(const BlockMatch& match, std::string_view words, const KeywordPlace& place, const ModernOptions& options,
+            DiagnosticSink* diagnostics, LeftOpenBlocks* log = nullptr);
 
   // The end of the input: every block still open is reported.
-  void close_all(DiagnosticSink* diagnostics);
+  void close_all(DiagnosticSink* diagnostics, LeftOpenBlocks* log = nullptr);
+
+  // The output offset where the statements that opened the newest blocks
+  // end, for those still without one.
+  void settle_output_after(std::int64_t offset);
+  // Blocks handed on from an earlier part of a document hold lines from the
+  // start of a new output.
+  void start_new_output();
 
   // The earliest line of a block open now, which a later line may report as
   // left open; LONG_MAX when none is. (Blocks handed on from an earlier part
@@ -55,6 +69,9 @@ class OpenBlocks {
     std::uint8_t width;
     KeywordPlace place;
     int code_depth;  // of a directive: the code's blocks open where it opened
+    // Where the output after its statement starts; -1 until that statement
+    // is written. Only a log of blocks left open reads it.
+    std::int64_t output_after;
     bool operator==(const Entry&) const = default;
   };
   struct Stack {
@@ -66,8 +83,12 @@ class OpenBlocks {
 
   void push(Stack& stack, int& level, const Entry& entry);
   void pop_reporting(Stack& stack, int& level, int keep, DiagnosticSink* diagnostics);
+  void note_left_open(const Entry& entry);
   int find(const Stack& stack, BlockKind kind, bool stop_at_procedure) const;
-  void open(const BlockMatch& match, const KeywordPlace& place, bool indent_case, DiagnosticSink* diagnostics);
+  int apply_row(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
+                const ModernOptions& options, DiagnosticSink* diagnostics);
+  void open(const BlockMatch& match, const KeywordPlace& place, const ModernOptions& options,
+            DiagnosticSink* diagnostics);
   int middle(const BlockMatch& match, std::string_view words, const KeywordPlace& place, DiagnosticSink* diagnostics);
   void close(const BlockMatch& match, std::string_view words, const KeywordPlace& place, DiagnosticSink* diagnostics);
   // Pops to the innermost container (NAMESPACE) or the bottom, reporting.
@@ -77,6 +98,7 @@ class OpenBlocks {
   Stack directives_;
   int code_level_ = 0;
   int directive_level_ = 0;
+  LeftOpenBlocks* log_ = nullptr;  // set during apply and close_all only
 };
 
 }  // namespace quillmar

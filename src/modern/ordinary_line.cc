@@ -20,6 +20,17 @@ bool may_hold_rem(std::string_view text, std::size_t begin, std::size_t end) {
   return false;
 }
 
+// Whether ELSE may stand (as part of a word or not) in the rest of the line
+// from `begin`.
+bool may_hold_else(std::string_view text, std::size_t begin) {
+  const std::string_view line = text.substr(0, find_line_end(text, begin));
+  for (std::size_t i = find_first_stop<'E', 'e'>(line, begin); i + 4 <= line.size();
+       i = find_first_stop<'E', 'e'>(line, i + 1)) {
+    if (same_word(line.substr(i, 4), "ELSE")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows& rows) {
@@ -94,6 +105,9 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       after_other_statement = true;
     }
     if (text[at] == ':') {
+      // A statement after a one-line IF may hold that IF's ELSE, with a
+      // block statement after it: the scanner sorts it out.
+      if (after_single_line_if && may_hold_else(text, at + 1)) return false;
       ++at;
       statement_follows = true;
     } else if (text[at] == '\'') {
@@ -106,6 +120,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
   if (!read_line_end(text, line_end, false, line)) return false;
   settle_line_text(text, line_end, comment, ends_in_string, line);
 
+  // A remark ending in ` _` goes on over the next line.
+  if (line.has_comment() && remark_continues(text, line.comment_begin, line_end)) return false;
   // A `_` last before the comment or line end may continue the statement
   // (one inside a string left open does not).
   if (!ends_in_string) {
@@ -141,7 +157,8 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
       // A name after a dot is a member (`.print`; `screen.width` is one word).
       const bool member = start > begin && text[start - 1] == '.';
       if (!member && is_reserved_word(word)) set_word_case(copy + (start - begin), word.size(), letter_case);
-      if (statement_start && is_rem(word)) return;  // a comment after THEN, ELSE or `:`
+      // A comment after THEN, ELSE or `:`, or after a statement (`GOSUB 90 REM ...`).
+      if (!member && is_rem(word)) return;
       in_data = first_token && same_word(word, "DATA");
       statement_start = is_clause_word(word);
       first_token = false;

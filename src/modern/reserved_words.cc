@@ -1,7 +1,9 @@
 #include "modern/reserved_words.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace quillmar {
 
@@ -63,6 +65,32 @@ constexpr std::string_view reserved_list[] = {
     "SQRT", "STRPTR", "PROCPTR", "VA_FIRST", "THIS", "BASE", "LIB", "NAKED", "STDCALL", "PASCAL",
     "#DEFINE", "#ELSE", "#ELSEIF", "#ENDIF", "#ENDMACRO", "#ERROR", "#IF", "#IFDEF", "#IFNDEF",
     "#INCLUDE", "#INCLIB", "#LANG", "#LIBPATH", "#MACRO", "#PRAGMA", "#PRINT", "#UNDEF", "ONCE",
+    "ASM", "ELSEIFDEF", "#ELSEIFDEF", "#ELSEIFNDEF",
+    // VBA
+    "MSGBOX", "INPUTBOX", "DOEVENTS",
+};
+
+// The reserved words that their dialect's reference spells with capitals
+// inside (QB64's _PutImage, FreeBASIC's ScreenRes, VBA's MsgBox): title case
+// writes them so. Sorted by their capitals, for a binary search.
+constexpr std::string_view mixed_case_spellings[] = {
+    "AndAlso", "ByRef", "ByVal", "CDbl", "CInt", "CLng", "CPtr", "CSng", "CsrLin", "CULng", "CULngInt",
+    "DoEvents", "ElseIf", "EndIf", "FileAttr", "FreeFile", "GetMouse", "IIf", "InputBox", "InStr", "LBound",
+    "LCase$", "LongInt", "LPrint", "LTrim$", "MsgBox", "MultiKey", "OrElse", "ProcPtr", "RTrim$",
+    "ScreenLock", "ScreenRes", "ScreenSync", "ScreenUnlock", "SizeOf", "StdCall", "StrPtr", "TypeOf",
+    "UBound", "UByte", "UCase$", "UInteger", "ULong", "ULongInt", "UShort", "VarPtr", "VarSeg", "WindowTitle",
+    "WString", "ZString", "_AcceptFileDrop", "_AutoDisplay", "_BackgroundColor", "_ClearColor", "_Clipboard$",
+    "_CommandCount", "_ConsoleTitle", "_CopyImage", "_CopyPalette", "_CV", "_D2R", "_DefaultColor",
+    "_DesktopHeight", "_DesktopWidth", "_DirExists", "_DontBlend", "_DontWait", "_ErrorLine", "_FileExists",
+    "_FontHeight", "_FontWidth", "_FreeFont", "_FreeImage", "_FreeTimer", "_FullScreen", "_Integer64",
+    "_KeyClear", "_KeyDown", "_KeyHit", "_LoadFont", "_LoadImage", "_MapTriangle", "_MapUnicode", "_MemCopy",
+    "_MemElement", "_MemFill", "_MemFree", "_MemGet", "_MemImage", "_MemNew", "_MemPut", "_MK$",
+    "_MouseButton", "_MouseHide", "_MouseInput", "_MouseMove", "_MouseMovementX", "_MouseMovementY",
+    "_MouseShow", "_MouseWheel", "_MouseX", "_MouseY", "_NewImage", "_OS$", "_PixelSize", "_PrintImage",
+    "_PrintMode", "_PrintString", "_PrintWidth", "_PutImage", "_R2D", "_ResizeHeight", "_ResizeWidth", "_RGB",
+    "_RGB32", "_RGBA", "_RGBA32", "_ScreenExists", "_ScreenHide", "_ScreenImage", "_ScreenMove",
+    "_ScreenShow", "_ScreenX", "_ScreenY", "_SetAlpha", "_ShellHide", "_SndClose", "_SndLen", "_SndLoop",
+    "_SndOpen", "_SndPlay", "_SndPlayFile", "_SndStop", "_SndVol", "_StartDir$",
 };
 // clang-format on
 
@@ -157,8 +185,45 @@ bool is_reserved_word(std::string_view word) {
   return false;
 }
 
+namespace {
+
+// Compares `a` with `b` as their capitals would compare.
+constexpr bool before_ignoring_case(std::string_view a, std::string_view b) {
+  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    if (upper(a[i]) != upper(b[i])) return upper(a[i]) < upper(b[i]);
+  }
+  return a.size() < b.size();
+}
+
+constexpr bool spellings_sorted() {
+  for (std::size_t i = 1; i < std::size(mixed_case_spellings); ++i) {
+    if (!before_ignoring_case(mixed_case_spellings[i - 1], mixed_case_spellings[i])) return false;
+  }
+  return true;
+}
+static_assert(spellings_sorted(), "mixed_case_spellings must be sorted by their capitals");
+
+// The dialect's own spelling of `word`, or an empty view when it has none.
+std::string_view mixed_case_spelling(std::string_view word) {
+  const auto* found =
+      std::lower_bound(std::begin(mixed_case_spellings), std::end(mixed_case_spellings), word, before_ignoring_case);
+  if (found == std::end(mixed_case_spellings) || found->size() != word.size() || before_ignoring_case(word, *found)) {
+    return {};
+  }
+  return *found;
+}
+
+}  // namespace
+
 void set_word_case(char* word, std::size_t length, KeywordCase letter_case) {
   if (letter_case == KeywordCase::keep) return;
+  if (letter_case == KeywordCase::title) {
+    if (const std::string_view spelling = mixed_case_spelling({word, length}); !spelling.empty()) {
+      std::copy(spelling.begin(), spelling.end(), word);
+      return;
+    }
+  }
   bool first_letter = true;
   for (std::size_t i = 0; i < length; ++i) {
     char& c = word[i];

@@ -49,6 +49,8 @@ class StatementScanner::LineScan {
     statement_start_ = scanner.at_statement_start_;
     skim_ = first ? false : scanner.skim_;
     needs_all_ = first ? false : scanner.needs_all_;
+    after_if_ = first ? false : scanner.after_if_;
+    in_remark_ = first ? false : scanner.in_remark_;
     // A statement that continues from the line before has its first tokens there.
     statement_base_ = tokens.size();
     if (!first) {
@@ -63,6 +65,8 @@ class StatementScanner::LineScan {
     scanner.at_statement_start_ = statement_start_;
     scanner.skim_ = skim_;
     scanner.needs_all_ = needs_all_;
+    scanner.after_if_ = after_if_;
+    scanner.in_remark_ = in_remark_;
   }
 
   std::size_t text_end = 0;                      // where the line end starts
@@ -98,11 +102,14 @@ class StatementScanner::LineScan {
   bool skim_ = false;            // the rest of the current statement is only searched
   bool needs_all_ = false;       // the current statement's first word asks for every token
   bool early_ = false;           // the current statement is skimmed after its first word
+  bool after_if_ = false;        // an IF stands earlier on the line
+  bool in_remark_ = false;       // the whole line goes on the remark of the line before
 };
 
 Step StatementScanner::LineScan::run() {
   const std::size_t size = text_.size();
   i_ = line_.statement_begin;
+  if (in_remark_) return comment_from(i_, i_);
   while (i_ < size) {
     if (skim_) {
       if (skim() == Step::rescan) return Step::rescan;
@@ -180,6 +187,15 @@ Step StatementScanner::LineScan::read_word() {
   if (lone_underscore) {
     if (const Step step = read_continuation(end); step != Step::go_on) return step;
   }
+  // A `_` glued to a reserved word last on the line (`AND_`) continues the
+  // statement, as QB64 reads it; the word is the part before it.
+  if (end > start + 1 && text_[end - 1] == '_' && is_reserved_word(text_.substr(start, end - 1 - start))) {
+    const std::size_t j = skip_blanks(text_, end);
+    if (j == text_.size() || text_[j] == '\r' || text_[j] == '\n' || text_[j] == '\'') {
+      add(TokenKind::word, start, end - 1);
+      return read_continuation(end);
+    }
+  }
   add(TokenKind::word, start, end);
   const std::string_view word = text_.substr(start, end - start);
   if (tokens_.size() == statement_base_ + 1 && !every_word_) check_first_word(word);
@@ -208,8 +224,11 @@ void StatementScanner::LineScan::read_string() { add(TokenKind::string, i_, stri
 // A statement's first word tells how many of its tokens it needs, and
 // whether the rest can be skimmed at once.
 void StatementScanner::LineScan::check_first_word(std::string_view word) {
-  needs_all_ = looks_past_keyword(word);
-  if (skim_early_ && !may_match_row(word)) skim_ = early_ = early_used = true;
+  // After an IF on the line, any statement may hold that IF's ELSE and a
+  // block statement after it.
+  needs_all_ = after_if_ || looks_past_keyword(word);
+  if (same_word(word, "IF")) after_if_ = true;
+  if (skim_early_ && !needs_all_ && !may_match_row(word)) skim_ = early_ = early_used = true;
 }
 
 void StatementScanner::LineScan::start_statement() {
@@ -217,13 +236,17 @@ void StatementScanner::LineScan::start_statement() {
   statement_base_ = tokens_.size();
   skim_ = false;
   early_ = false;
-  needs_all_ = false;
+  needs_all_ = after_if_;
 }
 
 // The comment that starts at `begin` runs to the line end.
 Step StatementScanner::LineScan::comment_from(std::size_t begin, std::size_t search_from) {
   comment = begin;
   text_end = find_line_end(text_, search_from);
+  if (remark_continues(text_, begin, text_end)) {
+    line_.continues = true;
+    in_remark_ = true;
+  }
   return Step::line_done;
 }
 

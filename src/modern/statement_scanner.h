@@ -66,6 +66,8 @@ class StatementScanner {
   bool at_statement_start_ = true;
   bool needs_all_ = false;  // the current statement's first word asks for every token
   bool skim_ = false;       // the rest of the current statement is only searched
+  bool after_if_ = false;   // an IF stands earlier on the line: its ELSE may follow in any statement
+  bool in_remark_ = false;  // the line before ended in a remark that goes on here
 };
 
 inline std::string_view token_text(const char* base, const Token& token) {

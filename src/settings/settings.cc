@@ -100,6 +100,10 @@ class ChoiceReader {
       if (!(choices.indent_case = yes_or_no(value))) refuse(key, value, "yes or no");
     } else if (key == "quillmar_spacing") {
       if (!(choices.spacing = spacing_named(value))) refuse(key, value, "keep or normal");
+    } else if (key == "quillmar_indent_sub") {
+      if (!(choices.indent_sub = yes_or_no(value))) refuse(key, value, "yes or no");
+    } else if (key == "quillmar_continuation") {
+      if (!(choices.continuation = continuation_named(value))) refuse(key, value, "step or align");
     }
   }
 
@@ -156,6 +160,8 @@ Settings settle(std::span<const StyleChoices> layers, const SettlingRule& rule) 
   modern.keywords = pick(&StyleChoices::keywords, modern.keywords);
   modern.blank_lines = pick(&StyleChoices::blank_lines, modern.blank_lines);
   modern.indent_case = pick(&StyleChoices::indent_case, modern.indent_case);
+  modern.indent_sub = pick(&StyleChoices::indent_sub, modern.indent_sub);
+  modern.continuation = pick(&StyleChoices::continuation, modern.continuation);
   modern.line_ends = pick(&StyleChoices::line_ends, modern.line_ends);
   modern.spacing = pick(&StyleChoices::spacing, modern.spacing);
   Options& classic = settings.classic;
@@ -271,6 +277,12 @@ std::optional<LineEnding> line_ending_named(std::string_view name) {
 std::optional<Spacing> spacing_named(std::string_view name) {
   if (same_words(name, "keep")) return Spacing::keep;
   if (same_words(name, "normal")) return Spacing::normal;
+  return std::nullopt;
+}
+
+std::optional<Continuation> continuation_named(std::string_view name) {
+  if (same_words(name, "step")) return Continuation::step;
+  if (same_words(name, "align")) return Continuation::align;
   return std::nullopt;
 }
 

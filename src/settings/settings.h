@@ -26,6 +26,8 @@ struct StyleChoices {
   std::optional<KeywordCase> keywords;
   std::optional<int> blank_lines;
   std::optional<bool> indent_case;
+  std::optional<bool> indent_sub;
+  std::optional<Continuation> continuation;
   std::optional<LineEnding> line_ends;
   std::optional<Spacing> spacing;
   // The classic steps, which only flags choose.
@@ -118,6 +120,7 @@ std::optional<KeywordCase> keyword_case_named(std::string_view name);
 std::optional<LineEnding> line_ending_named(std::string_view name);
 std::optional<Spacing> spacing_named(std::string_view name);
 std::optional<bool> yes_or_no(std::string_view word);
+std::optional<Continuation> continuation_named(std::string_view name);
 // A decimal count from `least` to `most`, nothing for anything else.
 std::optional<int> count_named(std::string_view text, int least, int most);
 

@@ -66,6 +66,30 @@ TEST_F(CommandModes, TheModernStyleFollowsItsFlags) {
   }
 }
 
+TEST_F(CommandModes, IndentSubPutsProcedureBodiesAtTheirOwnLevel) {
+  const std::string program = "SUB s\nIF a THEN\nx\nEND IF\nEND SUB\n";
+  struct Case {
+    std::vector<std::string> flags;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, "SUB s\n    IF a THEN\n        x\n    END IF\nEND SUB\n"},
+      {{"--indent-sub", "yes"}, "SUB s\n    IF a THEN\n        x\n    END IF\nEND SUB\n"},
+      {{"--indent-sub", "no"}, "SUB s\nIF a THEN\n    x\nEND IF\nEND SUB\n"},
+      {{"--indent-sub", "no", "--continuation", "align"}, "SUB s\nIF a THEN\n    x\nEND IF\nEND SUB\n"},
+  };
+  put("p.bas", program);
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--style", "modern", "-q", "--stdout", "p.bas"};
+    arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+    const ProgramResult result = quillmar(arguments);
+    const std::string shown = ::testing::PrintToString(c.flags);
+    EXPECT_EQ(result.exit_status, 0) << shown << result.err;
+    EXPECT_EQ(result.out, c.expected) << shown;
+    EXPECT_EQ(result.err, "") << shown;
+  }
+}
+
 TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardError) {
   // A NUL, byte 26 in the middle, bytes from 128 up and a line far past 255 bytes.
   const std::string long_line = "print \"" + std::string(1000, 'x') + "\"";

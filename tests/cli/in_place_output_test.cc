@@ -269,7 +269,11 @@ std::string long_program() {
   return text;
 }
 
-bool is_unnamed_temporary(const std::string& target) { return target.find("(deleted)") != std::string::npos; }
+// The new file made beside the old one; not a file in memory only (the
+// spool of the layout's output, which the run makes before it reads).
+bool is_unnamed_temporary(const std::string& target) {
+  return target.find("(deleted)") != std::string::npos && !target.starts_with("/memfd:");
+}
 
 TEST_F(InPlace, AFileChangedWhileItIsLaidOutIsNotOverwritten) {
   const std::string program = long_program();

@@ -58,7 +58,7 @@ Settings modern() {
 
 // Over real programs: the lines outside the ranges are the input's, and the
 // lines inside them those of the whole layout, where the whole layout keeps
-// every line (no run of empty lines shortened).
+// every line (no run of empty lines shortened) and leaves no block open.
 TEST(LayOutLineRanges, GiveTheWholeLayoutsLinesInsideAndTheInputOutside) {
   QUILLMAR_SKIP_WITHOUT_CORPUS();
   int compared = 0;
@@ -72,6 +72,9 @@ TEST(LayOutLineRanges, GiveTheWholeLayoutsLinesInsideAndTheInputOutside) {
     const std::vector<std::string_view> after = split_lines(whole.text);
     if (before.size() != after.size() || before.size() < 12) continue;
     const auto n = static_cast<std::int64_t>(before.size());
+    // A block the whole file leaves open has its step taken off only where the
+    // whole file is seen; a range cannot know that the block stays open below it.
+    if (ranges_laid_out(text, {{1, n}}, settings) != whole.text) continue;
     const std::vector<LineRange> ranges = {{2, 4}, {n / 2, n / 2 + 3}, {n - 1, n + 10}};
     const std::string ranged = ranges_laid_out(text, ranges, settings);
     const std::vector<std::string_view> lines = split_lines(ranged);

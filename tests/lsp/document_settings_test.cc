@@ -20,7 +20,9 @@ TEST(DocumentSettings, ClientSettingsAndFormattingOptions) {
                                                  {"keywords", "title"},
                                                  {"blankLines", 1},
                                                  {"indentCase", false},
-                                                 {"spacing", "normal"}});
+                                                 {"spacing", "normal"},
+                                                 {"indentSub", false},
+                                                 {"continuation", "align"}});
   EXPECT_EQ(given.style, Style::classic);
   const ModernOptions options = document_settings(given, {}, FormattingOptions{8, false}).modern;
   EXPECT_EQ(options.indent_size, 3);
@@ -29,6 +31,8 @@ TEST(DocumentSettings, ClientSettingsAndFormattingOptions) {
   EXPECT_EQ(options.blank_lines, 1);
   EXPECT_FALSE(options.indent_case);
   EXPECT_EQ(options.spacing, Spacing::normal);
+  EXPECT_FALSE(options.indent_sub);
+  EXPECT_EQ(options.continuation, Continuation::align);
 
   // Wrong kinds and values out of range are left out.
   const StyleChoices wrong = settings_from_json({{"style", 1},
@@ -36,9 +40,11 @@ TEST(DocumentSettings, ClientSettingsAndFormattingOptions) {
                                                  {"keywords", "loud"},
                                                  {"blankLines", "2"},
                                                  {"indentCase", "no"},
-                                                 {"spacing", true}});
+                                                 {"spacing", true},
+                                                 {"indentSub", "no"},
+                                                 {"continuation", "aligned"}});
   EXPECT_FALSE(wrong.style || wrong.indent_size || wrong.indent_with_tabs || wrong.keywords || wrong.blank_lines ||
-               wrong.indent_case || wrong.spacing);
+               wrong.indent_case || wrong.spacing || wrong.indent_sub || wrong.continuation);
   EXPECT_FALSE(settings_from_json({{"spacing", "loose"}}).spacing);
 }
 

@@ -87,6 +87,10 @@ const std::vector<BlockCase>& block_cases() {
        "#if A\na\n#elseif B\nb\n#else\nc\n#endif\n#ifdef D\n#ifndef E\nd\n#endif\n#endif\n",
        "#if A\n  a\n#elseif B\n  b\n#else\n  c\n#endif\n#ifdef D\n  #ifndef E\n    d\n  #endif\n#endif\n"},
       {{"#MACRO", "#ENDMACRO"}, "#macro m(a)\nprint a\n#endmacro\n", "#macro m(a)\n  print a\n#endmacro\n"},
+      {{"#ELSEIFDEF", "#ELSEIFNDEF", "#END IF"},
+       "#ifdef A\na\n#elseifdef B\nb\n#elseifndef C\nc\n#endif\n#If D Then\nd\n#End If\n",
+       "#ifdef A\n  a\n#elseifdef B\n  b\n#elseifndef C\n  c\n#endif\n#If D Then\n  d\n#End If\n"},
+      {{"ASM", "END ASM"}, "Asm\nmov eax, 1\nEnd Asm\nAsm nop\nx\n", "Asm\n  mov eax, 1\nEnd Asm\nAsm nop\nx\n"},
       // Each branch of a directive starts from the blocks open at it.
       {{},
        "$IF A THEN\nSUB s\nx\n$ELSE\nSUB s\ny\n$END IF\nEND SUB\n",

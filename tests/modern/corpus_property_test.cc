@@ -63,5 +63,42 @@ TEST(ModernCorpus, LayoutIsIdempotentAndChangesOnlyLayout) {
   }
 }
 
+// The conventions offered as options, each alone and together, and the
+// dialects' own spellings of title case: still idempotent, still nothing but
+// layout (and the letters of reserved words) changed.
+TEST(ModernCorpus, EachConventionIsIdempotentAndChangesOnlyLayout) {
+  if (!std::filesystem::is_directory(QUILLMAR_CORPUS)) {
+    GTEST_SKIP() << "no corpus folder at " << QUILLMAR_CORPUS << " (set the CMake variable QUILLMAR_CORPUS)";
+  }
+  struct Convention {
+    const char* name;
+    bool indent_sub;
+    Continuation continuation;
+    KeywordCase keywords;
+  };
+  const Convention conventions[] = {
+      {"indent_sub = false", false, Continuation::step, KeywordCase::keep},
+      {"continuation = align", true, Continuation::align, KeywordCase::keep},
+      {"both, title case", false, Continuation::align, KeywordCase::title},
+  };
+  const auto programs = corpus_programs();
+  ASSERT_FALSE(programs.empty()) << "no .bas files in " << QUILLMAR_CORPUS;
+  for (const auto& path : programs) {
+    const std::string text = testing::read_file(path);
+    for (const Convention& convention : conventions) {
+      ModernOptions options;
+      options.indent_sub = convention.indent_sub;
+      options.continuation = convention.continuation;
+      options.keywords = convention.keywords;
+      const std::string once = lay_out_modern(text, options);
+      EXPECT_EQ(lay_out_modern(once, options), once)
+          << path.filename() << ", " << convention.name << ": a second layout changes it";
+      const bool recased = convention.keywords != KeywordCase::keep;
+      EXPECT_EQ(normal_form(once, recased), normal_form(text, recased))
+          << path.filename() << ", " << convention.name << ": more than layout changed";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmar

@@ -36,6 +36,13 @@ ModernOptions make_options(int indent_size, bool tabs, KeywordCase keywords, int
   return options;
 }
 
+ModernOptions flat_procedures_aligned() {
+  ModernOptions options;
+  options.indent_sub = false;
+  options.continuation = Continuation::align;
+  return options;
+}
+
 // Between them they take every value of every setting but keep_every_line.
 const SettingsSet settings_sets[] = {
     {"default", ModernOptions{}},
@@ -43,6 +50,7 @@ const SettingsSet settings_sets[] = {
     {"tabs_lower", make_options(4, true, KeywordCase::lower, 2, false, LineEnding::lf)},
     {"indent3_title", make_options(3, false, KeywordCase::title, 1, true, LineEnding::crlf)},
     {"spaced", make_options(4, false, KeywordCase::keep, 2, true, LineEnding::as_input, Spacing::normal)},
+    {"flat_sub_align", flat_procedures_aligned()},
 };
 
 const std::filesystem::path golden_folder = std::filesystem::path(QUILLMAR_TEST_DATA) / "modern";
@@ -92,7 +100,10 @@ std::string lay_out_byte_by_byte(const std::string& text, const ModernOptions& o
   ModernLayout layout(options, out, nullptr);
   for (char c : text) layout.feed(std::string_view(&c, 1));
   layout.finish();
-  return out.text;
+  if (layout.left_open().empty()) return out.text;
+  StringSink rewritten;
+  rewrite_left_open(out.text, layout.left_open(), options, rewritten);
+  return rewritten.text;
 }
 
 TEST(ModernGoldenFiles, EveryProgramMatchesItsKeptOutputs) {
@@ -120,6 +131,33 @@ TEST(ModernGoldenFiles, EveryProgramMatchesItsKeptOutputs) {
     }
   }
   if (write) GTEST_SKIP() << "wrote the outputs in " << golden_folder;
+}
+
+// The structure diagnostics of each program under the default settings, one
+// a line as "LINE:FIRST-LAST: message", are those kept in NAME.diagnostics;
+// a program without that file reports none.
+TEST(ModernGoldenFiles, EveryProgramReportsItsKeptDiagnostics) {
+  const bool write = std::getenv("QUILLMAR_WRITE_LAYOUT") != nullptr;
+  for (const std::string& program : program_names()) {
+    std::vector<Diagnostic> found;
+    lay_out_modern(read_bytes(golden_folder / (program + ".bas")), ModernOptions{}, &found);
+    std::string shown;
+    for (const Diagnostic& d : found) {
+      shown += std::to_string(d.line) + ":" + std::to_string(d.first_column) + "-" + std::to_string(d.last_column) +
+               ": " + d.message + "\n";
+    }
+    const std::filesystem::path kept = golden_folder / (program + ".diagnostics");
+    if (write) {
+      if (shown.empty()) {
+        std::filesystem::remove(kept);
+      } else {
+        std::ofstream(kept, std::ios::binary) << shown;
+      }
+      continue;
+    }
+    EXPECT_EQ(shown, std::filesystem::exists(kept) ? read_bytes(kept) : std::string()) << program;
+  }
+  if (write) GTEST_SKIP() << "wrote the diagnostics in " << golden_folder;
 }
 
 // A kept output whose program or settings set is gone would never be

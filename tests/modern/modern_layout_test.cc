@@ -31,6 +31,15 @@ class Collect : public TextSink {
   std::string text;
 };
 
+// The output of a layout fed by hand, with the blocks it found left open
+// taken off their lines, as lay_out_modern gives it.
+std::string undo_left_open(const std::string& text, const ModernLayout& layout, const ModernOptions& options) {
+  if (layout.left_open().empty()) return text;
+  StringSink rewritten;
+  rewrite_left_open(text, layout.left_open(), options, rewritten);
+  return rewritten.text;
+}
+
 // Lays `text` out fed whole (most lines settled from their bytes) and one
 // byte at a time (every line through the statement scanner); both must give
 // `expected`, and laying that out again must change nothing.
@@ -41,7 +50,7 @@ void expect_layout_on_both_paths(const std::string& text, const ModernOptions& o
   ModernLayout layout(options, out, nullptr);
   for (char c : text) layout.feed(std::string_view(&c, 1));
   layout.finish();
-  EXPECT_EQ(out.text, expected) << rule << ", fed a byte at a time";
+  EXPECT_EQ(undo_left_open(out.text, layout, options), expected) << rule << ", fed a byte at a time";
   EXPECT_EQ(lay_out_modern(expected, options), expected) << rule << ", laid out again";
 }
 
@@ -55,7 +64,7 @@ TEST(ModernLayout, Rules) {
       {"a line number keeps column 1", "10 FOR I = 1 TO 3\n20 PRINT I\n30 NEXT I\n",
        "10 FOR I = 1 TO 3\n20   PRINT I\n30 NEXT I\n"},
       {"labels", "FOR i = 1 TO 2\n    again:\n  top: PRINT i\nNEXT\n",
-       "FOR i = 1 TO 2\nagain:\ntop:   PRINT i\nNEXT\n"},
+       "FOR i = 1 TO 2\n  again:\n  top: PRINT i\nNEXT\n"},
       {"a number or label alone, blanks after it", "10   \nlbl:  \t\nx\n", "10\nlbl:\nx\n"},
       {"comment lines take the level where they stand", "IF a THEN\nx\n' last\nEND IF\n",
        "IF a THEN\n  x\n  ' last\nEND IF\n"},
@@ -64,7 +73,8 @@ TEST(ModernLayout, Rules) {
       {"a continuation left of its statement goes one step right", "IF a THEN\n    x = 1 + _\n  2\nEND IF\n",
        "IF a THEN\n  x = 1 + _\n    2\nEND IF\n"},
       {"a continued IF is a single line", "IF a THEN _\nPRINT b\nc\n", "IF a THEN _\n  PRINT b\nc\n"},
-      {"no continuation in strings or comments", "PRINT \"a _\"\nx ' b _\ny\n", "PRINT \"a _\"\nx ' b _\ny\n"},
+      {"no continuation in strings, nor after a _ glued to a remark's last word", "PRINT \"a _\"\nx ' b_\ny\n",
+       "PRINT \"a _\"\nx ' b_\ny\n"},
       // The blank put after the number must not make a continuation of a
       // line that had none: a _ that begins the statement continues it.
       {"a _ right after a line number continues", "10_\nx\n20 y\n", "10 _\n     x\n20 y\n"},
@@ -74,6 +84,95 @@ TEST(ModernLayout, Rules) {
        "REM IF a THEN\nPRINT \"FOR\": x\n"},
   };
   for (const RuleCase& c : cases) EXPECT_EQ(lay_out_modern(c.input, indent(2)), c.expected) << c.rule;
+}
+
+std::vector<std::string> shown_diagnostics(const std::string& text, const ModernOptions& options) {
+  std::vector<Diagnostic> found;
+  lay_out_modern(text, options, &found);
+  std::vector<std::string> shown;
+  for (const Diagnostic& d : found) {
+    shown.push_back(std::to_string(d.line) + ":" + std::to_string(d.first_column) + "-" +
+                    std::to_string(d.last_column) + ": " + d.message);
+  }
+  return shown;
+}
+
+// Constructs of one dialect or another that real programs hold: each is laid
+// out as its programmers write it, on both paths, and reports nothing.
+TEST(ModernLayout, DialectRules) {
+  const RuleCase cases[] = {
+      {"labels stand at their block's level, a statement one blank after",
+       "SUB Play\nDO\nagain:   k$ = INKEY$\nskip:\nLOOP UNTIL k$ = \"q\"\nEND SUB\n",
+       "SUB Play\n    DO\n        again: k$ = INKEY$\n        skip:\n    LOOP UNTIL k$ = \"q\"\nEND SUB\n"},
+      {"a label before a closer stands where the closer does", "DO\nx\ndone: LOOP\n", "DO\n    x\ndone: LOOP\n"},
+      {"a remark ending in ` _` goes on over the next lines",
+       "IF a THEN\n' checks the totals _\nFor each order we add _\nthe line amounts\nx\nEND IF\n",
+       "IF a THEN\n    ' checks the totals _\n        For each order we add _\n        the line amounts\n    x\nEND "
+       "IF\n"},
+      {"a REM remark goes on too", "x = 1: REM first _\nNext of it\ny\n", "x = 1: REM first _\n    Next of it\ny\n"},
+      {"#End If closes #If", "#If Win64 Then\nx\n#End If\nSub s\ny\nEnd Sub\n",
+       "#If Win64 Then\n    x\n#End If\nSub s\n    y\nEnd Sub\n"},
+      {"a field of a TYPE may have a reserved name",
+       "TYPE T\nOperator AS INTEGER\nFunction AS INTEGER\nNext As Long\nEND TYPE\nx\n",
+       "TYPE T\n    Operator AS INTEGER\n    Function AS INTEGER\n    Next As Long\nEND TYPE\nx\n"},
+      {"a block word before = is assigned to",
+       "Operator T.cents() As Double\nOperator = This.cents / 100\nEnd Operator\nProperty P() As Long\nProperty = "
+       "x\nEnd Property\nloop = 3\ny\n",
+       "Operator T.cents() As Double\n    Operator = This.cents / 100\nEnd Operator\nProperty P() As Long\n    "
+       "Property = x\nEnd Property\nloop = 3\ny\n"},
+      {"the operator = is defined, not assigned to",
+       "operator = (a as V, b as V) as boolean\nreturn a.x = b.x\nend operator\n",
+       "operator = (a as V, b as V) as boolean\n    return a.x = b.x\nend operator\n"},
+      {"GW-BASIC variables named like block words", "10 X=1:DO=5\n20 WHILE=2: WEND=1\n30 PRINT X\n",
+       "10 X=1:DO=5\n20 WHILE=2: WEND=1\n30 PRINT X\n"},
+      {"a _ glued to a reserved word continues the statement",
+       "IF ready AND count > 0 AND_\nNOT paused THEN\nx\nEND IF\n",
+       "IF ready AND count > 0 AND_\n    NOT paused THEN\n    x\nEND IF\n"},
+      {"a _ glued to a name is the name's", "x = last_\ny\n", "x = last_\ny\n"},
+      {"a one-line IF holds whole loops in both branches",
+       "FOR i = 1 TO 3\nIF i = 1 THEN FOR j = 1 TO 3: PRINT j: NEXT ELSE FOR j = 1 TO 2: PRINT -j: NEXT\nPRINT "
+       "i\nNEXT\n",
+       "FOR i = 1 TO 3\n    IF i = 1 THEN FOR j = 1 TO 3: PRINT j: NEXT ELSE FOR j = 1 TO 2: PRINT -j: NEXT\n    "
+       "PRINT i\nNEXT\n"},
+      {"the ELSE of a one-line IF after a statement that opens nothing",
+       "FOR i = 1 TO 3\nIF a THEN PRINT 1: PRINT 2 ELSE DO: x: LOOP\nPRINT i\nNEXT\n",
+       "FOR i = 1 TO 3\n    IF a THEN PRINT 1: PRINT 2 ELSE DO: x: LOOP\n    PRINT i\nNEXT\n"},
+      {"FreeBASIC's ASM block, and ASM with its instruction on the line", "Asm\nmov eax, 1\nEnd Asm\nAsm nop\nx\n",
+       "Asm\n    mov eax, 1\nEnd Asm\nAsm nop\nx\n"},
+      {"TYPE aliases both ways", "Type As Long Handle\nType Handle2 As Long\nx\n",
+       "Type As Long Handle\nType Handle2 As Long\nx\n"},
+      {"#elseifdef and #elseifndef are branches", "#ifdef A\nx\n#elseifdef B\ny\n#elseifndef C\nz\n#endif\n",
+       "#ifdef A\n    x\n#elseifdef B\n    y\n#elseifndef C\n    z\n#endif\n"},
+      {"a loop whose NEXT is reached by GOTO opens no block",
+       "10 FOR I=1 TO 5\n20 NEXT I\n30 GOTO 20\n40 FOR I=6 TO 9:IF A(I)=0 THEN END\n50 GOTO 20\n60 PRINT "
+       "\"unreached\"\n",
+       "10 FOR I=1 TO 5\n20 NEXT I\n30 GOTO 20\n40 FOR I=6 TO 9:IF A(I)=0 THEN END\n50 GOTO 20\n60 PRINT "
+       "\"unreached\"\n"},
+      {"a numeric label keeps its colon", "IF a THEN\n5: If ok Then\nx\nEnd If\nEND IF\n",
+       "IF a THEN\n5:     If ok Then\n        x\n    End If\nEND IF\n"},
+  };
+  for (const RuleCase& c : cases) {
+    expect_layout_on_both_paths(c.input, indent(4), c.expected, c.rule);
+    EXPECT_EQ(shown_diagnostics(c.input, indent(4)), std::vector<std::string>{}) << c.rule;
+  }
+}
+
+TEST(ModernLayout, KeywordCaseStopsAtARemarkAfterAStatement) {
+  ModernOptions options = indent(4);
+  options.keywords = KeywordCase::lower;
+  expect_layout_on_both_paths("10 GOSUB 90 REM PRINT THE TOTAL\n20 X = 1: PRINT X REM PRINT: NEXT\n", options,
+                              "10 gosub 90 rem PRINT THE TOTAL\n20 X = 1: print X rem PRINT: NEXT\n", "lower");
+}
+
+TEST(ModernLayout, TitleCaseUsesEachDialectsSpelling) {
+  ModernOptions options = indent(4);
+  options.keywords = KeywordCase::title;
+  expect_layout_on_both_paths(
+      "_PUTIMAGE (0, 0), a\nx = _newimage(1, 2, 32)\nSCREENRES 640, 480\nmsgbox \"a\"\nif a then\nx\nendif\n_DISPLAY\n",
+      options,
+      "_PutImage (0, 0), a\nx = _NewImage(1, 2, 32)\nScreenRes 640, 480\nMsgBox \"a\"\nIf a Then\n    "
+      "x\nEndIf\n_Display\n",
+      "title");
 }
 
 TEST(ModernLayout, IndentOptions) {
@@ -88,6 +187,51 @@ TEST(ModernLayout, IndentOptions) {
   ModernOptions one_blank = indent(2);
   one_blank.blank_lines = 1;
   EXPECT_EQ(lay_out_modern("a\n\n\n\nb\n", one_blank), "a\n\nb\n");
+}
+
+TEST(ModernLayout, IndentSubNoLeavesProcedureBodiesAtTheirLevel) {
+  ModernOptions flat = indent(2);
+  flat.indent_sub = false;
+  const RuleCase cases[] = {
+      {"SUB and FUNCTION bodies", "SUB s\nIF a THEN\nx\nEND IF\nEND SUB\nFUNCTION f\nf = 1\nEND FUNCTION\n",
+       "SUB s\nIF a THEN\n  x\nEND IF\nEND SUB\nFUNCTION f\nf = 1\nEND FUNCTION\n"},
+      {"FreeBASIC's procedures, inside a NAMESPACE",
+       "Namespace n\nConstructor T()\nx = 0\nEnd Constructor\nProperty T.v() As Long\nReturn 1\nEnd Property\nEnd "
+       "Namespace\n",
+       "Namespace n\n  Constructor T()\n  x = 0\n  End Constructor\n  Property T.v() As Long\n  Return 1\n  End "
+       "Property\nEnd Namespace\n"},
+      {"DEF FN keeps its step, and a label stands at the procedure's level",
+       "DEF FNa (x)\nFNa = x\nEND DEF\nSUB s\nagain: x = 1\nEND SUB\n",
+       "DEF FNa (x)\n  FNa = x\nEND DEF\nSUB s\nagain: x = 1\nEND SUB\n"},
+  };
+  for (const RuleCase& c : cases) {
+    expect_layout_on_both_paths(c.input, flat, c.expected, c.rule);
+    EXPECT_EQ(shown_diagnostics(c.input, flat), std::vector<std::string>{}) << c.rule;
+  }
+}
+
+TEST(ModernLayout, AlignedContinuations) {
+  ModernOptions aligned = indent(4);
+  aligned.continuation = Continuation::align;
+  const RuleCase cases[] = {
+      {"after the innermost bracket left open", "Sub s\nCall Show(first, _\nsecond)\nEnd Sub\n",
+       "Sub s\n    Call Show(first, _\n              second)\nEnd Sub\n"},
+      {"under the first token after an assignment's =", "total = a + _\nb\n", "total = a + _\n        b\n"},
+      {"under the first argument after the keyword", "IF a THEN\nPRINT \"x\", _\n\"y\"\nEND IF\n",
+       "IF a THEN\n    PRINT \"x\", _\n          \"y\"\nEND IF\n"},
+      {"a bracket still open from an earlier line", "x = f(a, g(b, _\nc), _\nd)\n",
+       "x = f(a, g(b, _\n           c), _\n      d)\n"},
+      {"after a label and a statement before a colon", "SUB s\nagain: n = 1: Show(a, _\nb)\nEND SUB\n",
+       "SUB s\n    again: n = 1: Show(a, _\n                       b)\nEND SUB\n"},
+      {"nothing to align to: one step in", "x _\n= 1\n", "x _\n    = 1\n"},
+  };
+  for (const RuleCase& c : cases) {
+    expect_layout_on_both_paths(c.input, aligned, c.expected, c.rule);
+    EXPECT_EQ(shown_diagnostics(c.input, aligned), std::vector<std::string>{}) << c.rule;
+  }
+  // Moved with the statement when a block left open takes its step off.
+  expect_layout_on_both_paths("SUB s\nIF a THEN\nx = f(1, _\n2)\nEND SUB\n", aligned,
+                              "SUB s\n    IF a THEN\n    x = f(1, _\n          2)\nEND SUB\n", "left open");
 }
 
 TEST(ModernLayout, KeepEveryLineKeepsLineNumbers) {
@@ -146,7 +290,7 @@ TEST(ModernLayout, TheEndOfFileMarkStaysLast) {
   const RuleCase cases[] = {
       {"after the last line end", "x\r\n\x1a", "x\r\n\x1a"},
       {"alone", "\x1a", "\x1a"},
-      {"on a line of text", "DO\nx  \x1a", "DO\n  x\x1a"},
+      {"on a line of text, in a block left open", "DO\n  x  \x1a", "DO\nx\x1a"},
       {"in a string left open", "PRINT \"ab  \x1a", "PRINT \"ab  \x1a"},
       {"after empty and blank lines", "x\n\n\n  \x1a", "x\n\x1a"},
       {"after a continued statement", "x _\n  \x1a", "x _\n\x1a"},
@@ -169,7 +313,8 @@ TEST(ModernLayout, KeywordCase) {
   options.keywords = KeywordCase::title;
   EXPECT_EQ(lay_out_modern("FOR i = 1 TO n: NEXT\n_LIMIT 30\n", options), "For i = 1 To n: Next\n_Limit 30\n");
   options.keywords = KeywordCase::lower;
-  EXPECT_EQ(lay_out_modern("$IF WIN THEN\nREM Note\nCHR$(65)\n", options), "$if WIN then\n  rem Note\n  chr$(65)\n");
+  EXPECT_EQ(lay_out_modern("$IF WIN THEN\nREM Note\nCHR$(65)\n$END IF\n", options),
+            "$if WIN then\n  rem Note\n  chr$(65)\n$end if\n");
 }
 
 // Lines whose statements open and close nothing are laid out apart from the
@@ -189,7 +334,7 @@ TEST(ModernLayout, KeywordCaseOnLinesThatOpenNoBlock) {
   EXPECT_EQ(lay_out_modern(program, options),
             "SUB s\n"
             "  CLS: PRINT \"print\": DATA print, cls: LOCATE 1\n"
-            "lbl:   REM print\n"
+            "  lbl: REM print\n"
             "  x = 1: REM print\n"
             "10   PRINT x THEN REM print\n"
             "  #x = .print + 3.print + 2PRINT ' print\n"
@@ -210,6 +355,12 @@ TEST(ModernLayout, Diagnostics) {
   };
   const DiagnosticCase cases[] = {
       {"x\n  NEXT i\n", {"2:3-6: NEXT without FOR"}},
+      // A numbered NEXT may be reached by GOTO from the FOR it closes.
+      {"10 FOR I = 0 TO 5: IF B(I) THEN 30\n20 NEXT I\n25 RETURN\n30 FOR I = 7 TO 9: IF B(I) THEN RETURN\n35 GOTO "
+       "20\n",
+       {}},
+      {"10 GOTO 30\n20 NEXT I\n30 FOR I = 1 TO 2: GOTO 20\n", {}},
+      {"10 IF A THEN\n20 FOR I = 1 TO 2\n", {"1:4-5: IF without END IF"}},
       {"FOR i = 1 TO 2\nIF a THEN\nNEXT\n", {"2:1-2: IF without END IF"}},
       {"SUB s\nDO\nEND SUB\n", {"2:1-2: DO without LOOP"}},
       {"SUB s\nWHILE a\nSUB t\nEND SUB\n", {"1:1-3: SUB without END SUB", "2:1-5: WHILE without WEND"}},
@@ -237,9 +388,9 @@ TEST(ModernLayout, Diagnostics) {
 }
 
 TEST(ModernLayout, EndSubResetsTheLevel) {
-  // One missing END IF never shifts the next SUB.
+  // One missing END IF never shifts the next SUB, nor the lines after it.
   EXPECT_EQ(lay_out_modern("SUB a\nIF x THEN\ny\nEND SUB\nSUB b\nz\nEND SUB\n", indent(2)),
-            "SUB a\n  IF x THEN\n    y\nEND SUB\nSUB b\n  z\nEND SUB\n");
+            "SUB a\n  IF x THEN\n  y\nEND SUB\nSUB b\n  z\nEND SUB\n");
   EXPECT_EQ(lay_out_modern("SUB a\nEND IF\nx\nEND SUB\n", indent(2)), "SUB a\n  END IF\n  x\nEND SUB\n");
 }
 
@@ -291,7 +442,7 @@ TEST(ModernLayout, PiecesOfAnySizeGiveTheSameOutput) {
       for (std::size_t at = 0; at < program.size(); at += piece)
         layout.feed(std::string_view(program).substr(at, piece));
       layout.finish();
-      EXPECT_EQ(out.text, whole) << "pieces of " << piece;
+      EXPECT_EQ(undo_left_open(out.text, layout, options), whole) << "pieces of " << piece;
       // CR LF, LF and CR each end a line; the last one has no line end.
       EXPECT_EQ(layout.line_count(), 12) << "pieces of " << piece;
     }
@@ -353,7 +504,7 @@ TEST(ModernLayout, BlockLinesAgreeWithTheirTokens) {
     ModernLayout layout(options, out, &diagnostics);
     for (char c : program) layout.feed(std::string_view(&c, 1));
     layout.finish();
-    EXPECT_EQ(out.text, whole);
+    EXPECT_EQ(undo_left_open(out.text, layout, options), whole);
     ASSERT_EQ(found.size(), whole_found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
       EXPECT_EQ(found[i].line, whole_found[i].line);

@@ -18,6 +18,8 @@ void add_line(std::string& out, std::string_view line, bool ignore_letter_case) 
   // The blanks after a leading number or `name:`.
   std::size_t after = begin;
   while (after < end && line[after] >= '0' && line[after] <= '9') ++after;
+  // A numeric label keeps its colon: `5:`.
+  if (after > begin && after < end && line[after] == ':') ++after;
   if (after == begin) {
     while (after < end && is_name_byte(line[after])) ++after;
     after = after > begin && after < end && line[after] == ':' ? after + 1 : begin;

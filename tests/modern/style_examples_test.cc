@@ -88,6 +88,10 @@ ModernOptions options_of(const std::string& heading) {
     options.indent_case = false;
   } else if (setting == "spacing = normal") {
     options.spacing = Spacing::normal;
+  } else if (setting == "indent_sub = false") {
+    options.indent_sub = false;
+  } else if (setting == "continuation = align") {
+    options.continuation = Continuation::align;
   } else {
     ADD_FAILURE() << "a setting the examples test does not know: " << setting;
   }

@@ -25,7 +25,8 @@ TEST(SettingsFor, NearerFilesWinAndUnsetLeavesTheDefault) {
   TempFolder folder;
   write_file(folder.path() / ".editorconfig",
              "root = true\n[*]\nquillmar_style = modern\nindent_size = 3\nend_of_line = crlf\n"
-             "quillmar_blank_lines = 1\nquillmar_indent_case = no\nquillmar_spacing = Normal\n");
+             "quillmar_blank_lines = 1\nquillmar_indent_case = no\nquillmar_spacing = Normal\n"
+             "quillmar_indent_sub = no\nquillmar_continuation = Align\n");
   std::filesystem::create_directories(folder.path() / "sub");
   write_file(folder.path() / "sub/.editorconfig",
              "[*.bi]\nindent_style = tab\nend_of_line = unset\nquillmar_keywords = Title\n");
@@ -39,6 +40,8 @@ TEST(SettingsFor, NearerFilesWinAndUnsetLeavesTheDefault) {
   EXPECT_EQ(settled.modern.blank_lines, 1);
   EXPECT_FALSE(settled.modern.indent_case);
   EXPECT_EQ(settled.modern.spacing, Spacing::normal);
+  EXPECT_FALSE(settled.modern.indent_sub);
+  EXPECT_EQ(settled.modern.continuation, Continuation::align);
   // A flag wins over every file.
   StyleChoices flags;
   flags.style = Style::classic;

@@ -44,7 +44,7 @@ export function nativeLayout(bytes, options) {
     .split('\n')
     .filter((line) => line !== '')
     .map((line) => {
-      const found = /^-:(\d+): (.*)$/.exec(line);
+      const found = /^-:(\d+):\d+: warning: (.*)$/.exec(line);
       assert.ok(found, `not a diagnostic: ${line}`);
       return { line: Number(found[1]), message: found[2] };
     });

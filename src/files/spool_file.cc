@@ -1,0 +1,58 @@
+#include "files/spool_file.h"
+
+#include "failure/failure.h"
+#include "files/interrupt.h"
+#include "files/text_file.h"
+#include "platform/memory_file.h"
+
+namespace quillmar {
+
+namespace {
+
+constexpr std::size_t spool_block = 1 << 18;
+// Read back in pieces a little larger than the layout writes its own output
+// in, so that a buffered sink takes each without copying it.
+constexpr std::size_t read_block = (1 << 16) + 1;
+
+platform::FileHandle open_spool() {
+  const platform::OpenResult opened = platform::open_memory_file("quillmar-layout");
+  if (opened.fd < 0) fail_from_errno(opened.error, OpenMode::writing);
+  return platform::FileHandle(opened.fd);
+}
+
+}  // namespace
+
+SpoolFile::SpoolFile() : file_(open_spool()) { buffer_.reserve(spool_block); }
+
+void SpoolFile::write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > spool_block) flush();
+  // The layout writes in large pieces: those go to the file at once.
+  if (bytes.size() >= read_block / 4) {
+    flush();
+    write_fully(file_.get(), bytes.data(), bytes.size());
+    size_ += static_cast<std::int64_t>(bytes.size());
+    return;
+  }
+  buffer_.append(bytes);
+}
+
+void SpoolFile::flush() {
+  if (buffer_.empty()) return;
+  write_fully(file_.get(), buffer_.data(), buffer_.size());
+  size_ += static_cast<std::int64_t>(buffer_.size());
+  buffer_.clear();
+}
+
+void SpoolFile::read_back(TextSink& reader) {
+  flush();
+  std::string block(read_block, '\0');
+  for (std::int64_t at = 0; at < size_;) {
+    const std::size_t got = read_some_at(file_.get(), block.data(), block.size(), at);
+    if (got == 0) break;
+    reader.write({block.data(), got});
+    at += static_cast<std::int64_t>(got);
+    throw_if_interrupted();
+  }
+}
+
+}  // namespace quillmar

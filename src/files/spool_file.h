@@ -1,0 +1,30 @@
+// A file in memory only that a layout's output goes to first, to be read
+// back in blocks when it is whole: a step after the layout may rewrite it,
+// and the output never needs to be held in the program's memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/file_handle.h"
+#include "text/text_sink.h"
+
+namespace quillmar {
+
+class SpoolFile final : public TextSink {
+ public:
+  SpoolFile();
+  void write(std::string_view bytes) override;
+  // Hands everything written, in blocks, to `reader`.
+  void read_back(TextSink& reader);
+
+ private:
+  void flush();
+
+  platform::FileHandle file_;
+  std::string buffer_;
+  std::int64_t size_ = 0;
+};
+
+}  // namespace quillmar

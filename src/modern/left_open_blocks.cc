@@ -1,0 +1,126 @@
+#include "modern/left_open_blocks.h"
+
+#include <algorithm>
+
+#include "modern/byte_search.h"
+
+namespace quillmar {
+
+void LeftOpenBlocks::note(std::int64_t begin, int width) {
+  if (blocks_ == limit) return;
+  ++blocks_;
+  ranges_.push_back({begin, leading_ ? now_ : -1, width});
+  if (!leading_) pending_ = true;
+}
+
+void LeftOpenBlocks::settle_pending(std::int64_t offset) {
+  for (auto range = ranges_.rbegin(); range != ranges_.rend() && range->end < 0; ++range) range->end = offset;
+  pending_ = false;
+}
+
+void LeftOpenBlocks::note_region(std::int64_t begin, std::int64_t end) {
+  if (ranges_.size() < 2 * limit) ranges_.push_back({begin, end, 0});
+}
+
+LeftOpenRewriter::LeftOpenRewriter(const LeftOpenBlocks& blocks, const ModernOptions& options, TextSink& output)
+    : output_(output), step_size_(std::clamp(options.indent_size, 0, 16)), tabs_(options.indent_with_tabs) {
+  for (const LeftOpenBlocks::Range& range : blocks.ranges()) {
+    if (range.end < 0 || range.end <= range.begin) continue;
+    const int steps = range.width;
+    const int regions = range.width == 0 ? 1 : 0;
+    events_.push_back({range.begin, steps, regions});
+    events_.push_back({range.end, -steps, -regions});
+  }
+  std::sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.offset < b.offset; });
+}
+
+// A line starts at offset_: the blocks left open around it give the steps
+// to take off, unless it is copied as it stands.
+void LeftOpenRewriter::start_line() {
+  while (next_event_ < events_.size() && events_[next_event_].offset <= offset_) {
+    steps_ += events_[next_event_].steps;
+    regions_ += events_[next_event_].regions;
+    ++next_event_;
+  }
+  if (steps_ <= 0 || regions_ > 0) {
+    phase_ = Phase::copy;
+    return;
+  }
+  to_strip_ = tabs_ ? steps_ : static_cast<std::int64_t>(steps_) * step_size_;
+  phase_ = Phase::number;
+}
+
+// Only blanks and tabs are taken off, so the output is the input's bytes in
+// runs: each run goes to the sink as it stands.
+void LeftOpenRewriter::feed(std::string_view bytes) {
+  out_.clear();
+  const std::size_t size = bytes.size();
+  std::size_t i = 0;
+  std::size_t run = 0;  // where the bytes not yet written start
+  while (i < size) {
+    if (phase_ == Phase::line_start) start_line();
+    if (phase_ == Phase::copy) {
+      // To the next event when nothing is taken off (events stand at line
+      // starts), else to the line's end.
+      std::size_t stop = size;
+      const bool unchanged = steps_ <= 0 || regions_ > 0;
+      if (unchanged && next_event_ < events_.size()) {
+        const std::int64_t room = events_[next_event_].offset - offset_;
+        if (room < static_cast<std::int64_t>(size - i)) stop = i + static_cast<std::size_t>(room);
+      }
+      if (!unchanged || (stop > 0 && stop < size && bytes[stop - 1] != '\n' && bytes[stop - 1] != '\r')) {
+        // An event inside a line (none is noted so) waits for the line's end.
+        const std::size_t end = find_line_end(bytes, stop == size ? i : stop);
+        stop = end == size ? size : end + 1;
+      }
+      offset_ += static_cast<std::int64_t>(stop - i);
+      i = stop;
+      if (bytes[stop - 1] == '\n' || bytes[stop - 1] == '\r') phase_ = Phase::line_start;
+      continue;
+    }
+    const char c = bytes[i++];
+    ++offset_;
+    if (c == '\n' || c == '\r') {
+      phase_ = Phase::line_start;
+      continue;
+    }
+    switch (phase_) {
+      case Phase::number:
+        // A line number (or numeric label) stays, with the blank after it;
+        // the steps stand after that.
+        if (c >= '0' && c <= '9') {
+          phase_ = Phase::after_number;
+          continue;
+        }
+        phase_ = Phase::strip;
+        break;
+      case Phase::after_number:
+        if ((c >= '0' && c <= '9') || c == ':') continue;
+        phase_ = Phase::strip;
+        if (c == ' ') continue;
+        break;
+      default: break;
+    }
+    if (to_strip_ > 0 && c == (tabs_ ? '\t' : ' ')) {
+      --to_strip_;
+      if (i - 1 > run) out_.append(bytes.data() + run, i - 1 - run);
+      run = i;
+      continue;
+    }
+    phase_ = Phase::copy;
+  }
+  if (run == 0) {
+    output_.write(bytes);
+    return;
+  }
+  if (size > run) out_.append(bytes.data() + run, size - run);
+  output_.write(out_);
+}
+
+void rewrite_left_open(std::string_view laid_out, const LeftOpenBlocks& blocks, const ModernOptions& options,
+                       TextSink& output) {
+  LeftOpenRewriter rewriter(blocks, options, output);
+  rewriter.feed(laid_out);
+}
+
+}  // namespace quillmar
