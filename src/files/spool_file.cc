@@ -3,6 +3,7 @@
 #include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/text_file.h"
+#include "platform/file_system.h"
 #include "platform/memory_file.h"
 
 namespace quillmar {
@@ -14,7 +15,12 @@ constexpr std::size_t spool_block = 1 << 18;
 // in, so that a buffered sink takes each without copying it.
 constexpr std::size_t read_block = (1 << 16) + 1;
 
+// An unnamed file in the temporary folder, whose pages the system may write
+// out and drop, so that a large output costs no memory; a file in memory
+// only where the folder cannot have one.
 platform::FileHandle open_spool() {
+  const platform::OpenResult unnamed = platform::open_unnamed_temporary(platform::temporary_folder());
+  if (unnamed.fd >= 0) return platform::FileHandle(unnamed.fd);
   const platform::OpenResult opened = platform::open_memory_file("quillmar-layout");
   if (opened.fd < 0) fail_from_errno(opened.error, OpenMode::writing);
   return platform::FileHandle(opened.fd);

@@ -1,6 +1,6 @@
-// A file in memory only that a layout's output goes to first, to be read
-// back in blocks when it is whole: a step after the layout may rewrite it,
-// and the output never needs to be held in the program's memory.
+// A file with no name that a layout's output goes to first, to be read back
+// in blocks when it is whole: a step after the layout may rewrite it, and
+// the output never needs to be held in memory.
 #pragma once
 
 #include <cstdint>

@@ -269,10 +269,10 @@ std::string long_program() {
   return text;
 }
 
-// The new file made beside the old one; not a file in memory only (the
-// spool of the layout's output, which the run makes before it reads).
-bool is_unnamed_temporary(const std::string& target) {
-  return target.find("(deleted)") != std::string::npos && !target.starts_with("/memfd:");
+// The new file made beside the old one, in `folder`; not the spool of the
+// layout's output, which the run makes elsewhere before it reads.
+bool is_unnamed_temporary_in(const std::string& target, const std::string& folder) {
+  return target.starts_with(folder + "/") && target.find("(deleted)") != std::string::npos;
 }
 
 TEST_F(InPlace, AFileChangedWhileItIsLaidOutIsNotOverwritten) {
@@ -295,7 +295,9 @@ TEST_F(InPlace, AFileChangedWhileItIsLaidOutIsNotOverwritten) {
     put("a.bas", program);
     Running run({QUILLMAR_BINARY, "--style", "modern", "-w", "a.bas"}, folder_.path());
     // Stopped once the new text has begun, so the change falls in the run.
-    ASSERT_TRUE(run.wait_for_descriptor(is_unnamed_temporary)) << run.finish().err;
+    ASSERT_TRUE(run.wait_for_descriptor([folder = fs::canonical(folder_.path()).string()](const std::string& target) {
+      return is_unnamed_temporary_in(target, folder);
+    })) << run.finish().err;
     run.signal(SIGSTOP);
     c.change();
     run.signal(SIGCONT);
@@ -312,7 +314,9 @@ TEST_F(InPlace, ARunKilledHalfWayLeavesNoTemporary) {
   const std::string program = long_program();
   put("a.bas", program);
   Running run({QUILLMAR_BINARY, "--style", "modern", "-w", "a.bas"}, folder_.path());
-  ASSERT_TRUE(run.wait_for_descriptor(is_unnamed_temporary)) << run.finish().err;
+  ASSERT_TRUE(run.wait_for_descriptor([folder = fs::canonical(folder_.path()).string()](const std::string& target) {
+    return is_unnamed_temporary_in(target, folder);
+  })) << run.finish().err;
   run.signal(SIGKILL);
   EXPECT_EQ(run.finish().exit_status, 128 + SIGKILL);
   EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"a.bas", program}}));
