@@ -305,9 +305,10 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
         } else if (has_trait(c, ByteTrait::letter)) {
           const std::string_view word = part(text, i, stop);
           Kind word_kind = Kind::word;
-          if (first && is_rem(word)) {
-            // A comment, after THEN or ELSE too, whether or not the line's
-            // reading marked it as one.
+          if (is_rem(word)) {
+            // A comment, after THEN or ELSE too, or after a statement without
+            // a colon (GOSUB 90 REM ...), whether or not the line's reading
+            // marked it as one: what follows is left as it is.
             rem_ = i;
             return clear;
           }
@@ -449,7 +450,9 @@ std::size_t StatementSpacing::gap_before(std::string_view text, std::size_t inde
   Token& after = tokens_[index];
   Kind left = before.kind;
   const Kind right = after.kind;
-  if (right == Kind::continuation) return 1;
+  // A `_` glued to the word before it is read with that word (AND_): a
+  // blank put between them would split the word.
+  if (right == Kind::continuation) return before.end == after.begin && ends_word(left) ? keep_gap : 1;
   if (right == Kind::comment) return left == Kind::colon ? 1 : keep_gap;
   if (left == Kind::other || right == Kind::other || left == Kind::data || right == Kind::data) return keep_gap;
   if (ends_word(left) && ends_word(right)) {

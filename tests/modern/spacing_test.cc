@@ -145,6 +145,10 @@ TEST(ModernSpacing, Rules) {
         {"PRINT a,_\nb", "PRINT a, _\n    b"},
         {"x = f(a,  _ ' why\nb)", "x = f(a, _ ' why\n    b)"},
         {"DATA 1 ,2, _\n3 ,4", "DATA 1 ,2, _\n    3 ,4"}}},
+      {"what follows REM anywhere in a line is left as it is",
+       {{"10 GOSUB 90 REM  the  total", "10 GOSUB 90 REM  the  total"}, {"1 2 REM  D", nullptr}}},
+      {"a _ glued to a word stays with it",
+       {{"IF a AND_\nb THEN x=1", "IF a AND_\n    b THEN x = 1"}, {"AND_", nullptr}}},
   };
   for (const SpacingRule& rule : rules) expect_spacing(rule, normal_spacing());
 }
