@@ -450,9 +450,13 @@ std::size_t StatementSpacing::gap_before(std::string_view text, std::size_t inde
   Token& after = tokens_[index];
   Kind left = before.kind;
   const Kind right = after.kind;
-  // A `_` glued to the word before it is read with that word (AND_): a
-  // blank put between them would split the word.
-  if (right == Kind::continuation) return before.end == after.begin && ends_word(left) ? keep_gap : 1;
+  // A `_` glued to the word or suffix before it is read with it (AND_, x&_):
+  // a blank put between them would split the word.
+  if (right == Kind::continuation) {
+    const bool glued =
+        before.end == after.begin && after.begin > 0 && space_class(text[after.begin - 1]) == SpaceClass::word;
+    return glued ? keep_gap : 1;
+  }
   if (right == Kind::comment) return left == Kind::colon ? 1 : keep_gap;
   if (left == Kind::other || right == Kind::other || left == Kind::data || right == Kind::data) return keep_gap;
   if (ends_word(left) && ends_word(right)) {

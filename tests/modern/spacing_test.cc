@@ -148,7 +148,7 @@ TEST(ModernSpacing, Rules) {
       {"what follows REM anywhere in a line is left as it is",
        {{"10 GOSUB 90 REM  the  total", "10 GOSUB 90 REM  the  total"}, {"1 2 REM  D", nullptr}}},
       {"a _ glued to a word stays with it",
-       {{"IF a AND_\nb THEN x=1", "IF a AND_\n    b THEN x = 1"}, {"AND_", nullptr}}},
+       {{"IF a AND_\nb THEN x=1", "IF a AND_\n    b THEN x = 1"}, {"AND_", nullptr}, {"x = 1&_\n2", "x = 1&_\n    2"}}},
   };
   for (const SpacingRule& rule : rules) expect_spacing(rule, normal_spacing());
 }
