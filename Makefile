@@ -51,7 +51,7 @@ format-check: deps
 lint: deps
 	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(LINT_BUILD) --target quillmar_version
-	git ls-files -z 'src/*.cc' 'src/*.cpp' ':!src/platform/windows/*' | xargs -0 -n 8 -P $$(nproc) $(CLANG_TIDY) -p $(LINT_BUILD) --quiet 2>&1 \
+	git ls-files -z 'src/*.cc' 'src/*.cpp' ':!src/platform/windows/*' ':!src/cli/without_git/*' | xargs -0 -n 8 -P $$(nproc) $(CLANG_TIDY) -p $(LINT_BUILD) --quiet 2>&1 \
 	  | { grep -v ' warnings generated\.$$' || true; }
 
 fuzz: deps

@@ -442,9 +442,10 @@ class CommandRun {
   // a window of jobs past the last one written, so that what is held stays
   // within a bound however many files the run has.
   int run_side_by_side(std::size_t threads) {
-    // The files written side by side are made durable in batches.
+    // The files written side by side are made durable in batches, where the
+    // system can flush a whole file system at once.
     SyncGroup sync_group;
-    sync_group_ = &sync_group;
+    sync_group_ = platform::can_flush_file_system() ? &sync_group : nullptr;
     const std::size_t window = threads * 4;
     std::vector<std::unique_ptr<HeldJob>> held(jobs_.size());
     std::mutex mutex;

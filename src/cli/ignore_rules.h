@@ -37,6 +37,7 @@ class IgnoreRules {
   std::string prefix_;  // the folder's path below the work tree, with a final "/", or ""
   git_pathspec* excludes_ = nullptr;
   std::string refused_;
+  std::vector<std::string> excludes_text_;  // the patterns, where no libgit2 matches them
 };
 
 }  // namespace quillmar

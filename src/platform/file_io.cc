@@ -8,6 +8,8 @@ int flush_to_disk(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int flush_file_system(int fd) { return ::syncfs(fd) == 0 ? 0 : errno; }
 
+bool can_flush_file_system() { return true; }
+
 int truncate_file(int fd, std::int64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno; }
 
 void start_writing_back(int fd) noexcept { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }

@@ -59,6 +59,9 @@ int flush_to_disk(int fd);
 // Waits until what every file of the file system that holds `fd` holds is on
 // the disk, and tells a failure to write any of them back.
 int flush_file_system(int fd);
+// Whether this system has such a flush; without one, every file is flushed
+// on its own.
+bool can_flush_file_system();
 // Cuts the file, or lengthens it, to `size` bytes.
 int truncate_file(int fd, std::int64_t size);
 

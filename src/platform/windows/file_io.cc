@@ -65,6 +65,12 @@ int flush_to_disk(int fd) {
   return ::FlushFileBuffers(handle) ? 0 : last_error_number();
 }
 
+// Windows flushes a whole volume only for an administrator, so each file is
+// flushed on its own and this is never asked for.
+int flush_file_system(int fd) { return flush_to_disk(fd); }
+
+bool can_flush_file_system() { return false; }
+
 int truncate_file(int fd, std::int64_t size) {
   HANDLE handle = handle_of(fd);
   if (handle == nullptr) return EBADF;
