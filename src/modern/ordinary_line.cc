@@ -117,6 +117,9 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       line_end = at;
     }
   }
+  // A string left open at the line's end keeps its trailing blanks, a comment
+  // does not; a REM after THEN or ELSE may have made it a comment.
+  if (ends_in_string && may_hold_rem(text, rem_free_to, line_end)) return false;
   if (!read_line_end(text, line_end, false, line)) return false;
   settle_line_text(text, line_end, comment, ends_in_string, line);
 

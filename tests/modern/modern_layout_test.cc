@@ -491,6 +491,7 @@ TEST(ModernLayout, BlockLinesAgreeWithTheirTokens) {
       "IF a = 2THEN FOR i = 1 TO 2\n"
       "IF a = 2THEN\n"
       "IF a THEN x ELSE y: END IF\n"
+      "x THEN REM \"m  \n"
       "$IF A THEN: #IFDEF B: $END IF: #ENDIF\n"
       "END SUB\n";
   for (KeywordCase letter_case : {KeywordCase::keep, KeywordCase::upper}) {
