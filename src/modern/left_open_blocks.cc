@@ -1,20 +1,66 @@
 #include "modern/left_open_blocks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "modern/byte_search.h"
 
 namespace quillmar {
 
+void LeftOpenBlocks::add(const Range& range) {
+  ranges_.push_back(range);
+  if (range.end < 0) pending_ = true;
+}
+
 void LeftOpenBlocks::note(std::int64_t begin, int width) {
   if (blocks_ == limit) return;
   ++blocks_;
-  ranges_.push_back({begin, leading_ ? now_ : -1, width});
-  if (!leading_) pending_ = true;
+  add({begin, leading_ ? now_ : -1, width});
+}
+
+std::int64_t LeftOpenBlocks::hold(std::int64_t begin, int width, std::int64_t earlier) {
+  // Past the limit the segment is not held: if its block is left open, its
+  // lines keep their steps, as those of blocks past the limit do.
+  if (ranges_.size() >= 2 * limit) {
+    drop(earlier);
+    return none;
+  }
+  // Nothing stands between the block's opener (or its last middle
+  // statement) and this one.
+  if (leading_ && now_ <= begin) return earlier;
+  add({begin, leading_ ? now_ : -1, width, Range::Hold::held, earlier});
+  return static_cast<std::int64_t>(ranges_.size()) - 1;
+}
+
+void LeftOpenBlocks::keep(std::int64_t segment) {
+  while (segment != none) {
+    Range& range = ranges_[static_cast<std::size_t>(segment)];
+    range.hold = Range::Hold::none;
+    segment = std::exchange(range.earlier, none);
+  }
+}
+
+void LeftOpenBlocks::drop(std::int64_t segment) {
+  while (segment != none) {
+    Range& range = ranges_[static_cast<std::size_t>(segment)];
+    range.hold = Range::Hold::dropped;
+    segment = std::exchange(range.earlier, none);
+  }
+  // Segments of closed blocks at the end go, so that a file of blocks that
+  // are closed keeps none.
+  while (!ranges_.empty() && ranges_.back().hold == Range::Hold::dropped) ranges_.pop_back();
 }
 
 void LeftOpenBlocks::settle_pending(std::int64_t offset) {
-  for (auto range = ranges_.rbegin(); range != ranges_.rend() && range->end < 0; ++range) range->end = offset;
+  // Only the statements of the line just written left ends open, and the
+  // dropped segments among them are skipped.
+  for (auto range = ranges_.rbegin(); range != ranges_.rend(); ++range) {
+    if (range->end < 0) {
+      range->end = offset;
+    } else if (range->hold != Range::Hold::dropped) {
+      break;
+    }
+  }
   pending_ = false;
 }
 
@@ -25,7 +71,7 @@ void LeftOpenBlocks::note_region(std::int64_t begin, std::int64_t end) {
 LeftOpenRewriter::LeftOpenRewriter(const LeftOpenBlocks& blocks, const ModernOptions& options, TextSink& output)
     : output_(output), step_size_(std::clamp(options.indent_size, 0, 16)), tabs_(options.indent_with_tabs) {
   for (const LeftOpenBlocks::Range& range : blocks.ranges()) {
-    if (range.end < 0 || range.end <= range.begin) continue;
+    if (range.hold != LeftOpenBlocks::Range::Hold::none || range.end < 0 || range.end <= range.begin) continue;
     const int steps = range.width;
     const int regions = range.width == 0 ? 1 : 0;
     events_.push_back({range.begin, steps, regions});

@@ -39,6 +39,15 @@ class LeftOpenBlocks {
   // statement that found it stands after another on its line, through that
   // line (settled by `settle`).
   void note(std::int64_t begin, int width);
+  // A block's lines before one of its middle statements (ELSE, CASE, #ELSE),
+  // whose own lines stand at the opener's level: held until the block is
+  // closed (`drop`) or found left open (`keep`). `earlier` is the block's
+  // segment held before this one, or none; the result is this one's, or none
+  // past the limit.
+  static constexpr std::int64_t none = -1;
+  std::int64_t hold(std::int64_t begin, int width, std::int64_t earlier);
+  void keep(std::int64_t segment);
+  void drop(std::int64_t segment);
   // The statement applied last is written: its output ends at `offset`.
   void settle(std::int64_t offset) {
     if (pending_) settle_pending(offset);
@@ -52,11 +61,15 @@ class LeftOpenBlocks {
     std::int64_t begin;
     std::int64_t end;  // -1 until settled
     int width;         // 0 for a region
+    enum class Hold : std::uint8_t { none, held, dropped };
+    Hold hold = Hold::none;       // held: a block's segment not yet known to be left open
+    std::int64_t earlier = none;  // while held, the block's segment before it
   };
   const std::vector<Range>& ranges() const { return ranges_; }
 
  private:
   void settle_pending(std::int64_t offset);
+  void add(const Range& range);
 
   std::vector<Range> ranges_;
   std::size_t blocks_ = 0;

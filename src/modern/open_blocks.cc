@@ -71,7 +71,13 @@ void OpenBlocks::pop_reporting(Stack& stack, int& level, int keep, DiagnosticSin
 }
 
 void OpenBlocks::note_left_open(const Entry& entry) {
-  if (log_ != nullptr && entry.width > 0 && entry.output_after >= 0) log_->note(entry.output_after, entry.width);
+  if (log_ == nullptr) return;
+  log_->keep(entry.held);
+  if (entry.width > 0 && entry.output_after >= 0) log_->note(entry.output_after, entry.width);
+}
+
+void OpenBlocks::drop_held(const Entry& entry) {
+  if (log_ != nullptr) log_->drop(entry.held);
 }
 
 void OpenBlocks::settle_output_after(std::int64_t offset) {
@@ -84,7 +90,10 @@ void OpenBlocks::settle_output_after(std::int64_t offset) {
 
 void OpenBlocks::start_new_output() {
   for (Stack* stack : {&code_, &directives_}) {
-    for (int i = 0; i < stack->depth; ++i) stack->entries[i].output_after = 0;
+    for (int i = 0; i < stack->depth; ++i) {
+      stack->entries[i].output_after = 0;
+      stack->entries[i].held = LeftOpenBlocks::none;
+    }
   }
 }
 
@@ -176,7 +185,10 @@ int OpenBlocks::middle(const BlockMatch& match, std::string_view words, const Ke
   if (directive && code_.overflow == 0) {
     // Each branch of a directive starts from the code's blocks open at the
     // directive, so `IF a THEN` in two branches needs one END IF after them.
-    while (code_.depth > stack.entries[at].code_depth) code_level_ -= code_.entries[--code_.depth].width;
+    while (code_.depth > stack.entries[at].code_depth) {
+      drop_held(code_.entries[code_.depth - 1]);
+      code_level_ -= code_.entries[--code_.depth].width;
+    }
   }
   // The line stands where the block's opener (or the SELECT's clauses) stands.
   if (stack.entries[at].kind == BlockKind::select_case) {
@@ -184,7 +196,15 @@ int OpenBlocks::middle(const BlockMatch& match, std::string_view words, const Ke
     push(stack, level, {BlockKind::case_clause, 1, place, 0, -1});
     return standing;
   }
-  return this->level() - stack.entries[at].width;
+  // The middle statement's lines, its continuation lines too, stand at the
+  // opener's level: the block's lines left open are those before it and
+  // those after it.
+  Entry& entry = stack.entries[at];
+  if (log_ != nullptr && entry.width > 0 && entry.output_after >= 0) {
+    entry.held = log_->hold(entry.output_after, entry.width, entry.held);
+    entry.output_after = -1;
+  }
+  return this->level() - entry.width;
 }
 
 void OpenBlocks::close(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
@@ -212,9 +232,11 @@ void OpenBlocks::close(const BlockMatch& match, std::string_view words, const Ke
     if (kind == BlockKind::select_case && at + 1 < stack.depth &&
         stack.entries[at + 1].kind == BlockKind::case_clause) {
       pop_reporting(stack, level, at + 2, diagnostics);
+      drop_held(stack.entries[stack.depth - 1]);
       level -= stack.entries[--stack.depth].width;
     }
     pop_reporting(stack, level, keep + 1, diagnostics);
+    drop_held(stack.entries[stack.depth - 1]);
     level -= stack.entries[--stack.depth].width;
   }
 }

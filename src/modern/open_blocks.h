@@ -72,6 +72,9 @@ class OpenBlocks {
     // Where the output after its statement starts; -1 until that statement
     // is written. Only a log of blocks left open reads it.
     std::int64_t output_after;
+    // Its lines before its last middle statement, held in the log of blocks
+    // left open (LeftOpenBlocks::hold).
+    std::int64_t held = LeftOpenBlocks::none;
     bool operator==(const Entry&) const = default;
   };
   struct Stack {
@@ -84,6 +87,8 @@ class OpenBlocks {
   void push(Stack& stack, int& level, const Entry& entry);
   void pop_reporting(Stack& stack, int& level, int keep, DiagnosticSink* diagnostics);
   void note_left_open(const Entry& entry);
+  // A block closed as it should be: what it held for the log goes.
+  void drop_held(const Entry& entry);
   int find(const Stack& stack, BlockKind kind, bool stop_at_procedure) const;
   int apply_row(const BlockMatch& match, std::string_view words, const KeywordPlace& place,
                 const ModernOptions& options, DiagnosticSink* diagnostics);

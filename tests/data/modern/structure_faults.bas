@@ -5,6 +5,23 @@ END SUB
 SUB Second
 z
 END SUB
+SUB Third
+DO
+IF a THEN
+b
+ELSEIF c _
+OR d THEN
+e
+ELSE
+f
+LOOP
+SELECT CASE k
+CASE 1
+g
+CASE 2, _
+3
+h
+END SUB
 NEXT i
 CASE 1
 FOR i = 1 TO 3
