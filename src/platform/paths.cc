@@ -1,14 +1,8 @@
 #include "platform/paths.h"
 
-#include "platform/uri_escaping.h"
+#include "platform/file_uris.h"
 
 namespace quillmar::platform {
-
-namespace {
-
-constexpr std::string_view file_scheme = "file://";
-
-}  // namespace
 
 bool is_rooted(std::string_view path) { return !path.empty() && path.front() == path_separator; }
 
@@ -26,14 +20,10 @@ std::string joined_path(std::string_view folder, std::string_view name) {
 }
 
 std::string path_of_file_uri(std::string_view uri) {
-  if (uri.substr(0, file_scheme.size()) != file_scheme) return {};
-  uri.remove_prefix(file_scheme.size());
-  // file://host/path: only the local host's files are paths here.
-  const std::size_t slash = uri.find('/');
-  if (slash == std::string_view::npos) return {};
-  const std::string_view host = uri.substr(0, slash);
-  if (!host.empty() && host != "localhost") return {};
-  return percent_decoded(uri.substr(slash));
+  const std::optional<FileUriParts> parts = file_uri_parts(uri);
+  // Only the local host's files are paths here.
+  if (!parts || !is_local_host(parts->host)) return {};
+  return percent_decoded(parts->path);
 }
 
 std::string file_uri_of_path(std::string_view path) {

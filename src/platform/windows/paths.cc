@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/uri_escaping.h"
+#include "platform/file_uris.h"
 
 namespace quillmar::platform {
 
 namespace {
 
-constexpr std::string_view file_scheme = "file://";
 constexpr std::string_view long_prefix = "\\\\?\\";
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -68,15 +67,12 @@ std::string joined_path(std::string_view folder, std::string_view name) {
 }
 
 std::string path_of_file_uri(std::string_view uri) {
-  if (uri.substr(0, file_scheme.size()) != file_scheme) return {};
-  uri.remove_prefix(file_scheme.size());
-  const std::size_t slash = uri.find('/');
-  if (slash == std::string_view::npos) return {};
-  const std::string_view host = uri.substr(0, slash);
-  std::string path = percent_decoded(uri.substr(slash));
+  const std::optional<FileUriParts> parts = file_uri_parts(uri);
+  if (!parts) return {};
+  std::string path = percent_decoded(parts->path);
   // file:///C:/x names C:\x; file://server/share/x names \\server\share\x.
   if (path.size() >= 3 && path[0] == '/' && starts_with_drive(std::string_view(path).substr(1))) path.erase(0, 1);
-  if (!host.empty() && host != "localhost") path = "\\\\" + percent_decoded(host) + path;
+  if (!is_local_host(parts->host)) path = "\\\\" + percent_decoded(parts->host) + path;
   for (char& c : path) {
     if (c == '/') c = path_separator;
   }

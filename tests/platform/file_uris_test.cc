@@ -1,19 +1,56 @@
-// The percent escapes of file URIs, which both systems' paths use: bytes to
-// escapes and back, and the escapes an editor may send that were not made
-// here.
+// File URIs as text, which both systems' paths use: the host and the path
+// of one, bytes to escapes and back, and the escapes an editor may send
+// that were not made here.
 
-#include "platform/uri_escaping.h"
+#include "platform/file_uris.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quillmar::platform {
 namespace {
 
+TEST(FileUris, TheHostAndThePath) {
+  struct Case {
+    std::string uri;
+    std::optional<std::string> host;  // none: not a file URI with a path
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"file:///home/prog.bas", "", "/home/prog.bas"},
+      {"file:///", "", "/"},
+      {"file://localhost/x.bas", "localhost", "/x.bas"},
+      {"file://server/share/x.bas", "server", "/share/x.bas"},
+      {"file://ser%20ver/a%20b", "ser%20ver", "/a%20b"},
+      {"file:///c%3A/x/A.BAS", "", "/c%3A/x/A.BAS"},
+      {"file://server", std::nullopt, ""},
+      {"file://", std::nullopt, ""},
+      {"file:/x.bas", std::nullopt, ""},
+      {"untitled:Untitled-1", std::nullopt, ""},
+      {"https://example.com/x.bas", std::nullopt, ""},
+      {"", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    const std::optional<FileUriParts> parts = file_uri_parts(c.uri);
+    ASSERT_EQ(parts.has_value(), c.host.has_value()) << c.uri;
+    if (!parts) continue;
+    EXPECT_EQ(parts->host, *c.host) << c.uri;
+    EXPECT_EQ(parts->path, c.path) << c.uri;
+  }
+}
+
+TEST(FileUris, TheLocalHost) {
+  EXPECT_TRUE(is_local_host(""));
+  EXPECT_TRUE(is_local_host("localhost"));
+  EXPECT_FALSE(is_local_host("server"));
+  EXPECT_FALSE(is_local_host("localhost.example.com"));
+}
+
 // Each text of bytes and its escapes, in both directions.
-TEST(UriEscaping, BytesAndTheirEscapesBothWays) {
+TEST(FileUris, BytesAndTheirEscapesBothWays) {
   struct Case {
     std::string bytes;
     std::string escaped;
@@ -39,7 +76,7 @@ TEST(UriEscaping, BytesAndTheirEscapesBothWays) {
 
 // Every byte comes back as it was, and stands either as itself (the
 // unreserved ones and "/") or as "%" and two upper-case hex digits.
-TEST(UriEscaping, EveryByteComesBack) {
+TEST(FileUris, EveryByteComesBack) {
   const std::string unreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/";
   for (int value = 0; value < 256; ++value) {
     const std::string byte(1, static_cast<char>(value));
@@ -58,7 +95,7 @@ TEST(UriEscaping, EveryByteComesBack) {
 
 // What other writers of URIs send: escapes of either case, escapes of
 // bytes that need none, and a "%" that starts no escape, which is kept.
-TEST(UriEscaping, EscapesFromOtherWriters) {
+TEST(FileUris, EscapesFromOtherWriters) {
   struct Case {
     std::string escaped;
     std::string bytes;

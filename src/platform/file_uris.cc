@@ -1,4 +1,4 @@
-#include "platform/uri_escaping.h"
+#include "platform/file_uris.h"
 
 namespace quillmar::platform {
 
@@ -17,6 +17,16 @@ bool is_kept_in_uri(char c) {
 }
 
 }  // namespace
+
+std::optional<FileUriParts> file_uri_parts(std::string_view uri) {
+  if (uri.substr(0, file_scheme.size()) != file_scheme) return std::nullopt;
+  uri.remove_prefix(file_scheme.size());
+  const std::size_t slash = uri.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  return FileUriParts{uri.substr(0, slash), uri.substr(slash)};
+}
+
+bool is_local_host(std::string_view host) { return host.empty() || host == "localhost"; }
 
 std::string percent_decoded(std::string_view text) {
   std::string bytes;
