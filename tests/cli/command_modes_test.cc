@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/corpus.h"
+#include "support/sanitized_build.h"
 #include "support/scratch_run.h"
 
 namespace quillmar::testing {
@@ -580,11 +581,7 @@ TEST_F(CommandModes, AWalkSkipsFifosSocketsAndDevices) {
   // Bounded, so that a walk that reads /dev/zero fails instead of taking the
   // machine's memory; a sanitizer's shadow memory needs more address space
   // than any bound, so there the time limit of the test bounds it.
-#if defined(__SANITIZE_ADDRESS__)
-  const std::string bound = "";
-#else
-  const std::string bound = "ulimit -v 1048576 && ";
-#endif
+  const std::string bound = address_sanitized ? "" : "ulimit -v 1048576 && ";
   auto bounded = [&](const std::string& mode) { return shell(bound + "exec \"$Q\" --style modern " + mode + " tree"); };
   const ProgramResult check = bounded("--check");
   EXPECT_EQ(check.exit_status, 1);
@@ -801,14 +798,11 @@ TEST_F(CommandModes, TheModernStyleAndTheDiffRunInFlatMemory) {
     };
     const long small_peak = peak("small.bas");
     const long large_peak = peak("large.bas");
-#if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's allocator keeps its own books of every allocation, and
     // they grow with the count of them; the plain build checks the bound.
-    (void)small_peak;
-    (void)large_peak;
-#else
-    EXPECT_LE(large_peak, small_peak + 1024) << small_peak << " KiB, then " << large_peak << " KiB";
-#endif
+    if (!address_sanitized) {
+      EXPECT_LE(large_peak, small_peak + 1024) << small_peak << " KiB, then " << large_peak << " KiB";
+    }
   }
 }
 
