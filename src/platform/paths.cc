@@ -1,24 +1,8 @@
 #include "platform/paths.h"
 
+#include "platform/file_uris.h"
+
 namespace quillmar::platform {
-
-namespace {
-
-constexpr std::string_view file_scheme = "file://";
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool is_kept_in_uri(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_' || c == '~' || c == path_separator;
-}
-
-}  // namespace
 
 bool is_rooted(std::string_view path) { return !path.empty() && path.front() == path_separator; }
 
@@ -36,41 +20,16 @@ std::string joined_path(std::string_view folder, std::string_view name) {
 }
 
 std::string path_of_file_uri(std::string_view uri) {
-  if (uri.substr(0, file_scheme.size()) != file_scheme) return {};
-  uri.remove_prefix(file_scheme.size());
-  // file://host/path: only the local host's files are paths here.
-  const std::size_t slash = uri.find('/');
-  if (slash == std::string_view::npos) return {};
-  const std::string_view host = uri.substr(0, slash);
-  if (!host.empty() && host != "localhost") return {};
-  uri.remove_prefix(slash);
-  std::string path;
-  for (std::size_t i = 0; i < uri.size(); ++i) {
-    if (uri[i] == '%' && i + 2 < uri.size() && hex_value(uri[i + 1]) >= 0 && hex_value(uri[i + 2]) >= 0) {
-      path.push_back(static_cast<char>(hex_value(uri[i + 1]) * 16 + hex_value(uri[i + 2])));
-      i += 2;
-    } else {
-      path.push_back(uri[i]);
-    }
-  }
-  return path;
+  const std::optional<FileUriParts> parts = file_uri_parts(uri);
+  // Only the local host's files are paths here.
+  if (!parts || !is_local_host(parts->host)) return {};
+  return percent_decoded(parts->path);
 }
 
 std::string file_uri_of_path(std::string_view path) {
   if (!is_rooted(path)) return {};
-  static constexpr char hex_digits[] = "0123456789ABCDEF";
-  std::string uri(file_scheme);
-  for (const char c : path) {
-    if (is_kept_in_uri(c)) {
-      uri.push_back(c);
-    } else {
-      const auto byte = static_cast<unsigned char>(c);
-      uri.push_back('%');
-      uri.push_back(hex_digits[byte >> 4]);
-      uri.push_back(hex_digits[byte & 0x0f]);
-    }
-  }
-  return uri;
+  // The separator is "/", which the escapes keep.
+  return std::string(file_scheme) + percent_escaped(path);
 }
 
 }  // namespace quillmar::platform

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/corpus.h"
+#include "support/sanitized_build.h"
 #include "support/scratch_run.h"
 
 namespace quillmar::testing {
@@ -25,8 +26,28 @@ namespace fs = std::filesystem;
 const std::string loop_lf = "for i = 1 to 3\nprint i\nnext i\n";
 const std::string loop_laid_out = "for i = 1 to 3\n    print i\nnext i\n";
 
+// The flags of one run and the modern layout it must write.
+struct FlagsCase {
+  std::vector<std::string> flags;
+  std::string expected;
+};
+
 class CommandModes : public ScratchRun {
  protected:
+  // Lays `program` out in the modern style with the flags of each case, to
+  // standard output, which must be the case's layout and nothing else.
+  void expect_modern_layouts(const std::string& program, const std::vector<FlagsCase>& cases) const {
+    put("p.bas", program);
+    for (const FlagsCase& c : cases) {
+      std::vector<std::string> arguments = {"--style", "modern", "-q", "--stdout", "p.bas"};
+      arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+      const ProgramResult result = quillmar(arguments);
+      const std::string shown = ::testing::PrintToString(c.flags);
+      EXPECT_EQ(result.exit_status, 0) << shown << result.err;
+      EXPECT_EQ(result.out, c.expected) << shown;
+      EXPECT_EQ(result.err, "") << shown;
+    }
+  }
   // Puts the modification time of `name` far back, so that a rewrite shows.
   void age(const std::string& name) const {
     const struct timespec times[2] = {{946684800, 0}, {946684800, 0}};
@@ -41,11 +62,7 @@ class CommandModes : public ScratchRun {
 
 TEST_F(CommandModes, TheModernStyleFollowsItsFlags) {
   const std::string program = "SELECT CASE x\r\ncase 1\r\nprint \"a\"\r\n\r\n\r\n\r\nend select\r\n";
-  struct Case {
-    std::vector<std::string> flags;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FlagsCase> cases = {
       {{}, "SELECT CASE x\r\n    case 1\r\n        print \"a\"\r\n\r\n\r\nend select\r\n"},
       {{"--indent", "2", "--line-ends", "lf"}, "SELECT CASE x\n  case 1\n    print \"a\"\n\n\nend select\n"},
       {{"--indent", "tab", "--blank-lines", "0"}, "SELECT CASE x\r\n\tcase 1\r\n\t\tprint \"a\"\r\nend select\r\n"},
@@ -54,40 +71,18 @@ TEST_F(CommandModes, TheModernStyleFollowsItsFlags) {
       {{"-u", "--blank-lines", "1"}, "SELECT CASE x\r\n    CASE 1\r\n        PRINT \"a\"\r\n\r\nEND SELECT\r\n"},
       {{"-l", "--keywords", "lower"}, "select case x\r\n    case 1\r\n        print \"a\"\r\n\r\n\r\nend select\r\n"},
   };
-  put("p.bas", program);
-  for (const Case& c : cases) {
-    std::vector<std::string> arguments = {"--style", "modern", "-q", "--stdout", "p.bas"};
-    arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
-    const ProgramResult result = quillmar(arguments);
-    const std::string shown = ::testing::PrintToString(c.flags);
-    EXPECT_EQ(result.exit_status, 0) << shown << result.err;
-    EXPECT_EQ(result.out, c.expected) << shown;
-    EXPECT_EQ(result.err, "") << shown;
-  }
+  expect_modern_layouts(program, cases);
 }
 
 TEST_F(CommandModes, IndentSubPutsProcedureBodiesAtTheirOwnLevel) {
   const std::string program = "SUB s\nIF a THEN\nx\nEND IF\nEND SUB\n";
-  struct Case {
-    std::vector<std::string> flags;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FlagsCase> cases = {
       {{}, "SUB s\n    IF a THEN\n        x\n    END IF\nEND SUB\n"},
       {{"--indent-sub", "yes"}, "SUB s\n    IF a THEN\n        x\n    END IF\nEND SUB\n"},
       {{"--indent-sub", "no"}, "SUB s\nIF a THEN\n    x\nEND IF\nEND SUB\n"},
       {{"--indent-sub", "no", "--continuation", "align"}, "SUB s\nIF a THEN\n    x\nEND IF\nEND SUB\n"},
   };
-  put("p.bas", program);
-  for (const Case& c : cases) {
-    std::vector<std::string> arguments = {"--style", "modern", "-q", "--stdout", "p.bas"};
-    arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
-    const ProgramResult result = quillmar(arguments);
-    const std::string shown = ::testing::PrintToString(c.flags);
-    EXPECT_EQ(result.exit_status, 0) << shown << result.err;
-    EXPECT_EQ(result.out, c.expected) << shown;
-    EXPECT_EQ(result.err, "") << shown;
-  }
+  expect_modern_layouts(program, cases);
 }
 
 TEST_F(CommandModes, TheModernStyleKeepsEveryByteAndReportsStructureOnStandardError) {
@@ -586,11 +581,7 @@ TEST_F(CommandModes, AWalkSkipsFifosSocketsAndDevices) {
   // Bounded, so that a walk that reads /dev/zero fails instead of taking the
   // machine's memory; a sanitizer's shadow memory needs more address space
   // than any bound, so there the time limit of the test bounds it.
-#if defined(__SANITIZE_ADDRESS__)
-  const std::string bound = "";
-#else
-  const std::string bound = "ulimit -v 1048576 && ";
-#endif
+  const std::string bound = address_sanitized ? "" : "ulimit -v 1048576 && ";
   auto bounded = [&](const std::string& mode) { return shell(bound + "exec \"$Q\" --style modern " + mode + " tree"); };
   const ProgramResult check = bounded("--check");
   EXPECT_EQ(check.exit_status, 1);
@@ -807,14 +798,11 @@ TEST_F(CommandModes, TheModernStyleAndTheDiffRunInFlatMemory) {
     };
     const long small_peak = peak("small.bas");
     const long large_peak = peak("large.bas");
-#if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's allocator keeps its own books of every allocation, and
     // they grow with the count of them; the plain build checks the bound.
-    (void)small_peak;
-    (void)large_peak;
-#else
-    EXPECT_LE(large_peak, small_peak + 1024) << small_peak << " KiB, then " << large_peak << " KiB";
-#endif
+    if (!address_sanitized) {
+      EXPECT_LE(large_peak, small_peak + 1024) << small_peak << " KiB, then " << large_peak << " KiB";
+    }
   }
 }
 

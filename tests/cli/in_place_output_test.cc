@@ -269,10 +269,13 @@ std::string long_program() {
   return text;
 }
 
-// The new file made beside the old one, in `folder`; not the spool of the
-// layout's output, which the run makes elsewhere before it reads.
-bool is_unnamed_temporary_in(const std::string& target, const std::string& folder) {
-  return target.starts_with(folder + "/") && target.find("(deleted)") != std::string::npos;
+// Whether a descriptor's target is the new file made beside the old one, in
+// `folder`; not the spool of the layout's output, which the run makes
+// elsewhere before it reads.
+std::function<bool(const std::string&)> unnamed_temporary_in(const fs::path& folder) {
+  return [prefix = fs::canonical(folder).string() + "/"](const std::string& target) {
+    return target.starts_with(prefix) && target.find("(deleted)") != std::string::npos;
+  };
 }
 
 TEST_F(InPlace, AFileChangedWhileItIsLaidOutIsNotOverwritten) {
@@ -295,9 +298,7 @@ TEST_F(InPlace, AFileChangedWhileItIsLaidOutIsNotOverwritten) {
     put("a.bas", program);
     Running run({QUILLMAR_BINARY, "--style", "modern", "-w", "a.bas"}, folder_.path());
     // Stopped once the new text has begun, so the change falls in the run.
-    ASSERT_TRUE(run.wait_for_descriptor([folder = fs::canonical(folder_.path()).string()](const std::string& target) {
-      return is_unnamed_temporary_in(target, folder);
-    })) << run.finish().err;
+    ASSERT_TRUE(run.wait_for_descriptor(unnamed_temporary_in(folder_.path()))) << run.finish().err;
     run.signal(SIGSTOP);
     c.change();
     run.signal(SIGCONT);
@@ -314,9 +315,7 @@ TEST_F(InPlace, ARunKilledHalfWayLeavesNoTemporary) {
   const std::string program = long_program();
   put("a.bas", program);
   Running run({QUILLMAR_BINARY, "--style", "modern", "-w", "a.bas"}, folder_.path());
-  ASSERT_TRUE(run.wait_for_descriptor([folder = fs::canonical(folder_.path()).string()](const std::string& target) {
-    return is_unnamed_temporary_in(target, folder);
-  })) << run.finish().err;
+  ASSERT_TRUE(run.wait_for_descriptor(unnamed_temporary_in(folder_.path()))) << run.finish().err;
   run.signal(SIGKILL);
   EXPECT_EQ(run.finish().exit_status, 128 + SIGKILL);
   EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"a.bas", program}}));

@@ -11,16 +11,11 @@
 #include <vector>
 
 #include "dialogue/fixture_keys.h"
+#include "support/sanitized_build.h"
 #include "support/scratch_run.h"
 
 namespace quillmar::testing {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
 
 // The program holds one line of at most 32767 bytes whatever the file's size;
 // its code and libraries take about 3 MB.
@@ -75,7 +70,7 @@ class Extremes : public ScratchRun {
     EXPECT_NE(result.program.out.find("Program Complete."), std::string::npos) << result.program.out;
     RecordProperty("peak_rss_kib", std::to_string(result.peak_rss_kib));
     // The sanitizers' shadow memory and quarantine say nothing of the program's own.
-    if (!sanitized) {
+    if (!address_sanitized) {
       EXPECT_GT(result.peak_rss_kib, 0);
       EXPECT_LT(result.peak_rss_kib, peak_rss_bound_kib);
     }
@@ -87,7 +82,7 @@ TEST_F(Extremes, TwoGigabytesWithoutALineEndAreReadInPiecesOfTheTextLimit) {
   // A sparse file of NUL bytes: no disk used. The reader keeps no file offset
   // of its own, so under the sanitizers, which make the 16 million block
   // reads three times as slow, a smaller file shows the same.
-  const std::uintmax_t size = sanitized ? std::uintmax_t{256} << 20 : std::uintmax_t{2} << 30;
+  const std::uintmax_t size = address_sanitized ? std::uintmax_t{256} << 20 : std::uintmax_t{2} << 30;
   put("in.bas", "");
   std::filesystem::resize_file(at("in.bas"), size);
   // What the pieces hold is checked on the 10 MB line; here 2 GB of output

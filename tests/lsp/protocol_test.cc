@@ -11,6 +11,7 @@
 #include "lsp/lsp_client.h"
 #include "modern/modern_layout.h"
 #include "platform/paths.h"
+#include "support/sanitized_build.h"
 #include "support/scratch_run.h"
 
 namespace quillmar::testing {
@@ -21,12 +22,6 @@ constexpr int invalid_request = -32600;
 constexpr int method_not_found = -32601;
 constexpr int invalid_params = -32602;
 constexpr int not_initialized = -32002;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
 
 const std::string uri = "file:///project/prog.bas";
 
@@ -434,7 +429,7 @@ TEST_F(LanguageServerProtocol, TenMegabyteDocumentInASmallMultipleOfItsSize) {
   EXPECT_EQ(apply_text_edits(text, edits, false), lay_out_modern(text, indent_of(4)));
   const long document_kib = static_cast<long>(text.size() / 1024);
   // The sanitizers' shadow memory and quarantine say nothing of the server's own.
-  if (!sanitized) {
+  if (!address_sanitized) {
     EXPECT_LT(measured.peak_rss_kib, 16 * document_kib) << "peak " << measured.peak_rss_kib << " KiB";
   }
 }

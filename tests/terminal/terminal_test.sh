@@ -178,19 +178,34 @@ wait_for_text() {
   pass "$what"
 }
 
-# wait_for_exit: polls until the pane's shell has recorded quillmar's status.
+# wait_for_exit [PID]: polls until the pane's shell has recorded quillmar's
+# status. PID, when given, is quillmar's process, killed when it has not
+# ended in time: once its terminal has gone, nothing else would end it.
 wait_for_exit() {
-  local deadline
+  local pid=${1:-} deadline
   deadline=$(($(now_ms) + wait_limit * 1000))
   until [ -f "$folder/status" ]; do
     if [ "$(now_ms)" -gt "$deadline" ]; then
       [ ! -f "$folder/status.part" ] ||
         fail "$session: quillmar ended with $(cat "$folder/status.part"), but the pane's shell did not record it"
       ps -o pid,pgid,sid,stat,wchan:24,args -C "$(basename "$binary")" >&2 || true
+      [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
       fail "$session: quillmar did not end"
     fi
     sleep 0.02
   done
+}
+
+# check_exit_without_terminal STATUS [PID]: for a scenario whose terminal
+# has gone, with no screen left to look at: quillmar (PID, as wait_for_exit
+# takes it) ended with STATUS and wrote nothing to standard error.
+check_exit_without_terminal() {
+  local want=$1 got
+  wait_for_exit "${2:-}"
+  got=$(cat "$folder/status")
+  [ "$got" = "$want" ] || fail "$session: exit status $got, not $want"
+  pass "$session: exit status $want"
+  [ ! -s "$folder/stderr" ] || fail "$session: the program wrote to standard error"
 }
 
 # check_exit STATUS [REPORT]: quillmar ended with STATUS and left the
@@ -809,6 +824,7 @@ quillmar_pid() {
 # signal takes the course it had before (the default; a sanitizer's report).
 # A signal ignored by whoever started the program (nohup) stays ignored.
 group_fatal_signal() {
+  local files before
   start_scenario fatal_term 80 25
   wait_for_text "fatal_signal: input prompt" "$input_prompt"
   type_text "half"
@@ -841,26 +857,15 @@ group_fatal_signal() {
   # gives no answers, so the run ends at once, as a hang-up does (129),
   # instead of taking the end for Enter and going on to the output.
   start_scenario fatal_gone 80 25 "trap '' HUP"
-  cp "$(small_program)" "$folder/prog.bas"
-  printf 'precious\r\n' >"$folder/out.str"
-  local files=("$folder/prog.bas" "$folder/out.str") before
-  before=$(file_hashes "${files[@]}")
+  with_precious_output
   answer_names prog.bas out.str
   local pid
   pid=$(quillmar_pid)
-  end_scenario
-  local deadline=$(($(now_ms) + wait_limit * 1000))
-  until [ -f "$folder/status" ]; do
-    if [ "$(now_ms)" -gt "$deadline" ]; then
-      kill -KILL "$pid" 2>/dev/null
-      fail "fatal_signal: quillmar still runs after its terminal went away"
-    fi
-    sleep 0.02
-  done
-  [ "$(cat "$folder/status")" = 129 ] || fail "fatal_gone: exit status $(cat "$folder/status"), not 129"
-  pass "fatal_signal: quillmar ends with 129 when its terminal goes away"
+  # The terminal goes away with its session.
+  tm kill-session -t "$session"
+  check_exit_without_terminal 129 "$pid"
   check_unchanged "$before" "${files[@]}"
-  [ ! -s "$folder/stderr" ] || fail "fatal_gone: the program wrote to standard error"
+  end_scenario
 }
 
 # start_hang_up_scenario NAME: a pane whose shell, the session's leader,
@@ -928,11 +933,8 @@ group_hang_up() {
   wait_for_text "hang_up: input prompt" "$input_prompt"
   type_default_answers prog.bas out.str
   tm kill-pane -t "$session"
-  wait_for_exit
-  [ "$(cat "$folder/status")" = 129 ] || fail "hang_up_pane: exit status $(cat "$folder/status"), not 129"
-  pass "hang_up_pane: exit status 129"
+  check_exit_without_terminal 129
   check_unchanged "$before" "${files[@]}"
-  [ ! -s "$folder/stderr" ] || fail "hang_up_pane: the program wrote to standard error"
 }
 
 # Every signal whose default ends a process puts the terminal back first and

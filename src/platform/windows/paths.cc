@@ -1,10 +1,13 @@
 #include "platform/paths.h"
 
+#include <algorithm>
+
+#include "platform/file_uris.h"
+
 namespace quillmar::platform {
 
 namespace {
 
-constexpr std::string_view file_scheme = "file://";
 constexpr std::string_view long_prefix = "\\\\?\\";
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -12,18 +15,6 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool starts_with_drive(std::string_view path) { return path.size() >= 2 && is_letter(path[0]) && path[1] == ':'; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool is_kept_in_uri(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_' || c == '~' || c == '/';
-}
 
 // The end of the part after "\\" that names a server and its share, with
 // the separator after it, or the whole text when nothing follows.
@@ -48,19 +39,6 @@ std::size_t root_length(std::string_view path) {
   if (starts_with_drive(path)) return path.size() > 2 && is_separator(path[2]) ? 3 : 2;
   if (!path.empty() && is_separator(path[0])) return 1;
   return 0;
-}
-
-std::string decoded(std::string_view text) {
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      bytes.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
-      i += 2;
-    } else {
-      bytes.push_back(text[i]);
-    }
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -89,15 +67,12 @@ std::string joined_path(std::string_view folder, std::string_view name) {
 }
 
 std::string path_of_file_uri(std::string_view uri) {
-  if (uri.substr(0, file_scheme.size()) != file_scheme) return {};
-  uri.remove_prefix(file_scheme.size());
-  const std::size_t slash = uri.find('/');
-  if (slash == std::string_view::npos) return {};
-  const std::string_view host = uri.substr(0, slash);
-  std::string path = decoded(uri.substr(slash));
+  const std::optional<FileUriParts> parts = file_uri_parts(uri);
+  if (!parts) return {};
+  std::string path = percent_decoded(parts->path);
   // file:///C:/x names C:\x; file://server/share/x names \\server\share\x.
   if (path.size() >= 3 && path[0] == '/' && starts_with_drive(std::string_view(path).substr(1))) path.erase(0, 1);
-  if (!host.empty() && host != "localhost") path = "\\\\" + decoded(host) + path;
+  if (!is_local_host(parts->host)) path = "\\\\" + percent_decoded(parts->host) + path;
   for (char& c : path) {
     if (c == '/') c = path_separator;
   }
@@ -123,20 +98,10 @@ std::string file_uri_of_path(std::string_view path) {
   } else if (starts_with_drive(rest)) {
     uri.push_back('/');
   }
-  static constexpr char hex_digits[] = "0123456789ABCDEF";
-  for (const char c : rest) {
-    if (c == '\\') {
-      uri.push_back('/');
-    } else if (is_kept_in_uri(c)) {
-      uri.push_back(c);
-    } else {
-      const auto byte = static_cast<unsigned char>(c);
-      uri.push_back('%');
-      uri.push_back(hex_digits[byte >> 4]);
-      uri.push_back(hex_digits[byte & 0x0f]);
-    }
-  }
-  return uri;
+  // A URI's separator is "/", which the escapes keep.
+  std::string forward(rest);
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  return uri + percent_escaped(forward);
 }
 
 }  // namespace quillmar::platform

@@ -6,41 +6,19 @@
 #   neovim_test.sh QUILLMAR FIXTURE_FOLDER CORPUS_FOLDER
 # Exit 77 (skipped) when nvim is missing.
 set -euo pipefail
-quillmar=$1
-fixtures=$2
-corpus=$3
 command -v nvim >/dev/null || { echo "nvim not found"; exit 77; }
+# shellcheck source-path=SCRIPTDIR source=../editor_checks.sh
+source "$(dirname "$0")/../editor_checks.sh" "$@"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # neovim's state, logs and caches stay in the temporary folder.
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache \
-  XDG_STATE_HOME=$work/state
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state
 
-failed=0
-check() {  # FILE DIAGNOSTIC
-  local file=$1 diagnostic=$2 name
-  name=$(basename "$file")
-  cp "$file" "$work/$name"
-  chmod u+w "$work/$name"
-  "$quillmar" --style modern -q --stdout "$work/$name" 2>/dev/null | tr -d '\r' >"$work/$name.expected"
-  if ! QUILLMAR=$quillmar LSP_FILE=$work/$name LSP_DIAGNOSTIC=$diagnostic \
+run_editor() {  # FILE DIAGNOSTIC LOG
+  QUILLMAR=$quillmar LSP_FILE=$1 LSP_DIAGNOSTIC=$2 \
     timeout 300 nvim --headless -u NONE -i NONE -n -c "luafile $fixtures/neovim/format_buffer.lua" \
-    </dev/null >"$work/$name.nvim.log" 2>&1; then
-    echo "FAIL $name: neovim:"; cat "$work/$name.nvim.log"; failed=1; return
-  fi
-  if ! tr -d '\r' <"$work/$name" | cmp -s - "$work/$name.expected"; then
-    echo "FAIL $name: the written file is not the modern layout:"
-    tr -d '\r' <"$work/$name" | diff "$work/$name.expected" - | head -40
-    failed=1; return
-  fi
-  echo "ok $name"
+    </dev/null >"$3" 2>&1
 }
 
 # The NEXT of line 7 closes nothing; the text before it holds bytes over
 # 127, so the client must convert the column from UTF-16 units to bytes.
-check "$fixtures/data/next_without_for.bas" '7:20:NEXT without FOR'
-shopt -s nullglob
-programs=("$corpus"/*.bas)
-for program in "${programs[@]:0:3}"; do check "$program" ''; done
-exit "$failed"
+check_fixture_and_corpus '7:20:NEXT without FOR'
