@@ -41,10 +41,13 @@ std::string capitals(std::string_view words) {
 }  // namespace
 
 void OpenBlocks::push(Stack& stack, int& level, const Entry& entry) {
-  level += entry.width;
   if (stack.depth < capacity) {
+    level += entry.width;
     stack.entries[stack.depth++] = entry;
   } else {
+    // Past the capacity a block is only counted, and whatever closes one
+    // takes one step off: each takes one step, a flat one too.
+    ++level;
     ++stack.overflow;
   }
 }

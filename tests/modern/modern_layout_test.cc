@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "modern/open_blocks.h"
+
 namespace quillmar {
 namespace {
 
@@ -392,6 +394,41 @@ TEST(ModernLayout, EndSubResetsTheLevel) {
   EXPECT_EQ(lay_out_modern("SUB a\nIF x THEN\ny\nEND SUB\nSUB b\nz\nEND SUB\n", indent(2)),
             "SUB a\n  IF x THEN\n  y\nEND SUB\nSUB b\n  z\nEND SUB\n");
   EXPECT_EQ(lay_out_modern("SUB a\nEND IF\nx\nEND SUB\n", indent(2)), "SUB a\n  END IF\n  x\nEND SUB\n");
+}
+
+// Past the depth whose kinds are checked blocks still indent, one step
+// each, a flat SELECT too, so that what closes them takes off what they added.
+TEST(ModernLayout, NestingPastTheCheckedDepth) {
+  ModernOptions options = indent(1);
+  options.indent_case = false;
+  const int depth = OpenBlocks::capacity;
+  std::string closed;
+  for (int i = 0; i < depth; ++i) closed += "DO\n";
+  closed += "SELECT CASE k\nCASE 1\nx = _\n  2\nEND SELECT\n";
+  for (int i = 0; i < depth; ++i) closed += "LOOP\n";
+  const std::string out = lay_out_modern(closed, options);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = out.find('\n', at);
+    lines.push_back(out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(2 * depth + 5));
+  for (int i = 0; i < depth; ++i) {
+    EXPECT_EQ(lines[static_cast<std::size_t>(2 * depth + 4 - i)],
+              std::string(static_cast<std::size_t>(i), ' ') + "LOOP")
+        << "the LOOP of DO " << i;
+  }
+  EXPECT_EQ(lines[static_cast<std::size_t>(depth + 1)], std::string(static_cast<std::size_t>(depth), ' ') + "CASE 1");
+  EXPECT_EQ(lay_out_modern(out, options), out);
+
+  // Left open at the end, with a closer of the block past the depth.
+  std::string left_open = "SUB a\n";
+  for (int i = 0; i < depth - 2; ++i) left_open += "IF a THEN\n";
+  left_open += "DO\nSELECT CASE k\nLOOP _\n  2\n";
+  options.indent_sub = false;
+  const std::string once = lay_out_modern(left_open, options);
+  EXPECT_EQ(lay_out_modern(once, options), once);
 }
 
 class CollectDiagnostics : public DiagnosticSink {
