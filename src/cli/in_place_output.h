@@ -1,7 +1,8 @@
 // The layout of a file compared with the file itself as it comes out, for
 // --check and --write: only a file whose layout differs from its bytes is
 // replaced, so an unchanged file keeps its modification time, and nothing is
-// held but the piece being compared.
+// held but the piece being compared (or the input, when the front end read a
+// small one whole).
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_identity.h"
 #include "files/replacement_file.h"
 #include "platform/file_handle.h"
 #include "text/text_sink.h"
@@ -23,8 +25,13 @@ class InPlaceOutput : public TextSink {
   // is written; otherwise a difference makes a replacement of `path`.
   // `input_owner`, when given, is closed once the input is read through and
   // before the replacement takes its place where the system replaces no
-  // file that is still open (Windows).
-  InPlaceOutput(int input_fd, std::string path, FileDescriptor* input_owner = nullptr, SyncGroup* sync_group = nullptr);
+  // file that is still open (Windows). With `input_bytes`, the whole input
+  // as read once already (which must outlive this output), the layout is
+  // compared with those bytes and the file is not read again; `read_as`,
+  // when given, is the input's stamp taken when it was opened.
+  InPlaceOutput(int input_fd, std::string path, FileDescriptor* input_owner = nullptr, SyncGroup* sync_group = nullptr,
+                std::optional<std::string_view> input_bytes = std::nullopt,
+                std::optional<FileStamp> read_as = std::nullopt);
 
   void write(std::string_view bytes) override;
   // The end of the output: true when it differs from the input, which is
@@ -49,6 +56,7 @@ class InPlaceOutput : public TextSink {
   bool differs_ = false;
   std::optional<FileStamp> read_as_;  // the input when it was opened
   SyncGroup* sync_group_;
+  std::optional<std::string_view> input_bytes_;  // the whole input, when it was read into memory
   std::optional<ReplacementFile> replacement_;
   std::string scratch_;
 };

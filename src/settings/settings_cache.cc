@@ -9,9 +9,14 @@ namespace quillmar {
 namespace fs = std::filesystem;
 
 FileSettings SettingsCache::settings_for(const std::string& path) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error).lexically_normal();
-  if (error) return quillmar::settings_for(path);
+  const fs::path given(path);
+  if (!given.is_absolute() && working_folder_.empty()) {
+    // Asked of the system once for the run, not once for every file.
+    std::error_code error;
+    working_folder_ = fs::current_path(error);
+    if (error) return quillmar::settings_for(path);
+  }
+  const fs::path absolute = (given.is_absolute() ? given : working_folder_ / given).lexically_normal();
   const ConfigsAbove configs = configs_in_or_above(absolute.parent_path().string());
   if (!configs.regular) return {};
   return quillmar::settings_for(absolute.string(),

@@ -9,6 +9,7 @@
 // looked at already.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -29,6 +30,7 @@ class SettingsCache {
   ConfigsAbove configs_in_or_above(const std::string& folder);
 
   std::unordered_map<std::string, ConfigsAbove> configs_in_or_above_;
+  std::filesystem::path working_folder_;  // looked up at the first relative path
 };
 
 }  // namespace quillmar
