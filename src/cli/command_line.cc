@@ -275,10 +275,18 @@ struct RangeRefused {};
 // What became of one file. in_order: not laid out yet, as it writes a file
 // of its own, and outputs into derived names are checked against those
 // written before them, which needs every job before it done.
-enum class JobEnd { laid_out, unchanged, changed, failed, in_order };
+// committing: laid out, its replacement waiting to be committed in order.
+enum class JobEnd { laid_out, unchanged, changed, failed, in_order, committing };
 
 // Whether a job may be laid out before the jobs ahead of it are done.
 enum class JobOrder { any, after_those_before };
+
+// A file of -w laid out and written, whose commit waits: the replacement
+// and what is said once it is in place.
+struct PendingCommit {
+  std::unique_ptr<InPlaceOutput> output;
+  std::int64_t line_count = 0;
+};
 
 class CommandRun {
  public:
@@ -416,7 +424,9 @@ class CommandRun {
     return settings;
   }
 
-  JobEnd lay_out_job(const Job& job, JobStreams& out, JobOrder order = JobOrder::after_those_before) {
+  // With `pending`, a replacement of -w may be left to commit later there.
+  JobEnd lay_out_job(const Job& job, JobStreams& out, JobOrder order = JobOrder::after_those_before,
+                     PendingCommit* pending = nullptr) {
     try {
       if (job.failure) throw *job.failure;
       // What every mode does first: the file's settings, and no printing
@@ -435,7 +445,7 @@ class CommandRun {
         return lay_out_to_file(job, *settings, out);
       }
       if (command_.mode == CommandMode::diff) return show_diff(job, *settings, out);
-      return lay_out_in_place(job, *settings, out);
+      return lay_out_in_place(job, *settings, out, pending);
     } catch (const Failure& failure) {
       return refuse(out, job, failure_message(failure));
     } catch (const RangeRefused&) {
@@ -483,10 +493,15 @@ class CommandRun {
 
   // The input of the job; a copy of standard input that can be read twice
   // where the layout is compared with it.
-  FileDescriptor open_input(const Job& job) {
-    if (job.found_in_walk) return open_regular_for_reading(job.input_path);
-    if (job.argument != "-") return open_for_reading(job.input_path);
-    if (command_.mode != CommandMode::lay_out) return spooled_standard_input(streams_.input);
+  // `opened`, when given, gets what the system says of the opened file.
+  FileDescriptor open_input(const Job& job, platform::StatusResult* opened = nullptr) {
+    if (job.found_in_walk) return open_regular_for_reading(job.input_path, opened);
+    if (job.argument != "-") return open_for_reading(job.input_path, opened);
+    if (command_.mode != CommandMode::lay_out) {
+      FileDescriptor spool = spooled_standard_input(streams_.input);
+      if (opened != nullptr) *opened = platform::status_of_descriptor(spool.get());
+      return spool;
+    }
     if (streams_.input < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
     return duplicate_descriptor(streams_.input, OpenMode::reading);
   }
@@ -517,6 +532,7 @@ class CommandRun {
     JobEnd end = JobEnd::failed;
     bool interrupted = false;
     std::exception_ptr error;  // anything else that ended it
+    PendingCommit pending;
   };
 
   // A job's place in the run: its result, once a thread has laid it out.
@@ -539,39 +555,80 @@ class CommandRun {
     // system can flush a whole file system at once.
     SyncGroup sync_group;
     sync_group_ = platform::can_flush_file_system() ? &sync_group : nullptr;
-    const std::size_t window = threads * 4;
+    // Files of -w wait for their commit in the window, and the more wait,
+    // the more one flush makes durable: theirs is wider.
+    const bool commits_wait = command_.mode == CommandMode::write && sync_group_ != nullptr;
+    const std::size_t window = commits_wait ? std::max<std::size_t>(threads * 4, 512) : threads * 4;
+    // Each file waiting holds a descriptor: the run holds about 256 of them
+    // at most, well within the usual limit of 1024 open files.
+    const std::size_t commits_at_once = std::clamp<std::size_t>(256 / threads, 1, 32);
     const std::size_t job_count = jobs_.size();
     const auto slots = std::make_unique<JobSlot[]>(job_count);
     std::atomic<std::size_t> next{0};     // the next job to start
     std::atomic<std::size_t> written{0};  // the jobs written out; stopped_writing once nothing more is
     constexpr std::size_t stopped_writing = std::numeric_limits<std::size_t>::max() / 2;
     std::atomic<bool> stop{false};
+    auto publish = [&](std::size_t index, std::unique_ptr<HeldJob> result) {
+      // Every job before this one was started, so each of them comes.
+      if (result->interrupted || result->error) stop.store(true, std::memory_order_release);
+      JobSlot& slot = slots[index];
+      slot.result = std::move(result);
+      slot.ready.store(true, std::memory_order_release);
+      slot.ready.notify_one();
+    };
     auto work = [&] {
+      // This thread's files of -w whose commit waits, so that one flush of
+      // the file system makes many durable: committed, in their order, once
+      // there are a few, and always before this thread waits or ends, as the
+      // run waits for each of them.
+      std::vector<std::pair<std::size_t, std::unique_ptr<HeldJob>>> waiting;
+      auto commit_waiting = [&] {
+        // Once the writing has stopped, nobody waits for them: their
+        // temporaries go, and the files stay as they were.
+        const bool wanted = written.load(std::memory_order_acquire) < stopped_writing;
+        for (auto& [index, result] : waiting) {
+          if (wanted) {
+            try {
+              result->end = commit_in_place(jobs_[index], result->pending, result->streams);
+            } catch (const Interrupted&) {
+              result->interrupted = true;
+            } catch (...) {
+              result->error = std::current_exception();
+            }
+          }
+          result->pending.output.reset();
+          publish(index, std::move(result));
+        }
+        waiting.clear();
+      };
       while (!stop.load(std::memory_order_acquire)) {
         const std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
-        if (index >= job_count) return;
+        if (index >= job_count) break;
+        if (index >= written.load(std::memory_order_acquire) + window) commit_waiting();
         for (std::size_t done = written.load(std::memory_order_acquire); index >= done + window;
              done = written.load(std::memory_order_acquire)) {
           written.wait(done, std::memory_order_acquire);
         }
         // Once the writing has stopped, no job is waited for any more. A job
         // before one that stopped the run still is, and is laid out.
-        if (written.load(std::memory_order_acquire) >= stopped_writing) return;
+        if (written.load(std::memory_order_acquire) >= stopped_writing) break;
         auto result = std::make_unique<HeldJob>();
         try {
-          result->end = lay_out_job(jobs_[index], result->streams, JobOrder::any);
+          result->end =
+              lay_out_job(jobs_[index], result->streams, JobOrder::any, commits_wait ? &result->pending : nullptr);
         } catch (const Interrupted&) {
           result->interrupted = true;
         } catch (...) {
           result->error = std::current_exception();
         }
-        // Every job before this one was started, so each of them comes.
-        if (result->interrupted || result->error) stop.store(true, std::memory_order_release);
-        JobSlot& slot = slots[index];
-        slot.result = std::move(result);
-        slot.ready.store(true, std::memory_order_release);
-        slot.ready.notify_one();
+        if (result->end == JobEnd::committing) {
+          waiting.emplace_back(index, std::move(result));
+          if (waiting.size() >= commits_at_once) commit_waiting();
+          continue;
+        }
+        publish(index, std::move(result));
       }
+      commit_waiting();
     };
     int status = 0;
     std::exception_ptr error;
@@ -699,34 +756,35 @@ class CommandRun {
   }
 
   // --check and --write: the layout compared with the file as it comes out.
-  JobEnd lay_out_in_place(const Job& job, const Settings& settings, JobStreams& out) {
+  JobEnd lay_out_in_place(const Job& job, const Settings& settings, JobStreams& out, PendingCommit* pending) {
     const bool writes = command_.mode == CommandMode::write;
-    FileDescriptor input = open_input(job);
-    const platform::StatusResult opened = platform::status_of_descriptor(input.get());
+    platform::StatusResult opened;
+    FileDescriptor input = open_input(job, &opened);
     const std::optional<FileStamp> read_as = stamp_of(opened);
     const std::optional<std::string> whole = small_input(input.get(), opened);
     std::optional<std::string_view> whole_bytes;
     if (whole) whole_bytes = *whole;
-    InPlaceOutput output(input.get(), writes ? job.input_path : std::string(), &input, sync_group_, whole_bytes,
-                         read_as);
+    auto output = std::make_unique<InPlaceOutput>(input.get(), writes ? job.input_path : std::string(), &input,
+                                                  sync_group_, whole_bytes, read_as);
+    const bool commit_waits = writes && pending != nullptr && platform::open_files_can_be_replaced;
     bool changed;
     std::int64_t line_count = 0;
     try {
       DiagnosticMessages diagnostics(out, shown_name(job));
       line_count =
-          lay_out_input(input.get(), settings, output, &diagnostics, InputRole::only_copy, whole ? &*whole : nullptr);
-      changed = output.finish();
+          lay_out_input(input.get(), settings, *output, &diagnostics, InputRole::only_copy, whole ? &*whole : nullptr);
+      changed = commit_waits ? output->finish_before_commit() : output->finish();
     } catch (const Interrupted&) {
       say_about(out, job, writes ? "interrupted; left as it was" : "interrupted");
       throw;
     } catch (const Failure& failure) {
       if (!writes) throw;
-      // Writing over the file itself failed part way: the whole new text is
-      // in the temporary, which is kept.
-      const std::string kept = output.kept_temporary();
-      if (!kept.empty())
-        return refuse(out, job, failure_message(failure) + "; its new text is in " + printable_name(kept));
-      return refuse(out, job, failure_message(failure) + "; left as it was");
+      return refuse_writing(out, job, *output, failure);
+    }
+    if (commit_waits && output->commit_pending()) {
+      pending->output = std::move(output);
+      pending->line_count = line_count;
+      return JobEnd::committing;
     }
     if (!changed) {
       if (writes) report_unchanged(out, job);
@@ -738,6 +796,31 @@ class CommandRun {
     }
     out.print(quoted_name(listed_name(job)) + "\n");
     return JobEnd::changed;
+  }
+
+  // The commit that lay_out_in_place left waiting, and what it says.
+  JobEnd commit_in_place(const Job& job, PendingCommit& pending, JobStreams& out) {
+    try {
+      pending.output->commit();
+    } catch (const Interrupted&) {
+      say_about(out, job, "interrupted; left as it was");
+      throw;
+    } catch (const Failure& failure) {
+      return refuse_writing(out, job, *pending.output, failure);
+    } catch (const std::bad_alloc&) {
+      return refuse(out, job, failure_message(Failure(FailureCode::out_of_memory)) + "; left as it was");
+    }
+    report_done(out, job, shown_name(job), pending.line_count);
+    return JobEnd::laid_out;
+  }
+
+  JobEnd refuse_writing(JobStreams& out, const Job& job, const InPlaceOutput& output, const Failure& failure) {
+    // Writing over the file itself failed part way: the whole new text is
+    // in the temporary, which is kept.
+    const std::string kept = output.kept_temporary();
+    if (!kept.empty())
+      return refuse(out, job, failure_message(failure) + "; its new text is in " + printable_name(kept));
+    return refuse(out, job, failure_message(failure) + "; left as it was");
   }
 
   JobEnd show_diff(const Job& job, const Settings& settings, JobStreams& out) {

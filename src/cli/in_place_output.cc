@@ -94,17 +94,34 @@ void InPlaceOutput::write(std::string_view bytes) {
 }
 
 bool InPlaceOutput::finish() {
+  finish_comparing();
+  if (replacement_) {
+    if (input_owner_ != nullptr && !platform::open_files_can_be_replaced) input_owner_->reset();
+    replacement_->commit(read_as_);
+  }
+  return differs_;
+}
+
+bool InPlaceOutput::finish_before_commit() {
+  finish_comparing();
+  if (replacement_) replacement_->prepare_commit();
+  // What is held now waits for the commit: nothing of the input any more.
+  input_bytes_.reset();
+  scratch_ = std::string();
+  return differs_;
+}
+
+void InPlaceOutput::commit() {
+  if (replacement_) replacement_->commit(read_as_);
+}
+
+void InPlaceOutput::finish_comparing() {
   // An output that is a shorter prefix of the input differs too.
   if (!differs_) {
     const bool input_left =
         input_bytes_ ? static_cast<std::size_t>(matched_) < input_bytes_->size() : read_input(matched_, 1) != 0;
     if (input_left) begin_replacement();
   }
-  if (replacement_) {
-    if (input_owner_ != nullptr && !platform::open_files_can_be_replaced) input_owner_->reset();
-    replacement_->commit(read_as_);
-  }
-  return differs_;
 }
 
 std::string InPlaceOutput::kept_temporary() const {

@@ -38,6 +38,13 @@ class InPlaceOutput : public TextSink {
   // then replaced (when a path was given). The input must still be the file
   // at the path, untouched since it was opened, or it is left as it is.
   bool finish();
+  // The same, up to the commit of a replacement, which waits for commit:
+  // made by the thread that writes the run's output in order, and durable
+  // through one flush for many files. Only with a sync group, and not where
+  // an open file cannot be replaced.
+  bool finish_before_commit();
+  bool commit_pending() const { return replacement_.has_value(); }
+  void commit();
   // After a failed finish: a temporary that holds the whole new text, kept
   // because the old file may be half overwritten; else empty.
   std::string kept_temporary() const;
@@ -47,6 +54,7 @@ class InPlaceOutput : public TextSink {
   bool input_holds(std::string_view bytes);
   // The first difference: a replacement starts with the input up to it.
   void begin_replacement();
+  void finish_comparing();
   std::size_t read_input(std::int64_t offset, std::size_t size);
 
   int input_fd_;
