@@ -105,9 +105,12 @@ bool InPlaceOutput::finish() {
 bool InPlaceOutput::finish_before_commit() {
   finish_comparing();
   if (replacement_) replacement_->prepare_commit();
-  // What is held now waits for the commit: nothing of the input any more.
+  // What is held now waits for the commit: nothing of the input any more,
+  // which may be closed before it.
   input_bytes_.reset();
   scratch_ = std::string();
+  input_fd_ = -1;
+  input_owner_ = nullptr;
   return differs_;
 }
 
