@@ -247,9 +247,9 @@ std::optional<std::string> small_input(int fd, const platform::StatusResult& ope
       }
       text.resize(std::min(text.size() * 2, whole_input_limit + 1));
     }
-    const std::size_t part = read_some(fd, text.data() + got, text.size() - got);
-    if (part == 0) break;
-    got += part;
+    const std::size_t got_now = read_some(fd, text.data() + got, text.size() - got);
+    if (got_now == 0) break;
+    got += got_now;
   }
   text.resize(got);
   return text;

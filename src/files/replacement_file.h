@@ -44,7 +44,7 @@ class ReplacementFile : public TextSink {
   // must still be the one that was read, untouched since; if it is not,
   // commit fails with code 91 and leaves it.
   void commit(const std::optional<FileStamp>& read_as = std::nullopt);
-  // The part of commit that needs no sync: the bytes written out and the
+  // What commit does first, needing no sync: the bytes written out and the
   // file given what the old one carries. With a sync group, the commit that
   // follows, perhaps on another thread, pays only its share of one flush of
   // the file system for all the files prepared before it began.

@@ -93,13 +93,13 @@ std::optional<bool> plain_heading_matches(std::string_view heading, std::string_
     }
   }
   // Outside the braces: plain characters and single stars; inside, plain characters only.
-  auto plain_with_stars = [](std::string_view part) {
-    for (std::size_t i = 0; i < part.size(); ++i) {
-      if (part[i] == '*') {
-        if (i + 1 < part.size() && part[i + 1] == '*') return false;
+  auto plain_with_stars = [](std::string_view side) {
+    for (std::size_t i = 0; i < side.size(); ++i) {
+      if (side[i] == '*') {
+        if (i + 1 < side.size() && side[i + 1] == '*') return false;
         continue;
       }
-      if (!is_plain_character(part[i])) return false;
+      if (!is_plain_character(side[i])) return false;
     }
     return true;
   };

@@ -23,7 +23,7 @@ class WriteInPlaceFault : public ScratchRun {
 TEST_F(WriteInPlaceFault, EveryFailingCallOfTheNewFileLeavesTheOldOne) {
   // Far more than one buffer of output, so that the new file takes several
   // writes: once a file that is read whole and compared in memory (the
-  // part before the first difference, then the rest of the layout at once),
+  // bytes before the first difference, then the rest of the layout at once),
   // once one too large for that, compared with a second reading and written
   // a buffer at a time.
   const std::pair<std::size_t, std::size_t> sizes_and_least_writes[] = {{700 * 1024, 2}, {1300 * 1024, 3}};
