@@ -275,7 +275,8 @@ struct RangeRefused {};
 // What became of one file. in_order: not laid out yet, as it writes a file
 // of its own, and outputs into derived names are checked against those
 // written before them, which needs every job before it done.
-// committing: laid out, its replacement waiting to be committed in order.
+// committing: laid out, its replacement waiting to be committed together
+// with the other files of its thread.
 enum class JobEnd { laid_out, unchanged, changed, failed, in_order, committing };
 
 // Whether a job may be laid out before the jobs ahead of it are done.

@@ -39,9 +39,9 @@ class InPlaceOutput : public TextSink {
   // at the path, untouched since it was opened, or it is left as it is.
   bool finish();
   // The same, up to the commit of a replacement, which waits for commit:
-  // made by the thread that writes the run's output in order, and durable
-  // through one flush for many files. Only with a sync group, and not where
-  // an open file cannot be replaced.
+  // made later, with other files, so that one flush of the file system
+  // makes them all durable. Only where an open file can be replaced (the
+  // input may be closed by then).
   bool finish_before_commit();
   bool commit_pending() const { return replacement_.has_value(); }
   void commit();
