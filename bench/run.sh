@@ -7,7 +7,7 @@
 # Run by hand from anywhere:  bench/run.sh
 # Settings (environment): ROUNDS (9), SIZE_MB (50), SMALL_MB (1), BIG_MB (1024,
 # 0 skips the 1 GB runs), BUILD (build-bench in the repository), QUILLMAR_CORPUS
-# (../shared/corpus beside the repository), BASELINE (another quillmar binary,
+# (../shared/corpus beside the repository), BUILD_JOBS (4), BASELINE (another quillmar binary,
 # whose -w over the tree is timed in the same rounds), PARTS (all; "formatter" runs only
 # the modern style against cat, --check over a tree against find and cat and
 # --diff against --check; "diff" only the last), DIFF_MB (200).
@@ -48,7 +48,8 @@ say "building release binaries in $build"
 # No sanitizer, whatever the folder's cache says from an earlier use.
 cmake -S "$repo" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DQUILLMAR_SANITIZE= \
   -DQUILLMAR_BENCH=ON -DQUILLMAR_TESTS=OFF -DQUILLMAR_CORPUS="$corpus" >/dev/null
-cmake --build "$build" >/dev/null
+# At most BUILD_JOBS (4) compilers at once, as the machine may be shared.
+cmake --build "$build" -j "${BUILD_JOBS:-4}" >/dev/null
 quillmar=$build/quillmar
 floor=$build/bench/quillmar_floor
 steps_bench=$build/bench/quillmar_steps_bench
@@ -249,8 +250,8 @@ formatter_figures() {
   local -A times=()
   local modern=(--style modern -q -o out.bas)
   for ((round = 0; round < rounds; round++)); do
-    local order=(modern piped cat check find write)
-    ((round % 2)) && order=(write cat piped modern find check)
+    local order=(modern piped cat check find write plain)
+    ((round % 2)) && order=(plain write cat piped modern find check)
     if [[ -n ${BASELINE:-} ]]; then
       ((round % 2)) && order=(baseline "${order[@]}") || order+=(baseline)
     fi
@@ -263,6 +264,9 @@ formatter_figures() {
         check) timed names.txt sh -c '"$1" --style modern --check "$2" > names.txt 2>/dev/null; [ $? -le 1 ]' \
           sh "$quillmar" "$tree" ;;
         find) timed out.txt sh -c 'find "$1" -type f -exec cat {} + > /dev/null' sh "$tree" ;;
+        # Every file of the tree named on the command line, laid out to standard output.
+        plain) timed out.txt sh -c 'find "$2" -type f | sort | xargs "$1" --style modern > out.txt 2>/dev/null; [ $? -le 123 ]' \
+          sh "$quillmar" "$tree" ;;
         write) timed out.txt sh -c '"$1" --style modern --indent "$3" -w "$2" 2>/dev/null; [ $? -le 1 ]' \
           sh "$quillmar" "$written_tree" $((round % 2 ? 3 : 2)) ;;
         baseline) timed out.txt sh -c '"$1" --style modern --indent "$3" -w "$2" 2>/dev/null; [ $? -le 1 ]' \
@@ -278,18 +282,21 @@ formatter_figures() {
   timed out.bas "$quillmar" "${modern[@]}" main.bas 2>/dev/null
   local rss_main_modern=$last_rss_kb
   rm -f out.bas names.txt
-  local m_modern m_piped m_cat m_check m_find m_write
+  local m_modern m_piped m_cat m_check m_find m_write m_plain
   m_modern=$(median <<<"${times[modern]}")
   m_piped=$(median <<<"${times[piped]}")
   m_cat=$(median <<<"${times[cat]}")
   m_check=$(median <<<"${times[check]}")
   m_find=$(median <<<"${times[find]}")
   m_write=$(median <<<"${times[write]}")
-  local r_modern r_piped r_check r_write growth
+  m_plain=$(median <<<"${times[plain]}")
+  local r_modern r_piped r_check r_write r_write_check r_plain growth
   r_modern=$(awk -v a="$m_modern" -v b="$m_cat" 'BEGIN { printf "%.2f", a / b }')
   r_piped=$(awk -v a="$m_piped" -v b="$m_cat" 'BEGIN { printf "%.2f", a / b }')
   r_check=$(awk -v a="$m_check" -v b="$m_find" 'BEGIN { printf "%.2f", a / b }')
   r_write=$(awk -v a="$m_write" -v b="$m_find" 'BEGIN { printf "%.2f", a / b }')
+  r_write_check=$(awk -v a="$m_write" -v b="$m_check" 'BEGIN { printf "%.2f", a / b }')
+  r_plain=$(awk -v a="$m_plain" -v b="$m_find" 'BEGIN { printf "%.2f", a / b }')
   growth=$((rss_main_modern - rss_small_modern))
   printf '\n| formatter run | median s | x its reference |\n|---|---:|---:|\n'
   printf '| cat %s MB > file | %.3f | 1.00 |\n' "$size_mb" "$m_cat"
@@ -297,7 +304,9 @@ formatter_figures() {
   printf '| quillmar --style modern --stdout > file, %s MB | %.3f | %s |\n' "$size_mb" "$m_piped" "$r_piped"
   printf '| find TREE -type f -exec cat {} +, %s files | %.3f | 1.00 |\n' "$file_count" "$m_find"
   printf '| quillmar --style modern --check TREE (%s would change) | %.3f | %s |\n' "$changed" "$m_check" "$r_check"
-  printf '| quillmar --style modern -w TREE (the indent changed each round) | %.3f | %s |\n' "$m_write" "$r_write"
+  printf '| quillmar --style modern -w TREE (the indent changed each round) | %.3f | %s (%s x --check) |\n' \
+    "$m_write" "$r_write" "$r_write_check"
+  printf '| quillmar --style modern FILE... > file, every file of the tree named | %.3f | %s |\n' "$m_plain" "$r_plain"
   if [[ -n ${BASELINE:-} ]]; then
     local m_baseline r_baseline
     m_baseline=$(median <<<"${times[baseline]}")
@@ -307,11 +316,14 @@ formatter_figures() {
   fi
   printf 'Peak RSS of the modern style: %s KB on %s MB, %s KB on %s MB (%s KB more)\n' \
     "$rss_small_modern" "$small_mb" "$rss_main_modern" "$size_mb" "$growth"
-  printf 'All times (s): modern %s; piped %s; cat %s; check %s; find %s; write %s\n' \
-    "${times[modern]}" "${times[piped]}" "${times[cat]}" "${times[check]}" "${times[find]}" "${times[write]}"
+  printf 'All times (s): modern %s; piped %s; cat %s; check %s; find %s; write %s; plain %s\n' \
+    "${times[modern]}" "${times[piped]}" "${times[cat]}" "${times[check]}" "${times[find]}" "${times[write]}" \
+    "${times[plain]}"
   verdict "modern style <= 8 x cat ($r_modern; $r_piped to standard output)" "$(awk -v r="$r_modern" 'BEGIN { print (r <= 8) }')"
   verdict "peak RSS on $size_mb MB within 1024 KB of $small_mb MB (${growth} KB)" "$((growth <= 1024))"
-  verdict "--check over $file_count files <= 3 x find and cat ($r_check)" "$(awk -v r="$r_check" 'BEGIN { print (r <= 3) }')"
+  verdict "--check over $file_count files <= 1 x find and cat ($r_check)" "$(awk -v r="$r_check" 'BEGIN { print (r <= 1) }')"
+  verdict "-w over $file_count files, every indented one changed, <= 5 x --check ($r_write_check)" \
+    "$(awk -v r="$r_write_check" 'BEGIN { print (r <= 5) }')"
   rm -rf "$tree" "$written_tree" "$baseline_tree"
 }
 # --- the formatter: --diff against --check on one large file ---------------

@@ -1,11 +1,12 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -59,15 +60,44 @@ bool write_message(int fd, std::string_view text) {
 class Messages {
  public:
   explicit Messages(const StandardStreams& streams) : streams_(streams) {}
-  void say(std::string_view text) { lost_ = !write_message(streams_.messages, text) || lost_; }
-  void print(std::string_view text) { lost_ = !write_message(streams_.output, text) || lost_; }
+  void say(std::string_view text) { put(streams_.messages, text); }
+  void print(std::string_view text) { put(streams_.output, text); }
   bool lost() const { return lost_; }
   // A text for standard output, held and written later, that could not be written.
   void lose() { lost_ = true; }
 
+  // While gathering, the texts are kept and written together at flush (or
+  // once many have come), in the order they came: a run over thousands of
+  // files then makes a write call for many names, not one for each.
+  void gather(bool on) {
+    if (!on) flush();
+    gathering_ = on;
+  }
+  void flush() {
+    if (gathered_.empty()) return;
+    lost_ = !write_message(gathered_fd_, gathered_) || lost_;
+    gathered_.clear();
+  }
+
  private:
+  static constexpr std::size_t most_gathered = std::size_t{1} << 16;
+
+  void put(int fd, std::string_view text) {
+    if (!gathering_) {
+      lost_ = !write_message(fd, text) || lost_;
+      return;
+    }
+    if (fd != gathered_fd_) flush();
+    gathered_fd_ = fd;
+    gathered_.append(text);
+    if (gathered_.size() >= most_gathered) flush();
+  }
+
   const StandardStreams& streams_;
   bool lost_ = false;
+  bool gathering_ = false;
+  int gathered_fd_ = -1;
+  std::string gathered_;
 };
 
 // Where the words and the printed bytes of one job go: straight to the
@@ -113,6 +143,14 @@ class HeldStreams : public JobStreams, private TextSink {
   bool release(Messages& messages, int output_fd, std::optional<Failure>& failure) {
     messages.say(said_);
     if (printed_text_.empty()) return true;
+    if (!printed_bytes_) {
+      // Short texts, such as the names --check lists, go with the messages.
+      StringSink text;
+      printed_text_.write_to(text);
+      messages.print(text.text);
+      return true;
+    }
+    messages.flush();
     try {
       BufferedWriter output(output_fd);
       printed_text_.write_to(output);
@@ -185,6 +223,38 @@ FileDescriptor spooled_standard_input(int input_fd) {
   return spool;
 }
 
+// A file up to this size is read whole for --check and --write, and its
+// layout compared with the bytes in memory; a larger one is compared with a
+// second reading of the file, piece by piece, so that memory stays flat.
+constexpr std::size_t whole_input_limit = std::size_t{1} << 20;
+
+// The whole of a small regular file open on `fd` (`opened` its status), read
+// from its start; nothing for any other, whose offset is then at its start.
+std::optional<std::string> small_input(int fd, const platform::StatusResult& opened) {
+  if (opened.error != 0 || opened.status.kind != platform::FileKind::regular ||
+      opened.status.size > static_cast<std::int64_t>(whole_input_limit)) {
+    return std::nullopt;
+  }
+  // One byte more than the file was, to find its end in one read.
+  std::string text(static_cast<std::size_t>(opened.status.size) + 1, '\0');
+  std::size_t got = 0;
+  for (;;) {
+    if (got == text.size()) {
+      // The file grew since it was looked at.
+      if (text.size() > whole_input_limit) {
+        if (const int error = platform::move_to_offset(fd, 0)) fail_from_errno(error, OpenMode::reading);
+        return std::nullopt;
+      }
+      text.resize(std::min(text.size() * 2, whole_input_limit + 1));
+    }
+    const std::size_t got_now = read_some(fd, text.data() + got, text.size() - got);
+    if (got_now == 0) break;
+    got += got_now;
+  }
+  text.resize(got);
+  return text;
+}
+
 // A path below the working directory as relative to it, as the user named the files.
 std::string as_given(const std::string& path) {
   std::error_code error;
@@ -202,8 +272,22 @@ bool is_folder(const std::string& path) {
 // --lines over a range that the layout cannot take on its own.
 struct RangeRefused {};
 
-// What became of one file.
-enum class JobEnd { laid_out, unchanged, changed, failed };
+// What became of one file. in_order: not laid out yet, as it writes a file
+// of its own, and outputs into derived names are checked against those
+// written before them, which needs every job before it done.
+// committing: laid out, its replacement waiting to be committed together
+// with the other files of its thread.
+enum class JobEnd { laid_out, unchanged, changed, failed, in_order, committing };
+
+// Whether a job may be laid out before the jobs ahead of it are done.
+enum class JobOrder { any, after_those_before };
+
+// A file of -w laid out and written, whose commit waits: the replacement
+// and what is said once it is in place.
+struct PendingCommit {
+  std::unique_ptr<InPlaceOutput> output;
+  std::int64_t line_count = 0;
+};
 
 class CommandRun {
  public:
@@ -247,9 +331,7 @@ class CommandRun {
     // Looked at once, before any job may print.
     standard_output_is_an_input();
     const std::size_t threads = thread_count();
-    // Outputs into derived names are checked against those written before
-    // them, which needs them in order: that mode runs on one core.
-    if (threads <= 1 || jobs_.size() <= 1 || command_.mode == CommandMode::lay_out) return run_in_order();
+    if (threads <= 1 || jobs_.size() <= 1) return run_in_order();
     return run_side_by_side(threads);
   }
 
@@ -343,7 +425,9 @@ class CommandRun {
     return settings;
   }
 
-  JobEnd lay_out_job(const Job& job, JobStreams& out) {
+  // With `pending`, a replacement of -w may be left to commit later there.
+  JobEnd lay_out_job(const Job& job, JobStreams& out, JobOrder order = JobOrder::after_those_before,
+                     PendingCommit* pending = nullptr) {
     try {
       if (job.failure) throw *job.failure;
       // What every mode does first: the file's settings, and no printing
@@ -358,10 +442,11 @@ class CommandRun {
       }
       if (command_.mode == CommandMode::lay_out) {
         if (to_standard_output) return lay_out_to_standard_output(job, *settings, out);
+        if (order == JobOrder::any) return JobEnd::in_order;
         return lay_out_to_file(job, *settings, out);
       }
       if (command_.mode == CommandMode::diff) return show_diff(job, *settings, out);
-      return lay_out_in_place(job, *settings, out);
+      return lay_out_in_place(job, *settings, out, pending);
     } catch (const Failure& failure) {
       return refuse(out, job, failure_message(failure));
     } catch (const RangeRefused&) {
@@ -384,12 +469,20 @@ class CommandRun {
   // The layout of the job's input into `output`: whole, or with --lines only
   // those lines, the file read into memory as the ranges need the text above
   // them. Returns the count of the lines read.
+  // `read_whole`, when given, is the whole input, read already.
   std::int64_t lay_out_input(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                             InputRole role = InputRole::source) {
-    if (command_.line_ranges.empty()) return lay_out_descriptor(input_fd, settings, output, diagnostics, role);
-    std::string text;
-    std::string block(1 << 16, '\0');
-    while (const std::size_t got = read_some(input_fd, block.data(), block.size())) text.append(block.data(), got);
+                             InputRole role = InputRole::source, const std::string* read_whole = nullptr) {
+    if (command_.line_ranges.empty()) {
+      if (read_whole != nullptr) return lay_out_bytes(*read_whole, settings, output, diagnostics, role);
+      return lay_out_descriptor(input_fd, settings, output, diagnostics, role);
+    }
+    std::string read_now;
+    if (read_whole == nullptr) {
+      std::string block(1 << 16, '\0');
+      while (const std::size_t got = read_some(input_fd, block.data(), block.size()))
+        read_now.append(block.data(), got);
+    }
+    const std::string& text = read_whole != nullptr ? *read_whole : read_now;
     if (!lay_out_line_ranges(text, command_.line_ranges, settings, output)) throw RangeRefused{};
     return static_cast<std::int64_t>(split_lines(text).size());
   }
@@ -401,10 +494,15 @@ class CommandRun {
 
   // The input of the job; a copy of standard input that can be read twice
   // where the layout is compared with it.
-  FileDescriptor open_input(const Job& job) {
-    if (job.found_in_walk) return open_regular_for_reading(job.input_path);
-    if (job.argument != "-") return open_for_reading(job.input_path);
-    if (command_.mode != CommandMode::lay_out) return spooled_standard_input(streams_.input);
+  // `opened`, when given, gets what the system says of the opened file.
+  FileDescriptor open_input(const Job& job, platform::StatusResult* opened = nullptr) {
+    if (job.found_in_walk) return open_regular_for_reading(job.input_path, opened);
+    if (job.argument != "-") return open_for_reading(job.input_path, opened);
+    if (command_.mode != CommandMode::lay_out) {
+      FileDescriptor spool = spooled_standard_input(streams_.input);
+      if (opened != nullptr) *opened = platform::status_of_descriptor(spool.get());
+      return spool;
+    }
     if (streams_.input < 0) throw Failure(FailureCode::bad_file_mode, EBADF);
     return duplicate_descriptor(streams_.input, OpenMode::reading);
   }
@@ -435,46 +533,103 @@ class CommandRun {
     JobEnd end = JobEnd::failed;
     bool interrupted = false;
     std::exception_ptr error;  // anything else that ended it
+    PendingCommit pending;
+  };
+
+  // A job's place in the run: its result, once a thread has laid it out.
+  struct JobSlot {
+    std::unique_ptr<HeldJob> result;
+    std::atomic<bool> ready{false};
   };
 
   // The jobs on `threads` threads, each job's words and printed bytes held
   // until those of the jobs before it are written. A job starts only within
   // a window of jobs past the last one written, so that what is held stays
-  // within a bound however many files the run has.
+  // within a bound however many files the run has. The jobs are handed out
+  // by a counter and each result is waited for on its own flag, so that a
+  // thread takes a job and gives its result back without a lock, and the
+  // system is asked to wake a thread only when one waits: with thousands of
+  // small files, a lock and a wake-up of every thread per file cost more
+  // than the layouts.
   int run_side_by_side(std::size_t threads) {
     // The files written side by side are made durable in batches, where the
     // system can flush a whole file system at once.
     SyncGroup sync_group;
     sync_group_ = platform::can_flush_file_system() ? &sync_group : nullptr;
-    const std::size_t window = threads * 4;
-    std::vector<std::unique_ptr<HeldJob>> held(jobs_.size());
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t next = 0;     // the next job to start
-    std::size_t written = 0;  // the jobs written out
-    bool stop = false;
+    // Files of -w wait for their commit in the window, and the more wait,
+    // the more one flush makes durable: theirs is wider.
+    const bool commits_wait = command_.mode == CommandMode::write && sync_group_ != nullptr;
+    const std::size_t window = commits_wait ? std::max<std::size_t>(threads * 4, 512) : threads * 4;
+    // Each file waiting holds a descriptor: the run holds about 256 of them
+    // at most, well within the usual limit of 1024 open files.
+    const std::size_t commits_at_once = std::clamp<std::size_t>(256 / threads, 1, 32);
+    const std::size_t job_count = jobs_.size();
+    const auto slots = std::make_unique<JobSlot[]>(job_count);
+    std::atomic<std::size_t> next{0};     // the next job to start
+    std::atomic<std::size_t> written{0};  // the jobs written out; stopped_writing once nothing more is
+    constexpr std::size_t stopped_writing = std::numeric_limits<std::size_t>::max() / 2;
+    std::atomic<bool> stop{false};
+    auto publish = [&](std::size_t index, std::unique_ptr<HeldJob> result) {
+      // Every job before this one was started, so each of them comes.
+      if (result->interrupted || result->error) stop.store(true, std::memory_order_release);
+      JobSlot& slot = slots[index];
+      slot.result = std::move(result);
+      slot.ready.store(true, std::memory_order_release);
+      slot.ready.notify_one();
+    };
     auto work = [&] {
-      for (;;) {
-        std::size_t index;
-        {
-          std::unique_lock<std::mutex> lock(mutex);
-          changed.wait(lock, [&] { return stop || next >= jobs_.size() || next < written + window; });
-          if (stop || next >= jobs_.size()) return;
-          index = next++;
+      // This thread's files of -w whose commit waits, so that one flush of
+      // the file system makes many durable: committed, in their order, once
+      // there are a few, and always before this thread waits or ends, as the
+      // run waits for each of them.
+      std::vector<std::pair<std::size_t, std::unique_ptr<HeldJob>>> waiting;
+      auto commit_waiting = [&] {
+        // Once the writing has stopped, nobody waits for them: their
+        // temporaries go, and the files stay as they were.
+        const bool wanted = written.load(std::memory_order_acquire) < stopped_writing;
+        for (auto& [index, result] : waiting) {
+          if (wanted) {
+            try {
+              result->end = commit_in_place(jobs_[index], result->pending, result->streams);
+            } catch (const Interrupted&) {
+              result->interrupted = true;
+            } catch (...) {
+              result->error = std::current_exception();
+            }
+          }
+          result->pending.output.reset();
+          publish(index, std::move(result));
         }
+        waiting.clear();
+      };
+      while (!stop.load(std::memory_order_acquire)) {
+        const std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
+        if (index >= job_count) break;
+        if (index >= written.load(std::memory_order_acquire) + window) commit_waiting();
+        for (std::size_t done = written.load(std::memory_order_acquire); index >= done + window;
+             done = written.load(std::memory_order_acquire)) {
+          written.wait(done, std::memory_order_acquire);
+        }
+        // Once the writing has stopped, no job is waited for any more. A job
+        // before one that stopped the run still is, and is laid out.
+        if (written.load(std::memory_order_acquire) >= stopped_writing) break;
         auto result = std::make_unique<HeldJob>();
         try {
-          result->end = lay_out_job(jobs_[index], result->streams);
+          result->end =
+              lay_out_job(jobs_[index], result->streams, JobOrder::any, commits_wait ? &result->pending : nullptr);
         } catch (const Interrupted&) {
           result->interrupted = true;
         } catch (...) {
           result->error = std::current_exception();
         }
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (result->interrupted || result->error) stop = true;
-        held[index] = std::move(result);
-        changed.notify_all();
+        if (result->end == JobEnd::committing) {
+          waiting.emplace_back(index, std::move(result));
+          if (waiting.size() >= commits_at_once) commit_waiting();
+          continue;
+        }
+        publish(index, std::move(result));
       }
+      commit_waiting();
     };
     int status = 0;
     std::exception_ptr error;
@@ -482,34 +637,46 @@ class CommandRun {
     {
       std::vector<std::jthread> workers;
       workers.reserve(threads);
-      for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
-      // Destroyed before the workers are joined, on every way out: none is
-      // left waiting for a window that never moves.
+      // Before the workers are joined, on every way out: none is left
+      // waiting for a window that never moves.
       struct StopOnExit {
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        bool& stop;
+        std::atomic<bool>& stop;
+        std::atomic<std::size_t>& written;
         ~StopOnExit() {
-          const std::lock_guard<std::mutex> lock(mutex);
-          stop = true;
-          changed.notify_all();
+          stop.store(true, std::memory_order_release);
+          written.store(stopped_writing, std::memory_order_release);
+          written.notify_all();
         }
-      } stop_on_exit{mutex, changed, stop};
-      for (std::size_t index = 0; index < jobs_.size(); ++index) {
-        std::unique_ptr<HeldJob> result;
-        {
-          std::unique_lock<std::mutex> lock(mutex);
-          // A job before one that stopped the run was started, so it comes.
-          changed.wait(lock, [&] { return held[index] != nullptr || (stop && index >= next); });
-          if (held[index] == nullptr) break;
-          result = std::move(held[index]);
-          written = index + 1;
-          changed.notify_all();
+      };
+      for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+      const StopOnExit stop_on_exit{stop, written};
+      // What the jobs say and list goes out in as few writes as it can, and
+      // at the latest when the next job is not ready.
+      struct GatherWhileHere {
+        Messages& messages;
+        explicit GatherWhileHere(Messages& gathering) : messages(gathering) { messages.gather(true); }
+        ~GatherWhileHere() { messages.gather(false); }
+      } gather{messages_};
+      for (std::size_t index = 0; index < job_count; ++index) {
+        JobSlot& slot = slots[index];
+        if (!slot.ready.load(std::memory_order_acquire)) messages_.flush();
+        slot.ready.wait(false, std::memory_order_acquire);
+        std::unique_ptr<HeldJob> result = std::move(slot.result);
+        written.store(index + 1, std::memory_order_release);
+        written.notify_all();
+        if (result->end == JobEnd::in_order) {
+          // A job that had to wait for every job before it: laid out here, now.
+          messages_.gather(false);
+          result->end = run_job_in_order(jobs_[index], interrupted, error);
+          messages_.gather(true);
+          if (result->end == JobEnd::failed || result->end == JobEnd::changed) status = 1;
+          if (interrupted || error) break;
+          continue;
         }
         std::optional<Failure> failure;
         if (!result->streams.release(messages_, streams_.output, failure)) {
           DirectStreams out(messages_, streams_.output);
-          refuse(out, jobs_[index], failure_message(*failure));
+          refuse(out, jobs_[index], failure_message(*failure));  // gathered too, in its place
           status = 1;
         }
         if (result->end == JobEnd::failed || result->end == JobEnd::changed) status = 1;
@@ -523,6 +690,20 @@ class CommandRun {
     if (interrupted) throw Interrupted();
     if (error) std::rethrow_exception(error);
     return status;
+  }
+
+  // A job laid out by the thread that writes the run's output, straight to
+  // it; an interruption or another failure is handed back to end the run.
+  JobEnd run_job_in_order(const Job& job, bool& interrupted, std::exception_ptr& error) {
+    try {
+      DirectStreams out(messages_, streams_.output);
+      return lay_out_job(job, out);
+    } catch (const Interrupted&) {
+      interrupted = true;
+    } catch (...) {
+      error = std::current_exception();
+    }
+    return JobEnd::failed;
   }
 
   JobEnd lay_out_to_standard_output(const Job& job, const Settings& settings, JobStreams& out) {
@@ -576,27 +757,35 @@ class CommandRun {
   }
 
   // --check and --write: the layout compared with the file as it comes out.
-  JobEnd lay_out_in_place(const Job& job, const Settings& settings, JobStreams& out) {
+  JobEnd lay_out_in_place(const Job& job, const Settings& settings, JobStreams& out, PendingCommit* pending) {
     const bool writes = command_.mode == CommandMode::write;
-    FileDescriptor input = open_input(job);
-    InPlaceOutput output(input.get(), writes ? job.input_path : std::string(), &input, sync_group_);
+    platform::StatusResult opened;
+    FileDescriptor input = open_input(job, &opened);
+    const std::optional<FileStamp> read_as = stamp_of(opened);
+    const std::optional<std::string> whole = small_input(input.get(), opened);
+    std::optional<std::string_view> whole_bytes;
+    if (whole) whole_bytes = *whole;
+    auto output = std::make_unique<InPlaceOutput>(input.get(), writes ? job.input_path : std::string(), &input,
+                                                  sync_group_, whole_bytes, read_as);
+    const bool commit_waits = writes && pending != nullptr && platform::open_files_can_be_replaced;
     bool changed;
     std::int64_t line_count = 0;
     try {
       DiagnosticMessages diagnostics(out, shown_name(job));
-      line_count = lay_out_input(input.get(), settings, output, &diagnostics, InputRole::only_copy);
-      changed = output.finish();
+      line_count =
+          lay_out_input(input.get(), settings, *output, &diagnostics, InputRole::only_copy, whole ? &*whole : nullptr);
+      changed = commit_waits ? output->finish_before_commit() : output->finish();
     } catch (const Interrupted&) {
       say_about(out, job, writes ? "interrupted; left as it was" : "interrupted");
       throw;
     } catch (const Failure& failure) {
       if (!writes) throw;
-      // Writing over the file itself failed part way: the whole new text is
-      // in the temporary, which is kept.
-      const std::string kept = output.kept_temporary();
-      if (!kept.empty())
-        return refuse(out, job, failure_message(failure) + "; its new text is in " + printable_name(kept));
-      return refuse(out, job, failure_message(failure) + "; left as it was");
+      return refuse_writing(out, job, *output, failure);
+    }
+    if (commit_waits && output->commit_pending()) {
+      pending->output = std::move(output);
+      pending->line_count = line_count;
+      return JobEnd::committing;
     }
     if (!changed) {
       if (writes) report_unchanged(out, job);
@@ -608,6 +797,31 @@ class CommandRun {
     }
     out.print(quoted_name(listed_name(job)) + "\n");
     return JobEnd::changed;
+  }
+
+  // The commit that lay_out_in_place left waiting, and what it says.
+  JobEnd commit_in_place(const Job& job, PendingCommit& pending, JobStreams& out) {
+    try {
+      pending.output->commit();
+    } catch (const Interrupted&) {
+      say_about(out, job, "interrupted; left as it was");
+      throw;
+    } catch (const Failure& failure) {
+      return refuse_writing(out, job, *pending.output, failure);
+    } catch (const std::bad_alloc&) {
+      return refuse(out, job, failure_message(Failure(FailureCode::out_of_memory)) + "; left as it was");
+    }
+    report_done(out, job, shown_name(job), pending.line_count);
+    return JobEnd::laid_out;
+  }
+
+  JobEnd refuse_writing(JobStreams& out, const Job& job, const InPlaceOutput& output, const Failure& failure) {
+    // Writing over the file itself failed part way: the whole new text is
+    // in the temporary, which is kept.
+    const std::string kept = output.kept_temporary();
+    if (!kept.empty())
+      return refuse(out, job, failure_message(failure) + "; its new text is in " + printable_name(kept));
+    return refuse(out, job, failure_message(failure) + "; left as it was");
   }
 
   JobEnd show_diff(const Job& job, const Settings& settings, JobStreams& out) {

@@ -25,12 +25,14 @@ bool is_read_only(const std::string& path, const FileStamp& file) {
 
 }  // namespace
 
-InPlaceOutput::InPlaceOutput(int input_fd, std::string path, FileDescriptor* input_owner, SyncGroup* sync_group)
+InPlaceOutput::InPlaceOutput(int input_fd, std::string path, FileDescriptor* input_owner, SyncGroup* sync_group,
+                             std::optional<std::string_view> input_bytes, std::optional<FileStamp> read_as)
     : input_fd_(input_fd),
       input_owner_(input_owner),
       path_(std::move(path)),
-      read_as_(stamp_of_descriptor(input_fd)),
-      sync_group_(sync_group) {}
+      read_as_(read_as ? read_as : stamp_of_descriptor(input_fd)),
+      sync_group_(sync_group),
+      input_bytes_(input_bytes) {}
 
 std::size_t InPlaceOutput::read_input(std::int64_t offset, std::size_t size) {
   if (scratch_.size() < size) scratch_.resize(size);
@@ -45,6 +47,15 @@ std::size_t InPlaceOutput::read_input(std::int64_t offset, std::size_t size) {
 }
 
 bool InPlaceOutput::input_holds(std::string_view bytes) {
+  if (input_bytes_) {
+    const auto at = static_cast<std::size_t>(matched_);
+    const std::size_t size = std::min(bytes.size(), input_bytes_->size() - at);
+    const char* mine = input_bytes_->data() + at;
+    // The prefix that matches is taken from the input when a replacement begins.
+    const std::size_t same = static_cast<std::size_t>(std::mismatch(mine, mine + size, bytes.data()).first - mine);
+    matched_ += static_cast<std::int64_t>(same);
+    return same == bytes.size();
+  }
   while (!bytes.empty()) {
     const std::size_t size = std::min(bytes.size(), piece_size);
     if (read_input(matched_, size) != size || std::memcmp(scratch_.data(), bytes.data(), size) != 0) return false;
@@ -59,6 +70,10 @@ void InPlaceOutput::begin_replacement() {
   if (path_.empty()) return;
   if (read_as_ && is_read_only(path_, *read_as_)) throw Failure(FailureCode::file_read_only);
   replacement_.emplace(path_, sync_group_);
+  if (input_bytes_) {
+    replacement_->write(input_bytes_->substr(0, static_cast<std::size_t>(matched_)));
+    return;
+  }
   for (std::int64_t copied = 0; copied < matched_;) {
     const auto size = static_cast<std::size_t>(std::min<std::int64_t>(matched_ - copied, piece_size));
     if (read_input(copied, size) != size) throw Failure(FailureCode::input_past_end);
@@ -79,13 +94,37 @@ void InPlaceOutput::write(std::string_view bytes) {
 }
 
 bool InPlaceOutput::finish() {
-  // An output that is a shorter prefix of the input differs too.
-  if (!differs_ && read_input(matched_, 1) != 0) begin_replacement();
+  finish_comparing();
   if (replacement_) {
     if (input_owner_ != nullptr && !platform::open_files_can_be_replaced) input_owner_->reset();
     replacement_->commit(read_as_);
   }
   return differs_;
+}
+
+bool InPlaceOutput::finish_before_commit() {
+  finish_comparing();
+  if (replacement_) replacement_->prepare_commit();
+  // What is held now waits for the commit: nothing of the input any more,
+  // which may be closed before it.
+  input_bytes_.reset();
+  scratch_ = std::string();
+  input_fd_ = -1;
+  input_owner_ = nullptr;
+  return differs_;
+}
+
+void InPlaceOutput::commit() {
+  if (replacement_) replacement_->commit(read_as_);
+}
+
+void InPlaceOutput::finish_comparing() {
+  // An output that is a shorter prefix of the input differs too.
+  if (!differs_) {
+    const bool input_left =
+        input_bytes_ ? static_cast<std::size_t>(matched_) < input_bytes_->size() : read_input(matched_, 1) != 0;
+    if (input_left) begin_replacement();
+  }
 }
 
 std::string InPlaceOutput::kept_temporary() const {

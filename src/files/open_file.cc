@@ -41,28 +41,30 @@ FileDescriptor duplicate_descriptor(int fd, OpenMode mode) {
 namespace {
 
 // Opens `path` with `purpose` and tells what kind of file it reached.
-FileDescriptor open_with_kind(const std::string& path, platform::OpenPurpose purpose, platform::FileKind& kind) {
+FileDescriptor open_with_kind(const std::string& path, platform::OpenPurpose purpose, platform::FileKind& kind,
+                              platform::StatusResult* status) {
   const platform::OpenResult opened = open_waiting(path, purpose);
   FileDescriptor fd(opened.fd);
   if (!fd.is_open()) fail_open(opened.error, path, OpenMode::reading);
   const platform::StatusResult info = platform::status_of_descriptor(fd.get());
   if (info.error != 0) fail_from_errno(info.error, OpenMode::reading);
   kind = info.status.kind;
+  if (status != nullptr) *status = info;
   return fd;
 }
 
 }  // namespace
 
-FileDescriptor open_for_reading(const std::string& path) {
+FileDescriptor open_for_reading(const std::string& path, platform::StatusResult* opened) {
   platform::FileKind kind;
-  FileDescriptor fd = open_with_kind(path, platform::OpenPurpose::reading, kind);
+  FileDescriptor fd = open_with_kind(path, platform::OpenPurpose::reading, kind, opened);
   if (kind == platform::FileKind::directory) throw Failure(FailureCode::access_denied, EISDIR);
   return fd;
 }
 
-FileDescriptor open_regular_for_reading(const std::string& path) {
+FileDescriptor open_regular_for_reading(const std::string& path, platform::StatusResult* opened) {
   platform::FileKind kind;
-  FileDescriptor fd = open_with_kind(path, platform::OpenPurpose::reading_regular_only, kind);
+  FileDescriptor fd = open_with_kind(path, platform::OpenPurpose::reading_regular_only, kind, opened);
   if (kind != platform::FileKind::regular) {
     throw Failure(FailureCode::bad_file_mode, kind == platform::FileKind::directory ? EISDIR : EINVAL);
   }

@@ -119,6 +119,7 @@ bool ReplacementFile::take_what_the_old_file_carries(const FileStamp& old) {
   const platform::StatusResult own_status = platform::status_of_descriptor(fd_.get());
   const std::optional<FileStamp> mine = stamp_of(own_status);
   if (!mine) fail_from_errno(own_status.error, OpenMode::writing);
+  device_ = own_status.status.device;
   if (mine->owner != old.owner || mine->group != old.group) {
     if (const int error = platform::change_owner(fd_.get(), old.owner, old.group); error != 0) {
       if (error == EPERM) return false;
@@ -206,20 +207,36 @@ void ReplacementFile::write_over_old_file(const FileStamp& old) {
 }
 
 int ReplacementFile::make_durable() {
-  if (sync_group_ == nullptr) return platform::flush_to_disk(fd_.get());
-  const platform::StatusResult own = platform::status_of_descriptor(fd_.get());
-  if (own.error != 0) return platform::flush_to_disk(fd_.get());
-  return sync_group_->make_durable(fd_.get(), own.status.device);
+  if (sync_group_ == nullptr || !ticket_) return platform::flush_to_disk(fd_.get());
+  return sync_group_->make_durable(fd_.get(), *device_, *ticket_);
 }
 
-void ReplacementFile::commit(const std::optional<FileStamp>& read_as) {
+void ReplacementFile::prepare_commit() {
+  if (prepared_) return;
   writer_->flush();
+  // Nothing more is written: the buffer's memory goes now, not at the commit.
+  writer_.reset();
   const std::optional<FileStamp> replaced = stamp_of_path(target_);
-  const bool carried = !replaced || take_what_the_old_file_carries(*replaced);
+  carried_ = !replaced || take_what_the_old_file_carries(*replaced);
   if (!replaced) {
     if (const int error = platform::change_mode(fd_.get(), mode_); error != 0)
       fail_from_errno(error, OpenMode::writing);
   }
+  // The ticket once every byte and attribute is in: a flush that begins
+  // after it holds them all.
+  if (sync_group_ != nullptr) {
+    if (!device_) {
+      const platform::StatusResult own = platform::status_of_descriptor(fd_.get());
+      if (own.error == 0) device_ = own.status.device;
+    }
+    if (device_) ticket_ = sync_group_->ticket(*device_);
+  }
+  prepared_ = true;
+}
+
+void ReplacementFile::commit(const std::optional<FileStamp>& read_as) {
+  prepare_commit();
+  const bool carried = carried_;
   if (const int error = make_durable(); error != 0) fail_from_errno(error, OpenMode::writing);
   // Looked at again as late as can be, for a change made while the sync ran.
   const std::optional<FileStamp> old = stamp_of_path(target_);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ class ReplacementFile : public TextSink {
   // must still be the one that was read, untouched since; if it is not,
   // commit fails with code 91 and leaves it.
   void commit(const std::optional<FileStamp>& read_as = std::nullopt);
+  // What commit does first, needing no sync: the bytes written out and the
+  // file given what the old one carries. With a sync group, the commit that
+  // follows, perhaps on another thread, pays only its share of one flush of
+  // the file system for all the files prepared before it began.
+  void prepare_commit();
 
   // The file that is replaced: the final name, or the target of its link.
   const std::string& target() const { return target_; }
@@ -71,7 +77,11 @@ class ReplacementFile : public TextSink {
   unsigned mode_ = 0;
   bool committed_ = false;
   std::string kept_;
-  std::size_t unsent_ = 0;                // bytes taken since the disk was last asked to start writing
+  std::size_t unsent_ = 0;  // bytes taken since the disk was last asked to start writing
+  bool prepared_ = false;
+  bool carried_ = false;                  // the new file carries all that the old one did
+  std::optional<std::uint64_t> device_;   // of the temporary, once looked at
+  std::optional<std::uint64_t> ticket_;   // of the sync group, once prepared
   std::optional<BufferedWriter> writer_;  // onto the temporary file
 };
 

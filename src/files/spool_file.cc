@@ -28,9 +28,13 @@ platform::FileHandle open_spool() {
 
 }  // namespace
 
-SpoolFile::SpoolFile() : file_(open_spool()) { buffer_.reserve(spool_block); }
-
 void SpoolFile::write(std::string_view bytes) {
+  // Most outputs fit the buffer whole: they never make a file at all.
+  if (!file_.is_open() && buffer_.size() + bytes.size() <= spool_block) {
+    buffer_.append(bytes);
+    return;
+  }
+  if (!file_.is_open()) file_ = open_spool();
   if (buffer_.size() + bytes.size() > spool_block) flush();
   // The layout writes in large pieces: those go to the file at once.
   if (bytes.size() >= read_block / 4) {
@@ -50,6 +54,10 @@ void SpoolFile::flush() {
 }
 
 void SpoolFile::read_back(TextSink& reader) {
+  if (!file_.is_open()) {
+    if (!buffer_.empty()) reader.write(buffer_);
+    return;
+  }
   flush();
   std::string block(read_block, '\0');
   for (std::int64_t at = 0; at < size_;) {

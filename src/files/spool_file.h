@@ -1,6 +1,7 @@
 // A file with no name that a layout's output goes to first, to be read back
 // in blocks when it is whole: a step after the layout may rewrite it, and
-// the output never needs to be held in memory.
+// the output never needs to be held in memory. An output that fits one
+// buffer (256 KB) stays there and makes no file, as most programs' do.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,6 @@ namespace quillmar {
 
 class SpoolFile final : public TextSink {
  public:
-  SpoolFile();
   void write(std::string_view bytes) override;
   // Hands everything written, in blocks, to `reader`.
   void read_back(TextSink& reader);
@@ -22,7 +22,7 @@ class SpoolFile final : public TextSink {
  private:
   void flush();
 
-  platform::FileHandle file_;
+  platform::FileHandle file_;  // made when the buffer first overflows
   std::string buffer_;
   std::int64_t size_ = 0;
 };

@@ -4,12 +4,18 @@
 
 namespace quillmar {
 
-int SyncGroup::make_durable(int fd, std::uint64_t device) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  Flushes& flushes = flushes_[device];
+int SyncGroup::make_durable(int fd, std::uint64_t device) { return make_durable(fd, device, ticket(device)); }
+
+std::uint64_t SyncGroup::ticket(std::uint64_t device) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   // A flush running now may have begun before this file was written: the
   // next one to begin is the first that surely holds it.
-  const std::uint64_t wanted = flushes.next;
+  return flushes_[device].next;
+}
+
+int SyncGroup::make_durable(int fd, std::uint64_t device, std::uint64_t wanted) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  Flushes& flushes = flushes_[device];
   for (;;) {
     if (flushes.done >= wanted) return flushes.error;
     if (!flushes.running) {

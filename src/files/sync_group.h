@@ -18,6 +18,14 @@ class SyncGroup {
   // on the disk: 0, or the error number of the flush that should have put it there.
   int make_durable(int fd, std::uint64_t device);
 
+  // The same in two steps, for a file whose bytes are all written by the
+  // time it takes its ticket, and that is made durable later, perhaps by
+  // another thread: any flush of `device` that begins after the ticket was
+  // taken holds it, so a thread that asks for many files in turn pays one
+  // flush for all those written before the first of them was asked for.
+  std::uint64_t ticket(std::uint64_t device);
+  int make_durable(int fd, std::uint64_t device, std::uint64_t ticket);
+
  private:
   // One file system's flushes, counted: a request waits for the first flush
   // that began after it came.

@@ -175,6 +175,15 @@ std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink
   return lay_out_modern_descriptor(input_fd, settings.modern, output, diagnostics);
 }
 
+std::int64_t lay_out_bytes(std::string_view bytes, const Settings& settings, TextSink& output,
+                           DiagnosticSink* diagnostics, InputRole role) {
+  if (settings.style == Style::classic) {
+    InputFile input(bytes);
+    return lay_out_classic_file(input, settings.classic, output, role, nullptr);
+  }
+  return lay_out_modern_text(bytes, settings.modern, output, diagnostics);
+}
+
 std::int64_t lay_out_input_file(InputFile& input, const Settings& settings, TextSink& output, LineWatcher* watcher) {
   if (settings.style == Style::classic) {
     return lay_out_classic_file(input, settings.classic, output, InputRole::source, watcher);

@@ -30,6 +30,12 @@ enum class InputRole { source, only_copy };
 std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
                                 InputRole role = InputRole::source);
 
+// The same for the bytes of a file that the front end has read whole: the
+// same output, diagnostics and failures, with no system call. The modern
+// style lays them out in memory, which holds about their size once more.
+std::int64_t lay_out_bytes(std::string_view bytes, const Settings& settings, TextSink& output,
+                           DiagnosticSink* diagnostics, InputRole role = InputRole::source);
+
 // The same for a file that the front end opened as an InputFile, which reads
 // its first block as it opens: the dialogue's input, which it opens, and
 // reads, before it makes the output. The classic steps write every line as

@@ -16,6 +16,8 @@ std::optional<std::vector<std::string>> attribute_names(const AttributeHolder& f
       if (errno == ENOTSUP) return std::vector<std::string>();
       return std::nullopt;
     }
+    // Most files have none: nothing to ask for.
+    if (size == 0) break;
     list.resize(static_cast<std::size_t>(size));
     const ssize_t got =
         fd >= 0 ? ::flistxattr(fd, list.data(), list.size()) : ::listxattr(path.c_str(), list.data(), list.size());

@@ -369,6 +369,95 @@ TEST_F(CommandModes, AllCoresGiveWhatOneCoreGives) {
   EXPECT_GT(after_one.size(), 40u);
 }
 
+// --check and -w read a small file once and compare its layout with the
+// bytes in memory, and compare a large one with a second reading: either
+// way the answers are those of the layout itself, as --stdout gives it.
+TEST_F(CommandModes, SmallAndLargeFilesAreComparedAlike) {
+  struct Case {
+    std::string name;
+    std::string unit;  // the file is this, or this repeated past a megabyte
+  };
+  const std::vector<Case> cases = {
+      {"laid out already", loop_laid_out},
+      {"indented anew", loop_lf},
+      {"layout a prefix of the input", loop_laid_out + "\n\n\n\n\n\n"},
+      {"input a prefix of the layout", "if a then\nb\nend if"},
+      {"a fault of structure", "x = 2: next\n" + loop_laid_out},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    for (const bool large : {false, true}) {
+      std::string text = c.unit;
+      while (large && !c.unit.empty() && text.size() <= (std::size_t{1} << 20) + 4096) text += c.unit;
+      const std::string shown = c.name + (large ? ", large" : ", small");
+      put("f.bas", text);
+      const ProgramResult laid = quillmar({"--stdout", "f.bas"});
+      ASSERT_EQ(laid.exit_status, 0) << shown;
+      const bool differs = laid.out != text;
+      const ProgramResult check = quillmar({"--check", "f.bas"});
+      EXPECT_EQ(check.exit_status, differs ? 1 : 0) << shown;
+      EXPECT_EQ(check.out, differs ? "f.bas\n" : "") << shown;
+      EXPECT_EQ(check.err, laid.err) << shown;
+      const ProgramResult written = quillmar({"-w", "f.bas"});
+      EXPECT_EQ(written.exit_status, 0) << shown << written.err.substr(0, 300);
+      EXPECT_EQ(written.err, laid.err) << shown;
+      EXPECT_TRUE(file("f.bas") == laid.out) << shown;
+    }
+  }
+  // The classic reader in place refuses a line it would cut, either way.
+  const std::string long_line = "print \"" + std::string(40000, 'x') + "\"\r\n";
+  for (const bool large : {false, true}) {
+    std::string text = long_line;
+    while (large && text.size() <= (std::size_t{1} << 20) + 4096) text += long_line;
+    put("c.bas", text);
+    for (const char* mode : {"--check", "-w"}) {
+      const ProgramResult result = quillmar({"--style", "classic", mode, "c.bas"});
+      const std::string shown = std::string(mode) + (large ? ", large" : ", small");
+      EXPECT_EQ(result.exit_status, 1) << shown;
+      EXPECT_EQ(result.err.rfind("quillmar: c.bas: ", 0), 0u) << shown << result.err;
+      EXPECT_TRUE(file("c.bas") == text) << shown;
+    }
+  }
+}
+
+// Plain runs of many files lay them out side by side too: what goes to
+// standard output, the warnings and the messages come in the order of one
+// core, and a file whose settings give the classic style still gets its
+// NAME.STR beside it, written in its turn.
+TEST_F(CommandModes, PlainRunsOfManyFilesGiveWhatOneCoreGives) {
+  std::vector<fs::path> programs = corpus_programs();
+  programs.push_back(fixture_program());
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < programs.size() || names.size() < 40; ++i) {
+    const std::string name = (i % 5 == 3 ? "old/p" : "p") + std::to_string(i) + ".bas";
+    put(name, i < programs.size() ? read_file(programs[i]) : loop_lf + std::string(i, '\n') + "x = 1: next\n");
+    names.push_back(name);
+  }
+  put("old/.editorconfig", "[*]\nquillmar_style = classic\n");
+  names.insert(names.begin() + 7, "missing.bas");
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"-v"}, {"--keywords", "upper"}}) {
+    std::vector<std::string> one = {"-j", "1"}, many = {"-j", "8"};
+    for (auto* arguments : {&one, &many}) {
+      arguments->insert(arguments->end(), mode.begin(), mode.end());
+      arguments->insert(arguments->end(), names.begin(), names.end());
+    }
+    const std::string shown = ::testing::PrintToString(mode);
+    ASSERT_EQ(shell("rm -f old/*.STR").exit_status, 0);
+    const ProgramResult on_one = quillmar(one);
+    std::map<std::string, std::string> written_one = contents();
+    ASSERT_EQ(shell("rm -f old/*.STR").exit_status, 0);
+    const ProgramResult on_many = quillmar(many);
+    EXPECT_EQ(on_one.exit_status, 1) << shown;  // the missing file
+    EXPECT_EQ(on_many.exit_status, on_one.exit_status) << shown;
+    EXPECT_TRUE(on_many.out == on_one.out) << shown;
+    EXPECT_EQ(on_many.err, on_one.err) << shown;
+    EXPECT_EQ(contents(), written_one) << shown;
+    EXPECT_NE(on_one.err.find("missing.bas"), std::string::npos) << shown;
+    EXPECT_NE(on_one.err.find("warning: NEXT without FOR"), std::string::npos) << shown;
+    EXPECT_EQ(written_one.count("old/P3.STR"), mode.empty() || mode[0] == "-v" ? 1u : 0u) << shown;
+  }
+}
+
 // Standard output that cannot be written fails the same way on every core:
 // a list of --check silently (the run fails), a diff as the failure of its file.
 TEST_F(CommandModes, AClosedStandardOutputFailsAlikeOnOneCoreAndMany) {

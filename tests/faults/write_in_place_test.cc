@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "faults/fault_support.h"
@@ -20,30 +21,37 @@ class WriteInPlaceFault : public ScratchRun {
 };
 
 TEST_F(WriteInPlaceFault, EveryFailingCallOfTheNewFileLeavesTheOldOne) {
-  // Far more than one buffer of output, so that the new file takes several writes.
-  std::string input;
-  while (input.size() < 300 * 1024) input += read_file(fixture_program());
-  put("in.bas", input);
-  const ProgramResult clean = write_in_place("");
-  ASSERT_EQ(clean.exit_status, 0) << clean.err.substr(0, 2000);
-  const std::string laid_out = file("in.bas");
-  ASSERT_NE(laid_out, input);
-  const std::size_t writes = traced_calls(clean.err, "write").size();
-  ASSERT_GE(writes, 3u);
-
-  std::vector<std::string> faults;
-  for (std::size_t n = 1; n <= writes; ++n) faults.push_back("write:" + std::to_string(n) + ":ENOSPC");
-  faults.push_back("write:2:EIO");
-  faults.push_back("write:1:zero");
-  faults.push_back("open:2:EACCES");  // the temporary file, after the input
-  faults.push_back("close:1:EIO");    // the new file's close: commit fails
-  for (const std::string& fault : faults) {
+  // Far more than one buffer of output, so that the new file takes several
+  // writes: once a file that is read whole and compared in memory (the
+  // bytes before the first difference, then the rest of the layout at once),
+  // once one too large for that, compared with a second reading and written
+  // a buffer at a time.
+  const std::pair<std::size_t, std::size_t> sizes_and_least_writes[] = {{700 * 1024, 2}, {1300 * 1024, 3}};
+  for (const auto& [size, least_writes] : sizes_and_least_writes) {
+    std::string input;
+    while (input.size() < size) input += read_file(fixture_program());
     put("in.bas", input);
-    const ProgramResult result = write_in_place(fault);
-    EXPECT_EQ(result.exit_status, 1) << fault;
-    EXPECT_NE(result.err.find("quillmar: in.bas: "), std::string::npos) << fault;
-    EXPECT_NE(result.err.find("; left as it was\n"), std::string::npos) << fault << result.err.substr(0, 500);
-    EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"in.bas", input}})) << fault;
+    const ProgramResult clean = write_in_place("");
+    ASSERT_EQ(clean.exit_status, 0) << clean.err.substr(0, 2000);
+    const std::string laid_out = file("in.bas");
+    ASSERT_NE(laid_out, input);
+    const std::size_t writes = traced_calls(clean.err, "write").size();
+    ASSERT_GE(writes, least_writes) << size;
+
+    std::vector<std::string> faults;
+    for (std::size_t n = 1; n <= writes; ++n) faults.push_back("write:" + std::to_string(n) + ":ENOSPC");
+    faults.push_back("write:2:EIO");
+    faults.push_back("write:1:zero");
+    faults.push_back("open:2:EACCES");  // the temporary file, after the input
+    faults.push_back("close:1:EIO");    // the new file's close: commit fails
+    for (const std::string& fault : faults) {
+      put("in.bas", input);
+      const ProgramResult result = write_in_place(fault);
+      EXPECT_EQ(result.exit_status, 1) << fault << " " << size;
+      EXPECT_NE(result.err.find("quillmar: in.bas: "), std::string::npos) << fault;
+      EXPECT_NE(result.err.find("; left as it was\n"), std::string::npos) << fault << result.err.substr(0, 500);
+      EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"in.bas", input}})) << fault;
+    }
   }
 }
 

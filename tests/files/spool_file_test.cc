@@ -24,6 +24,20 @@ TEST(SpoolFile, GivesBackEveryByteInOrder) {
   EXPECT_TRUE(back.text == text) << back.text.size() << " of " << text.size() << " bytes";
 }
 
+// An output that fits the spool's buffer never goes to a file, and comes back the same.
+TEST(SpoolFile, ASmallOutputComesBackWhole) {
+  SpoolFile spool;
+  std::string text;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string line = "line " + std::to_string(i) + "\r\n";
+    spool.write(line);
+    text += line;
+  }
+  StringSink back;
+  spool.read_back(back);
+  EXPECT_EQ(back.text, text);
+}
+
 TEST(SpoolFile, AnEmptySpoolGivesNothing) {
   SpoolFile spool;
   StringSink back;

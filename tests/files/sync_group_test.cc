@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,26 @@ TEST(SyncGroup, EveryThreadsFileIsMadeDurable) {
   }
   threads.clear();
   EXPECT_EQ(failures.load(), 0);
+}
+
+// A file whose ticket was taken before a flush began is made durable by that
+// flush: asked again, nothing is flushed (a descriptor that is not open
+// would fail a flush); a ticket taken after it needs a flush of its own.
+TEST(SyncGroup, OneFlushServesEveryTicketTakenBeforeIt) {
+  testing::TempFolder folder;
+  SyncGroup group;
+  const std::string path = (folder.path() / "f").string();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  struct stat info {};
+  ASSERT_EQ(::write(fd, "x\n", 2), 2);
+  ASSERT_EQ(::fstat(fd, &info), 0);
+  const std::uint64_t first = group.ticket(info.st_dev);
+  const std::uint64_t second = group.ticket(info.st_dev);
+  EXPECT_EQ(group.make_durable(fd, info.st_dev, first), 0);
+  EXPECT_EQ(group.make_durable(-1, info.st_dev, second), 0);
+  EXPECT_EQ(group.make_durable(-1, info.st_dev, group.ticket(info.st_dev)), EBADF);
+  ::close(fd);
 }
 
 TEST(SyncGroup, AFlushThatFailsIsToldToItsFile) {
