@@ -2,6 +2,7 @@
 
 #include "modern/lexical_core.h"
 #include "modern/reserved_words.h"
+#include "modern/settled_spacing.h"
 #include "modern/spacing_lexicon.h"
 
 namespace quillmar {
@@ -331,9 +332,21 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
   const std::string_view text(out.data() + at, out.size() - at);
   std::size_t code_end = comment;
   while (code_end > 0 && is_blank(text[code_end - 1])) --code_end;
+  // A line the layout joins to the next one hands its state on to it, which
+  // only the tokens set.
+  const bool joins_next = continues;
   if (continues && (code_end == 0 || text[code_end - 1] != '_')) continues = false;
   const std::size_t underscore = continues ? code_end - 1 : code_end;
-  if (role != LineRole::continuation && !continues && is_plain(text, code_end)) return;
+  if (role != LineRole::continuation && !continues) {
+    // The quick reading leaves the gap between a last `:` and the comment to the tokens.
+    const bool colon_before_comment = comment < text.size() && code_end > 0 && text[code_end - 1] == ':' &&
+                                      !(comment == code_end + 1 && text[code_end] == ' ');
+    if (!quick_ || joins_next || colon_before_comment) {
+      if (is_plain(text, code_end)) return;
+    } else if (spacing_is_settled(text.substr(0, code_end), numbered_)) {
+      return;
+    }
+  }
   bool clear = read_tokens(text, underscore) && !verbatim_;
   if (clear && numbered_) {
     // A numbered line with no blank in its code may be crunched: PRINTX is PRINT X to GW-BASIC.
