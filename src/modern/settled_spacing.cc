@@ -283,12 +283,11 @@ bool QuickReading::settled() {
   std::size_t i = 0;
   bool statement_start = true;
   bool in_data = false;
-  for (;;) {
-    const bool blank = i < end && data[i] == ' ';
-    if (blank) ++i;
+  while (i < end) {
+    const bool blank = data[i] == ' ';
+    if (blank && ++i == end) break;
     // A tab or a second blank: the tokens judge them.
-    if (i < end && is_blank(data[i])) return false;
-    if (i == end) break;
+    if (space_class(data[i]) == SpaceClass::blank) return false;
     Piece piece{static_cast<std::uint32_t>(i), 0, Kind::other, c_other, Role::unknown, 0, false, blank, false, false};
     std::size_t stop = i + 1;
     if (in_data) {
