@@ -272,7 +272,7 @@ formatter_figures() {
           local spacing=keep keywords=keep
           [[ $v == spaced* ]] && spacing=normal
           [[ $v == *_upper ]] && keywords=upper
-          timed out.bas sh -c '"$1" --style modern --keywords "$2" --spacing "$3" -q --stdout main.bas > out.bas' \
+          timed out.bas sh -c '"$1" --style modern --keywords "$2" --spacing "$3" -q --stdout main.bas > out.bas 2>/dev/null' \
             sh "$quillmar" "$keywords" "$spacing" ;;
         baseline) timed out.txt sh -c '"$1" --style modern --indent "$3" -w "$2" 2>/dev/null; [ $? -le 1 ]' \
           sh "$BASELINE" "$baseline_tree" $((round % 2 ? 3 : 2)) ;;

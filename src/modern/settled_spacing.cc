@@ -50,6 +50,7 @@ enum Cell : std::uint8_t {
   c_data,
   c_other,
   c_member,
+  c_none,  // before the first piece
   cell_count,
 };
 
@@ -70,6 +71,7 @@ constexpr Want want_between(Cell left, Cell right) {
     return c == c_word || c == c_name || c == c_keyword || c == c_number || c == c_member;
   };
   const auto is_op = [](Cell c) { return c == c_op || c == c_sign; };
+  if (left == c_none) return any;
   if (left == c_other || right == c_other || left == c_data || right == c_data) return any;
   if (is_word(left) && is_word(right)) return any;
   if (right == c_member) return any;
@@ -149,10 +151,12 @@ class QuickReading {
   bool gap_holds(Piece& after);
   bool special_gap(Want want, Piece& after);
 
+  Piece* piece_before(Piece& piece) { return piece.cell == c_none ? nullptr : &piece; }
+
   std::string_view text_;
-  std::size_t count_ = 0;  // pieces read
-  Piece two_before_{};
-  Piece before_{};
+  // The last two pieces read; none stands for each until there is one.
+  Piece two_before_{0, 0, Kind::other, c_none, Role::unknown, 0, false, false, false, false};
+  Piece before_ = two_before_;
 };
 
 void QuickReading::classify(Piece& piece) const {
@@ -229,7 +233,7 @@ bool QuickReading::special_gap(Want want, Piece& after) {
     case word_paren:
       classify(before);
       if (before.kind == Kind::name) {
-        if (count_ >= 2 && two_before_.kind != Kind::name) {
+        if (two_before_.cell != c_none && two_before_.kind != Kind::name) {
           classify(two_before_);
           if (two_before_.kind == Kind::keyword && (two_before_.traits & definer) != 0) return true;
         }
@@ -255,7 +259,7 @@ bool QuickReading::special_gap(Want want, Piece& after) {
       return true;
     case out_of_op:
       if (before.cell == c_op && blank) return true;  // binary or unclear: one blank either way
-      settle(count_ >= 2 ? &two_before_ : nullptr, before, &after);
+      settle(piece_before(two_before_), before, &after);
       if (before.role == Role::binary) return blank;
       if (before.role == Role::unary) return !blank;
       return true;
@@ -269,7 +273,7 @@ bool QuickReading::gap_holds(Piece& after) {
     if (before_.role != Role::unclear) return false;
   }
   // An operator before an operator: its role, while the piece before it is at hand.
-  if (after.kind == Kind::op && before_.kind == Kind::op) settle(count_ >= 2 ? &two_before_ : nullptr, before_, &after);
+  if (after.kind == Kind::op && before_.kind == Kind::op) settle(piece_before(two_before_), before_, &after);
   const Want want = want_table.wants[before_.cell][after.cell];
   if (want == any) return true;
   if (want == blank) return after.blank;
@@ -318,7 +322,7 @@ bool QuickReading::settled() {
               const std::uint32_t letters = four_capitals(data + i);
               if (first) {
                 in_data = letters == four("DATA");
-              } else if (count_ > 0 && before_.call) {
+              } else if (before_.call) {
                 piece.kind = Kind::name;
                 piece.cell = c_name;
               }
@@ -326,7 +330,7 @@ bool QuickReading::settled() {
               statement_start = letters == four("THEN") || letters == four("ELSE");
             } else if (first) {
               in_data = (size == 6 || size == 7) && is_letter_range_word(text_.substr(i, size));
-            } else if (count_ > 0 && before_.call) {
+            } else if (before_.call) {
               piece.kind = Kind::name;
               piece.cell = c_name;
             }
@@ -345,7 +349,8 @@ bool QuickReading::settled() {
           } else if (c == '.' || c == '#') {
             // #define and $CONSOLE keep their lines as they stand: at a line's
             // start they are all there is to read.
-            if (c == '#' && first && i + 1 < end && has_trait(data[i + 1], ByteTrait::letter)) return count_ == 0;
+            if (c == '#' && first && i + 1 < end && has_trait(data[i + 1], ByteTrait::letter))
+              return before_.cell == c_none;
             piece.kind = Kind::name;
             piece.cell = c == '.' ? c_member : c_name;
           } else if (c == '&' && i + 1 < stop && is_radix_letter(data[i + 1])) {
@@ -353,7 +358,7 @@ bool QuickReading::settled() {
             piece.kind = Kind::number;
             piece.cell = c_number;
           } else if (c == '$' && first && i + 1 < end && has_trait(data[i + 1], ByteTrait::letter)) {
-            return count_ == 0;
+            return before_.cell == c_none;
           }
           break;
         }
@@ -398,12 +403,11 @@ bool QuickReading::settled() {
       piece.end = static_cast<std::uint32_t>(stop);
     }
     i = stop;
-    if (count_ > 0 && !gap_holds(piece)) return false;
+    if (!gap_holds(piece)) return false;
     two_before_ = before_;
     before_ = piece;
-    ++count_;
   }
-  if (count_ > 0 && before_.must_be_unclear) {
+  if (before_.must_be_unclear) {
     settle(&two_before_, before_, nullptr);
     return before_.role == Role::unclear;
   }
