@@ -231,6 +231,13 @@ bool QuickReading::special_gap(Want want, Piece& after) {
       classify(before);
       return blank == (before.kind == Kind::keyword);
     case word_paren:
+      if (!blank && !before.first && before.kind == Kind::word) {
+        // Touching its `(`, a word after a statement's first changes only
+        // as a reserved word that wants a blank there (AND (b)): a word
+        // without that trait stands as it is, whatever it is.
+        const std::uint8_t traits = traits_of_word(word(before));
+        return (traits & paren_blank) == 0 || (traits & function_word) != 0;
+      }
       classify(before);
       if (before.kind == Kind::name) {
         if (two_before_.cell != c_none && two_before_.kind != Kind::name) {
@@ -343,7 +350,9 @@ bool QuickReading::settled() {
               while (stop < end && space_class(data[stop]) == SpaceClass::word) ++stop;
             }
             // Digits run into letters: a crunched line, for the tokens.
-            if (stop != i + 1 && !reads_as_number(text_.substr(i, stop - i))) return false;
+            std::size_t digits = i;
+            while (digits < stop && is_digit_byte(data[digits])) ++digits;
+            if (digits != stop && !reads_as_number(text_.substr(i, stop - i))) return false;
             piece.kind = Kind::number;
             piece.cell = c_number;
           } else if (c == '.' || c == '#') {
