@@ -56,7 +56,7 @@ enum Cell : std::uint8_t {
 
 // What a gap must be, by the pieces on either side of it.
 enum Want : std::uint8_t {
-  any,         // the rules keep what stands, or ask for what any gap of one blank or none is
+  any,         // one blank or none is right as it stands
   blank,       // one blank
   none,        // no blank
   after_word,  // `,` or `;` after a word: one blank after a statement's keyword, else none
@@ -149,9 +149,10 @@ class QuickReading {
   void classify(Piece& piece) const;
   void settle(Piece* before, Piece& op, const Piece* after) const;
   bool gap_holds(Piece& after);
-  bool special_gap(Want want, Piece& after);
+  bool gap_by_context(Want want, Piece& after);
 
-  Piece* piece_before(Piece& piece) { return piece.cell == c_none ? nullptr : &piece; }
+  // The piece, or nullptr while it stands for none.
+  Piece* if_read(Piece& piece) { return piece.cell == c_none ? nullptr : &piece; }
 
   std::string_view text_;
   // The last two pieces read; none stands for each until there is one.
@@ -222,7 +223,7 @@ void QuickReading::settle(Piece* before, Piece& op, const Piece* after) const {
 
 // The gaps whose want depends on more than the kinds on either side: the
 // rules of StatementSpacing::gap_before for them, in its order.
-bool QuickReading::special_gap(Want want, Piece& after) {
+bool QuickReading::gap_by_context(Want want, Piece& after) {
   Piece& before = before_;
   const bool blank = after.blank;
   switch (want) {
@@ -266,7 +267,7 @@ bool QuickReading::special_gap(Want want, Piece& after) {
       return true;
     case out_of_op:
       if (before.cell == c_op && blank) return true;  // binary or unclear: one blank either way
-      settle(piece_before(two_before_), before, &after);
+      settle(if_read(two_before_), before, &after);
       if (before.role == Role::binary) return blank;
       if (before.role == Role::unary) return !blank;
       return true;
@@ -280,12 +281,12 @@ bool QuickReading::gap_holds(Piece& after) {
     if (before_.role != Role::unclear) return false;
   }
   // An operator before an operator: its role, while the piece before it is at hand.
-  if (after.kind == Kind::op && before_.kind == Kind::op) settle(piece_before(two_before_), before_, &after);
+  if (after.kind == Kind::op && before_.kind == Kind::op) settle(if_read(two_before_), before_, &after);
   const Want want = want_table.wants[before_.cell][after.cell];
   if (want == any) return true;
   if (want == blank) return after.blank;
   if (want == none) return !after.blank;
-  return special_gap(want, after);
+  return gap_by_context(want, after);
 }
 
 bool QuickReading::settled() {

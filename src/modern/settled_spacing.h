@@ -3,10 +3,10 @@
 // Most lines of a program need no new blanks: they are spaced as
 // spacing = normal wants already, or only by rules that keep what stands.
 // Reading such a line token by token, settling each gap and finding nothing
-// to do costs several times the rest of the layout, so a quicker reading
-// comes first: one pass over the line that keeps no tokens and stops at the
-// first gap it cannot vouch for. Only the lines it leaves open are read by
-// StatementSpacing (spacing.h).
+// to do costs more than the rest of the layout, so a quicker reading comes
+// first: one pass over the line that keeps only its last two tokens and
+// stops at the first gap it cannot vouch for. Only the lines it leaves open
+// are read by StatementSpacing (spacing.h).
 
 #include <string_view>
 
