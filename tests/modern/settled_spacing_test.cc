@@ -87,6 +87,32 @@ TEST(SettledSpacing, LeavesLinesThatChangeToTheTokens) {
   EXPECT_FALSE(spacing_is_settled("PRINT X;Y", true));
 }
 
+// The gap between a last `:` and the comment is the tokens' to judge: the
+// quick reading sees only the code.
+TEST(SettledSpacing, LeavesTheGapBeforeAComment) {
+  struct Case {
+    const char* line;
+    std::size_t comment;  // where the comment starts
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"x = 1:' c", 6, "x = 1: ' c"},
+      {"x = 1:  ' c", 8, "x = 1: ' c"},
+      {"x = 1: ' c", 7, "x = 1: ' c"},
+      {"x = 1  ' c", 7, "x = 1  ' c"},
+  };
+  for (const Case& example : cases) {
+    for (bool quick : {true, false}) {
+      OutputBytes out(64);
+      const std::string_view line = example.line;
+      out.append(line.data(), line.size());
+      StatementSpacing spacing(quick);
+      spacing.respace(out, 0, example.comment, false, LineRole::first);
+      EXPECT_EQ(out.view(), example.expected) << example.line << (quick ? ", quick" : ", tokens only");
+    }
+  }
+}
+
 // The lines of a program, without their leading blanks and line ends.
 std::vector<std::string> lines_of(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
