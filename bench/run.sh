@@ -9,8 +9,9 @@
 # 0 skips the 1 GB runs), BUILD (build-bench in the repository), QUILLMAR_CORPUS
 # (../shared/corpus beside the repository), BUILD_JOBS (4), BASELINE (another quillmar binary,
 # whose -w over the tree is timed in the same rounds), PARTS (all; "formatter" runs only
-# the modern style against cat, --check over a tree against find and cat and
-# --diff against --check; "diff" only the last), DIFF_MB (200).
+# the modern style against cat, --check over a tree against find and cat,
+# --spacing normal against --spacing keep and --diff against --check; "diff"
+# only the last), DIFF_MB (200).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -232,7 +233,8 @@ make_input "$size_mb" main.bas
 # the same run; then --check over the corpus copied into 107 folders (about
 # 10,000 files) against find and cat reading the same files, and -w over a
 # copy of that tree, whose indent step goes from 2 to 3 and back each round
-# so that every indented file is rewritten every time.
+# so that every indented file is rewritten every time; and --spacing normal
+# against --spacing keep on the main input, with keywords kept and in capitals.
 formatter_figures() {
   local tree=$work/tree folder_count=107
   for ((i = 0; i < folder_count; i++)); do
@@ -250,8 +252,8 @@ formatter_figures() {
   local -A times=()
   local modern=(--style modern -q -o out.bas)
   for ((round = 0; round < rounds; round++)); do
-    local order=(modern piped cat check find write plain)
-    ((round % 2)) && order=(plain write cat piped modern find check)
+    local order=(modern piped cat check find write plain kept spaced kept_upper spaced_upper)
+    ((round % 2)) && order=(spaced_upper kept_upper spaced kept plain write cat piped modern find check)
     if [[ -n ${BASELINE:-} ]]; then
       ((round % 2)) && order=(baseline "${order[@]}") || order+=(baseline)
     fi
@@ -269,6 +271,13 @@ formatter_figures() {
           sh "$quillmar" "$tree" ;;
         write) timed out.txt sh -c '"$1" --style modern --indent "$3" -w "$2" 2>/dev/null; [ $? -le 1 ]' \
           sh "$quillmar" "$written_tree" $((round % 2 ? 3 : 2)) ;;
+        # The spacing inside lines against the same layout without it.
+        kept | spaced | kept_upper | spaced_upper)
+          local spacing=keep keywords=keep
+          [[ $v == spaced* ]] && spacing=normal
+          [[ $v == *_upper ]] && keywords=upper
+          timed out.bas sh -c '"$1" --style modern --keywords "$2" --spacing "$3" -q --stdout main.bas > out.bas 2>/dev/null' \
+            sh "$quillmar" "$keywords" "$spacing" ;;
         baseline) timed out.txt sh -c '"$1" --style modern --indent "$3" -w "$2" 2>/dev/null; [ $? -le 1 ]' \
           sh "$BASELINE" "$baseline_tree" $((round % 2 ? 3 : 2)) ;;
       esac
@@ -290,6 +299,13 @@ formatter_figures() {
   m_find=$(median <<<"${times[find]}")
   m_write=$(median <<<"${times[write]}")
   m_plain=$(median <<<"${times[plain]}")
+  local m_kept m_spaced m_kept_upper m_spaced_upper r_spaced r_spaced_upper
+  m_kept=$(median <<<"${times[kept]}")
+  m_spaced=$(median <<<"${times[spaced]}")
+  m_kept_upper=$(median <<<"${times[kept_upper]}")
+  m_spaced_upper=$(median <<<"${times[spaced_upper]}")
+  r_spaced=$(awk -v a="$m_spaced" -v b="$m_kept" 'BEGIN { printf "%.2f", a / b }')
+  r_spaced_upper=$(awk -v a="$m_spaced_upper" -v b="$m_kept_upper" 'BEGIN { printf "%.2f", a / b }')
   local r_modern r_piped r_check r_write r_write_check r_plain growth
   r_modern=$(awk -v a="$m_modern" -v b="$m_cat" 'BEGIN { printf "%.2f", a / b }')
   r_piped=$(awk -v a="$m_piped" -v b="$m_cat" 'BEGIN { printf "%.2f", a / b }')
@@ -307,6 +323,11 @@ formatter_figures() {
   printf '| quillmar --style modern -w TREE (the indent changed each round) | %.3f | %s (%s x --check) |\n' \
     "$m_write" "$r_write" "$r_write_check"
   printf '| quillmar --style modern FILE... > file, every file of the tree named | %.3f | %s |\n' "$m_plain" "$r_plain"
+  printf '| quillmar --style modern --spacing keep --stdout > file, %s MB | %.3f | 1.00 |\n' "$size_mb" "$m_kept"
+  printf '| quillmar --style modern --spacing normal --stdout > file, %s MB | %.3f | %s |\n' "$size_mb" "$m_spaced" "$r_spaced"
+  printf '| quillmar --style modern --keywords upper --stdout > file, %s MB | %.3f | 1.00 |\n' "$size_mb" "$m_kept_upper"
+  printf '| quillmar --style modern --keywords upper --spacing normal --stdout > file, %s MB | %.3f | %s |\n' \
+    "$size_mb" "$m_spaced_upper" "$r_spaced_upper"
   if [[ -n ${BASELINE:-} ]]; then
     local m_baseline r_baseline
     m_baseline=$(median <<<"${times[baseline]}")
@@ -324,6 +345,10 @@ formatter_figures() {
   verdict "--check over $file_count files <= 1 x find and cat ($r_check)" "$(awk -v r="$r_check" 'BEGIN { print (r <= 1) }')"
   verdict "-w over $file_count files, every indented one changed, <= 5 x --check ($r_write_check)" \
     "$(awk -v r="$r_write_check" 'BEGIN { print (r <= 5) }')"
+  printf 'All times (s): spacing keep %s; normal %s; upper, keep %s; upper, normal %s\n' \
+    "${times[kept]}" "${times[spaced]}" "${times[kept_upper]}" "${times[spaced_upper]}"
+  verdict "--spacing normal <= 1.5 x --spacing keep ($r_spaced; $r_spaced_upper with --keywords upper)" \
+    "$(awk -v r="$r_spaced" -v u="$r_spaced_upper" 'BEGIN { print (r <= 1.5 && u <= 1.5) }')"
   rm -rf "$tree" "$written_tree" "$baseline_tree"
 }
 # --- the formatter: --diff against --check on one large file ---------------

@@ -5,7 +5,9 @@
 //
 // With spacing = normal the output differs from the input's layout with
 // spacing kept only in the blanks and tabs outside strings and comments, and
-// every word of the input stays one word.
+// every word of the input stays one word; and each line of the input, as
+// the first line of a statement, is spaced alike with the quick reading of
+// settled lines and token by token.
 //
 // Input: byte 0 chooses the options, byte 1 the size of the pieces (its low
 // six bits) and the spacing (its high bit); every
@@ -23,6 +25,8 @@
 
 #include "modern/modern_layout.h"
 #include "modern/normal_form.h"
+#include "modern/output_bytes.h"
+#include "modern/spacing.h"
 
 namespace {
 
@@ -56,6 +60,34 @@ bool same(const quillmar::Diagnostic& a, const quillmar::Diagnostic& b) {
 [[noreturn]] void fault(const char* what) {
   std::fprintf(stderr, "modern_layout_fuzzer: %s\n", what);
   std::abort();
+}
+
+std::string respaced(std::string_view line, bool quick, quillmar::StatementSpacing::LineRole role) {
+  quillmar::OutputBytes out(line.size() + 16);
+  out.append(line.data(), line.size());
+  quillmar::StatementSpacing spacing(quick);
+  spacing.respace(out, 0, line.size(), false, role);
+  return std::string(out.view());
+}
+
+// Each line without its leading blanks, as a statement's first line, with a
+// line number before it or not.
+void check_quick_reading(std::string_view text) {
+  using Role = quillmar::StatementSpacing::LineRole;
+  for (std::size_t begin = 0; begin < text.size();) {
+    std::size_t end = text.find_first_of("\r\n", begin);
+    if (end == std::string_view::npos) end = text.size();
+    const std::size_t start = text.find_first_not_of(" \t", begin);
+    if (start < end) {
+      const std::string_view line = text.substr(start, end - start);
+      for (Role role : {Role::first, Role::first_numbered}) {
+        if (respaced(line, true, role) != respaced(line, false, role)) {
+          fault("the quick reading of a settled line and the tokens disagree");
+        }
+      }
+    }
+    begin = end + 1;
+  }
 }
 
 }  // namespace
@@ -99,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fault("spacing changes more than blanks");
     }
     if (quillmar::words_of(once, recased) != quillmar::words_of(text, recased)) fault("spacing joins or splits a word");
+    check_quick_reading(text);
+    check_quick_reading(once);
   }
   Collect pieces;
   CollectDiagnostics diagnostics;

@@ -28,6 +28,11 @@ namespace quillmar {
 
 class StatementSpacing {
  public:
+  // With `quick`, a line that a quicker reading finds spaced already
+  // (settled_spacing.h) is left as it is at once; without it every line is
+  // read token by token, which the tests hold the quick reading to.
+  explicit StatementSpacing(bool quick = true) : quick_(quick) {}
+
   // What a physical line is to its statement.
   enum class LineRole : std::uint8_t {
     first,           // the line that starts the statement
@@ -87,6 +92,7 @@ class StatementSpacing {
   // blank, none, or (npos) the bytes that stand there.
   std::size_t gap_before(std::string_view text, std::size_t index);
 
+  bool quick_;
   std::string copy_;  // the line's text while it is written again
   std::vector<Token> tokens_;
   std::size_t count_ = 0;  // tokens of the current line in tokens_

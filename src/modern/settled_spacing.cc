@@ -1,0 +1,446 @@
+#include "modern/settled_spacing.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "modern/byte_search.h"
+#include "modern/lexical_core.h"
+#include "modern/reserved_words.h"
+#include "modern/spacing_lexicon.h"
+
+namespace quillmar {
+
+namespace {
+
+// The tokens as StatementSpacing reads them (spacing.cc), with their kinds
+// and the same reading of each byte. The reading here keeps the last two
+// and judges each gap as the rules there do, but only gaps of one blank or
+// none, which are all that a spaced line holds.
+enum class Kind : std::uint8_t {
+  word,     // a run of letters and digits not yet read as a name or a keyword
+  name,     // a word that is no reserved word, a member (.x) or a file number (#1)
+  keyword,  // a reserved word
+  number,
+  string,
+  op,
+  open_paren,
+  close_paren,
+  comma,
+  semicolon,
+  colon,
+  data,
+  other,
+};
+
+// The kinds as the table of gaps tells them apart: a sign (+ or - alone)
+// from other operators, and a member (.x) from other names.
+enum Cell : std::uint8_t {
+  c_word,
+  c_name,
+  c_keyword,
+  c_number,
+  c_string,
+  c_op,
+  c_sign,
+  c_open,
+  c_close,
+  c_comma,
+  c_semicolon,
+  c_colon,
+  c_data,
+  c_other,
+  c_member,
+  c_none,  // before the first piece
+  cell_count,
+};
+
+// What a gap must be, by the pieces on either side of it.
+enum Want : std::uint8_t {
+  any,         // one blank or none is right as it stands
+  blank,       // one blank
+  none,        // no blank
+  after_word,  // `,` or `;` after a word: one blank after a statement's keyword, else none
+  word_paren,  // `(` after a word: by what the word is
+  into_op,     // before an operator: by its role
+  out_of_op,   // after an operator: by its role
+};
+
+// The order of StatementSpacing::gap_before, pair by pair.
+constexpr Want want_between(Cell left, Cell right) {
+  const auto is_word = [](Cell c) {
+    return c == c_word || c == c_name || c == c_keyword || c == c_number || c == c_member;
+  };
+  const auto is_op = [](Cell c) { return c == c_op || c == c_sign; };
+  if (left == c_none) return any;
+  if (left == c_other || right == c_other || left == c_data || right == c_data) return any;
+  if (is_word(left) && is_word(right)) return any;
+  if (right == c_member) return any;
+  // A label keeps a blank before its `:`, which only the tokens tell.
+  if (right == c_colon) return none;
+  if (left == c_colon) return blank;
+  if (right == c_comma || right == c_semicolon) {
+    if (is_op(left)) return any;
+    return left == c_word || left == c_keyword ? after_word : none;
+  }
+  if (left == c_comma || left == c_semicolon) return right == c_close ? none : blank;
+  if (right == c_close) return is_op(left) ? any : none;
+  // A sign after `(` is unary, and stays with it.
+  if (left == c_open) return right == c_sign ? none : (right == c_op ? any : none);
+  if (right == c_open) {
+    if (left == c_word || left == c_name || left == c_keyword || left == c_member) return word_paren;
+    return is_op(left) ? out_of_op : any;
+  }
+  if (is_op(right)) return into_op;
+  if (is_op(left)) return out_of_op;
+  if (left == c_string && right == c_string) return any;
+  if ((left == c_string && is_word(right)) || (is_word(left) && right == c_string) ||
+      (left == c_close && (is_word(right) || right == c_string))) {
+    return blank;
+  }
+  return any;
+}
+
+struct WantTable {
+  Want wants[cell_count][cell_count]{};
+  constexpr WantTable() {
+    for (int l = 0; l < cell_count; ++l) {
+      for (int r = 0; r < cell_count; ++r) wants[l][r] = want_between(static_cast<Cell>(l), static_cast<Cell>(r));
+    }
+  }
+};
+
+constexpr WantTable want_table;
+
+enum class Role : std::uint8_t { unknown, unclear, binary, unary };
+
+struct Piece {
+  std::uint32_t begin;
+  std::uint32_t end;
+  Kind kind;
+  Cell cell;
+  Role role;             // of an operator, once settled
+  std::uint8_t traits;   // of a keyword, once classified
+  bool first;            // the first word of a statement
+  bool blank;            // one blank stands before it, else none
+  bool call;             // the word CALL, whose next word is the name of a SUB
+  bool must_be_unclear;  // a `-` after `)` with no blank before it, whose role the next piece settles
+};
+
+// Four letters as one number, capitals whatever their case (a byte that is
+// no letter never meets a letter so).
+constexpr std::uint32_t four_capitals(const char* at) {
+  std::uint32_t value = 0;
+  for (int k = 3; k >= 0; --k) value = value << 8 | (static_cast<unsigned char>(at[k]) & 0xDFu);
+  return value;
+}
+
+constexpr std::uint32_t four(const char (&word)[5]) { return four_capitals(word); }
+
+class QuickReading {
+ public:
+  explicit QuickReading(std::string_view code) : text_(code) {}
+
+  bool settled();
+
+ private:
+  std::string_view word(const Piece& piece) const {
+    return {text_.data() + piece.begin, static_cast<std::size_t>(piece.end - piece.begin)};
+  }
+  void classify(Piece& piece) const;
+  void settle(Piece* before, Piece& op, const Piece* after) const;
+  bool gap_holds(Piece& after);
+  bool gap_by_context(Want want, Piece& after);
+
+  // The piece, or nullptr while it stands for none.
+  Piece* if_read(Piece& piece) { return piece.cell == c_none ? nullptr : &piece; }
+
+  std::string_view text_;
+  // The last two pieces read; none stands for each until there is one.
+  Piece two_before_{0, 0, Kind::other, c_none, Role::unknown, 0, false, false, false, false};
+  Piece before_ = two_before_;
+};
+
+void QuickReading::classify(Piece& piece) const {
+  if (piece.kind != Kind::word) return;
+  const std::string_view run = word(piece);
+  if (is_reserved_word(run)) {
+    piece.kind = Kind::keyword;
+    piece.traits = traits_of_word(run) | traits_known;
+  } else {
+    piece.kind = Kind::name;
+  }
+}
+
+// The role of an operator from the pieces around it, as
+// StatementSpacing::settle_role gives it. `after` only matters for a `-`
+// after `)`.
+void QuickReading::settle(Piece* before, Piece& op, const Piece* after) const {
+  if (op.role != Role::unknown) return;
+  const bool sign = op.cell == c_sign;
+  Role role = Role::unclear;
+  if (before == nullptr) {
+    role = sign ? Role::unary : Role::unclear;
+  } else {
+    classify(*before);
+    switch (before->kind) {
+      case Kind::open_paren:
+      case Kind::comma:
+      case Kind::semicolon:
+      case Kind::colon: role = sign ? Role::unary : Role::unclear; break;
+      case Kind::number:
+      case Kind::string: role = Role::binary; break;
+      case Kind::close_paren: {
+        const bool dash = sign && text_[op.begin] == '-';
+        const bool point = after != nullptr && (after->kind == Kind::open_paren ||
+                                                (after->kind == Kind::word && same_word(word(*after), "STEP")));
+        role = dash && point ? Role::unclear : Role::binary;
+        break;
+      }
+      case Kind::name: role = before->first && sign ? Role::unclear : Role::binary; break;
+      case Kind::keyword: {
+        const std::uint8_t traits = before->traits;
+        if ((traits & definer) != 0) {
+          role = Role::unclear;
+        } else if ((traits & operand_word) != 0) {
+          role = Role::binary;
+        } else if ((traits & is_word) != 0) {
+          role = sign ? Role::unary : Role::binary;
+        } else if (before->first) {
+          const bool equals = op.end - op.begin == 1 && text_[op.begin] == '=';
+          role = equals ? Role::binary : (sign ? Role::unary : Role::unclear);
+        } else if ((traits & expression_word) != 0) {
+          role = sign ? Role::unary : Role::unclear;
+        }
+        break;
+      }
+      // An operator before an operator was settled when the second came.
+      case Kind::op: role = before->role == Role::binary && sign ? Role::unary : Role::unclear; break;
+      default: break;
+    }
+  }
+  op.role = role;
+}
+
+// The gaps whose want depends on more than the kinds on either side: the
+// rules of StatementSpacing::gap_before for them, in its order.
+bool QuickReading::gap_by_context(Want want, Piece& after) {
+  Piece& before = before_;
+  const bool blank = after.blank;
+  switch (want) {
+    case after_word:
+      if (!before.first) return !blank;
+      classify(before);
+      return blank == (before.kind == Kind::keyword);
+    case word_paren:
+      if (!blank && !before.first && before.kind == Kind::word) {
+        // Touching its `(`, a word after a statement's first changes only
+        // as a reserved word that wants a blank there (AND (b)): a word
+        // without that trait stands as it is, whatever it is.
+        const std::uint8_t traits = traits_of_word(word(before));
+        return (traits & paren_blank) == 0 || (traits & function_word) != 0;
+      }
+      classify(before);
+      if (before.kind == Kind::name) {
+        if (two_before_.cell != c_none && two_before_.kind != Kind::name) {
+          classify(two_before_);
+          if (two_before_.kind == Kind::keyword && (two_before_.traits & definer) != 0) return true;
+        }
+        return !blank;
+      }
+      if ((before.traits & function_word) != 0) return !blank;
+      if (before.first || (before.traits & paren_blank) != 0) return blank;
+      return true;
+    case into_op:
+      // One blank before an operator is what every role wants or keeps.
+      if (blank) return true;
+      if (before.kind == Kind::close_paren && after.cell == c_sign && text_[after.begin] == '-') {
+        // LINE (0, 0)-(9, 9): a point's dash if what follows says so.
+        after.must_be_unclear = true;
+        return true;
+      }
+      settle(&before, after, nullptr);
+      if (after.role == Role::binary) return false;
+      if (after.role == Role::unary) {
+        classify(before);
+        return !(before.kind == Kind::keyword || (before.kind == Kind::op && before.role == Role::binary));
+      }
+      return true;
+    case out_of_op:
+      if (before.cell == c_op && blank) return true;  // binary or unclear: one blank either way
+      settle(if_read(two_before_), before, &after);
+      if (before.role == Role::binary) return blank;
+      if (before.role == Role::unary) return !blank;
+      return true;
+    default: return true;
+  }
+}
+
+bool QuickReading::gap_holds(Piece& after) {
+  if (before_.must_be_unclear) {
+    settle(&two_before_, before_, &after);
+    if (before_.role != Role::unclear) return false;
+  }
+  // An operator before an operator: its role, while the piece before it is at hand.
+  if (after.kind == Kind::op && before_.kind == Kind::op) settle(if_read(two_before_), before_, &after);
+  const Want want = want_table.wants[before_.cell][after.cell];
+  if (want == any) return true;
+  if (want == blank) return after.blank;
+  if (want == none) return !after.blank;
+  return gap_by_context(want, after);
+}
+
+bool QuickReading::settled() {
+  const std::size_t end = text_.size();
+  const char* const data = text_.data();
+  std::size_t i = 0;
+  bool statement_start = true;
+  bool in_data = false;
+  while (i < end) {
+    const bool blank = data[i] == ' ';
+    if (blank && ++i == end) break;
+    // A tab or a second blank: the tokens judge them.
+    if (space_class(data[i]) == SpaceClass::blank) return false;
+    Piece piece{static_cast<std::uint32_t>(i), 0, Kind::other, c_other, Role::unknown, 0, false, blank, false, false};
+    std::size_t stop = i + 1;
+    if (in_data) {
+      // The items run to a `:` outside strings; their blanks are data.
+      stop = find_first_stop<':', '"'>(text_, i);
+      while (stop < end && data[stop] == '"') {
+        const std::size_t quote = find_first_stop<'"'>(text_, stop + 1);
+        stop = quote < end ? find_first_stop<':', '"'>(text_, quote + 1) : end;
+      }
+      std::size_t last = stop;
+      while (last > i && is_blank(data[last - 1])) --last;
+      piece.kind = Kind::data;
+      piece.cell = c_data;
+      piece.end = static_cast<std::uint32_t>(last);
+      if (stop < end) in_data = false;
+    } else {
+      const bool first = statement_start;
+      statement_start = false;
+      const char c = data[i];
+      switch (space_class(c)) {
+        case SpaceClass::word: {
+          while (stop < end && space_class(data[stop]) == SpaceClass::word) ++stop;
+          if (has_trait(c, ByteTrait::letter)) {
+            piece.kind = Kind::word;
+            piece.cell = c_word;
+            const std::size_t size = stop - i;
+            if (size == 4) {
+              const std::uint32_t letters = four_capitals(data + i);
+              if (first) {
+                in_data = letters == four("DATA");
+              } else if (before_.call) {
+                piece.kind = Kind::name;
+                piece.cell = c_name;
+              }
+              piece.call = piece.kind == Kind::word && letters == four("CALL");
+              statement_start = letters == four("THEN") || letters == four("ELSE");
+            } else if (first) {
+              in_data = (size == 6 || size == 7) && is_letter_range_word(text_.substr(i, size));
+            } else if (before_.call) {
+              piece.kind = Kind::name;
+              piece.cell = c_name;
+            }
+            piece.first = first;
+          } else if (is_digit_byte(c) || (c == '.' && i + 1 < end && is_digit_byte(data[i + 1]))) {
+            const char last = upper_byte(data[stop - 1]);
+            if ((last == 'E' || last == 'D') && stop + 1 < end && (data[stop] == '+' || data[stop] == '-') &&
+                is_digit_byte(data[stop + 1])) {
+              stop += 2;
+              while (stop < end && space_class(data[stop]) == SpaceClass::word) ++stop;
+            }
+            // Digits run into letters: a crunched line, for the tokens.
+            std::size_t digits = i;
+            while (digits < stop && is_digit_byte(data[digits])) ++digits;
+            if (digits != stop && !reads_as_number(text_.substr(i, stop - i))) return false;
+            piece.kind = Kind::number;
+            piece.cell = c_number;
+          } else if (c == '.' || c == '#') {
+            // #define and $CONSOLE keep their lines as they stand: at a line's
+            // start they are all there is to read.
+            if (c == '#' && first && i + 1 < end && has_trait(data[i + 1], ByteTrait::letter))
+              return before_.cell == c_none;
+            piece.kind = Kind::name;
+            piece.cell = c == '.' ? c_member : c_name;
+          } else if (c == '&' && i + 1 < stop && is_radix_letter(data[i + 1])) {
+            if (!reads_as_radix_number(text_.substr(i, stop - i))) return false;
+            piece.kind = Kind::number;
+            piece.cell = c_number;
+          } else if (c == '$' && first && i + 1 < end && has_trait(data[i + 1], ByteTrait::letter)) {
+            return before_.cell == c_none;
+          }
+          break;
+        }
+        case SpaceClass::quote: {
+          const std::size_t quote = find_first_stop<'"'>(text_, i + 1);
+          stop = quote < end ? quote + 1 : end;
+          piece.kind = Kind::string;
+          piece.cell = c_string;
+          break;
+        }
+        case SpaceClass::op:
+          if (stop < end && is_operator_pair(c, data[stop])) ++stop;
+          // p->x: a member through a pointer keeps its blanks.
+          if (!(c == '-' && stop == i + 2 && data[i + 1] == '>')) {
+            piece.kind = Kind::op;
+            piece.cell = stop == i + 1 && (c == '+' || c == '-') ? c_sign : c_op;
+          }
+          break;
+        case SpaceClass::open_paren:
+          piece.kind = Kind::open_paren;
+          piece.cell = c_open;
+          break;
+        case SpaceClass::close_paren:
+          piece.kind = Kind::close_paren;
+          piece.cell = c_close;
+          break;
+        case SpaceClass::comma:
+          piece.kind = Kind::comma;
+          piece.cell = c_comma;
+          break;
+        case SpaceClass::semicolon:
+          piece.kind = Kind::semicolon;
+          piece.cell = c_semicolon;
+          break;
+        case SpaceClass::colon:
+          piece.kind = Kind::colon;
+          piece.cell = c_colon;
+          statement_start = true;
+          break;
+        default: break;
+      }
+      piece.end = static_cast<std::uint32_t>(stop);
+    }
+    i = stop;
+    if (!gap_holds(piece)) return false;
+    two_before_ = before_;
+    before_ = piece;
+  }
+  if (before_.must_be_unclear) {
+    settle(&two_before_, before_, nullptr);
+    return before_.role == Role::unclear;
+  }
+  return true;
+}
+
+// Whether a numbered line's code holds no blank or tab outside its strings.
+bool has_no_blank(std::string_view code) {
+  for (std::size_t i = find_first_stop<' ', '\t', '"'>(code, 0); i < code.size();) {
+    if (code[i] != '"') return false;
+    const std::size_t quote = find_first_stop<'"'>(code, i + 1);
+    if (quote == code.size()) return true;
+    i = find_first_stop<' ', '\t', '"'>(code, quote + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool spacing_is_settled(std::string_view code, bool numbered) {
+  if (numbered && has_no_blank(code)) return true;
+  QuickReading reading(code);
+  return reading.settled();
+}
+
+}  // namespace quillmar

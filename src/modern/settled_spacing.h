@@ -1,0 +1,23 @@
+#pragma once
+
+// Most lines of a program need no new blanks: they are spaced as
+// spacing = normal wants already, or only by rules that keep what stands.
+// Reading such a line token by token, settling each gap and finding nothing
+// to do costs more than the rest of the layout, so a quicker reading comes
+// first: one pass over the line that keeps only its last two tokens and
+// stops at the first gap it cannot vouch for. Only the lines it leaves open
+// are read by StatementSpacing (spacing.h).
+
+#include <string_view>
+
+namespace quillmar {
+
+// Whether `code` is spaced as StatementSpacing would space it, so that the
+// line can be left as the layout wrote it. `code` is the code of a physical
+// line that starts a statement and joins no next line: from the statement's
+// first byte to the last byte before its comment and the blanks before that.
+// `numbered`: the line has a line number, after which code without blanks is
+// left as it stands. False says only that the quick reading cannot tell.
+bool spacing_is_settled(std::string_view code, bool numbered);
+
+}  // namespace quillmar

@@ -1,0 +1,114 @@
+#pragma once
+
+// How the spacing inside lines reads bytes and words: what each byte
+// starts, which runs read as numbers, which operators are two bytes, and the
+// traits of the reserved words that set the blanks around them. Both
+// readings of a line share them: the quick proof that a line is spaced
+// already (settled_spacing.h) and the tokens of StatementSpacing
+// (spacing.h), so that the two never read one line two ways.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quillmar {
+
+// What a byte starts, for the spacing's own reading of a line.
+enum class SpaceClass : std::uint8_t {
+  other,
+  blank,
+  word,  // letters, digits, _, ., and the type suffixes $ % & ! #: no blank ever goes inside a run of them
+  quote,
+  op,
+  open_paren,
+  close_paren,
+  comma,
+  semicolon,
+  colon,
+};
+
+constexpr std::array<SpaceClass, 256> make_space_classes() {
+  std::array<SpaceClass, 256> classes{};
+  const auto set = [&classes](char c, SpaceClass kind) { classes[static_cast<unsigned char>(c)] = kind; };
+  for (char c = 'A'; c <= 'Z'; ++c) set(c, SpaceClass::word);
+  for (char c = 'a'; c <= 'z'; ++c) set(c, SpaceClass::word);
+  for (char c = '0'; c <= '9'; ++c) set(c, SpaceClass::word);
+  for (char c : {'_', '.', '$', '%', '&', '!', '#'}) set(c, SpaceClass::word);
+  set(' ', SpaceClass::blank);
+  set('\t', SpaceClass::blank);
+  set('"', SpaceClass::quote);
+  for (char c : {'+', '-', '*', '/', '\\', '^', '=', '<', '>'}) set(c, SpaceClass::op);
+  set('(', SpaceClass::open_paren);
+  set(')', SpaceClass::close_paren);
+  set(',', SpaceClass::comma);
+  set(';', SpaceClass::semicolon);
+  set(':', SpaceClass::colon);
+  return classes;
+}
+
+inline constexpr std::array<SpaceClass, 256> space_classes = make_space_classes();
+
+inline SpaceClass space_class(char c) { return space_classes[static_cast<unsigned char>(c)]; }
+
+// The traits of a reserved word, as bits, for the blanks around it.
+enum KeywordTrait : std::uint8_t {
+  function_word = 1,    // takes its arguments in parentheses with no blank: LEFT$(a$, 1)
+  expression_word = 2,  // an expression follows, so a sign after it is unary: TO -1
+  paren_blank = 4,      // one blank before a `(` after it: IF (a), AND (b)
+  operand_word = 8,     // stands for a value, so an operator after it is binary: RND * 6
+  is_word = 16,         // CASE IS > 1: a comparison after it is binary
+  definer = 32,         // the name after it declares parameters, whose `(` keeps its blanks
+  traits_known = 128,
+};
+
+// The KeywordTrait bits of `word` (any letter case); 0 for a word with none.
+std::uint8_t traits_of_word(std::string_view word);
+
+constexpr char upper_byte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+inline bool is_digit_byte(char c) { return c >= '0' && c <= '9'; }
+
+inline bool is_number_suffix(char c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
+
+// Whether `run` reads as one number: digits with a dot, an exponent
+// (E or D, a sign, digits) and type suffixes. Digits that run into letters
+// (1TO9, 20ELSE) are a line crunched as GW-BASIC reads it.
+bool reads_as_number(std::string_view run);
+
+// &H1F, &O17, &B101, with type suffixes after the digits.
+bool reads_as_radix_number(std::string_view run);
+
+inline bool is_radix_letter(char c) {
+  const char u = upper_byte(c);
+  return u == 'H' || u == 'O' || u == 'B';
+}
+
+// The operators of two bytes; other operator bytes side by side are one each.
+inline bool is_operator_pair(char a, char b) {
+  switch (a) {
+    case '<': return b == '=' || b == '>';
+    case '>': return b == '=' || b == '<';
+    case '=': return b == '<' || b == '>';
+    case '+':
+    case '*':
+    case '/':
+    case '\\':
+    case '^': return b == '=';
+    case '-': return b == '=' || b == '>';
+    default: return false;
+  }
+}
+
+// Where the string that starts with the quote at `begin` ends, within `end`.
+inline std::size_t string_stop(std::string_view text, std::size_t begin, std::size_t end) {
+  std::size_t i = begin + 1;
+  while (i < end && text[i] != '"') ++i;
+  return i < end ? i + 1 : end;
+}
+
+// DEFINT A-Z and its kin: a statement whose letter ranges are copied as they
+// stand, like the items of DATA.
+bool is_letter_range_word(std::string_view word);
+
+}  // namespace quillmar
