@@ -169,7 +169,8 @@ bool lay_out_modern_range(std::string_view text, std::size_t begin, std::size_t 
 std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
                                 InputRole role) {
   if (settings.style == Style::classic) {
-    InputFile input{duplicate_descriptor(input_fd, OpenMode::reading)};
+    // Nobody counts these reads, as the dialogue's are counted: large blocks.
+    InputFile input{duplicate_descriptor(input_fd, OpenMode::reading), large_read_block_size};
     return lay_out_classic_file(input, settings.classic, output, role, nullptr);
   }
   return lay_out_modern_descriptor(input_fd, settings.modern, output, diagnostics);
