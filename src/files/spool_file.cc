@@ -1,5 +1,7 @@
 #include "files/spool_file.h"
 
+#include <algorithm>
+
 #include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/text_file.h"
@@ -49,11 +51,13 @@ void SpoolFile::flush() {
   buffer_.clear();
 }
 
-void SpoolFile::read_back(TextSink& reader) {
+void SpoolFile::read_back(TextSink& reader, std::int64_t begin, std::int64_t end) {
   flush();
   std::string block(read_block, '\0');
-  for (std::int64_t at = 0; at < size_;) {
-    const std::size_t got = read_some_at(file_.get(), block.data(), block.size(), at);
+  end = std::min(end, size_);
+  for (std::int64_t at = begin; at < end;) {
+    const auto most = static_cast<std::size_t>(std::min<std::int64_t>(end - at, read_block));
+    const std::size_t got = read_some_at(file_.get(), block.data(), most, at);
     if (got == 0) break;
     reader.write({block.data(), got});
     at += static_cast<std::int64_t>(got);

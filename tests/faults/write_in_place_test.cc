@@ -20,9 +20,10 @@ class WriteInPlaceFault : public ScratchRun {
 };
 
 TEST_F(WriteInPlaceFault, EveryFailingCallOfTheNewFileLeavesTheOldOne) {
-  // Far more than one buffer of output, so that the new file takes several writes.
+  // Far more than one buffer of output and several blocks of input, so that
+  // the new file takes several writes.
   std::string input;
-  while (input.size() < 300 * 1024) input += read_file(fixture_program());
+  while (input.size() < 1024 * 1024) input += read_file(fixture_program());
   put("in.bas", input);
   const ProgramResult clean = write_in_place("");
   ASSERT_EQ(clean.exit_status, 0) << clean.err.substr(0, 2000);
