@@ -59,17 +59,21 @@ void HeldOutput::pass_on(std::int64_t settled, const LeftOpenBlocks& left_open) 
 }
 
 // The ranges noted after the last settled point all begin at or after it,
-// and those that begin before `end` were noted before the point `end`
-// settles, with their ends at or before it: the ranges of this stretch are
-// the next ones in the list, and the stretch is rewritten as a whole output
-// of its own, from a line's start.
+// and those that take a line and begin before `end` were noted before the
+// point `end` settles, with their ends at or before it: the ranges of this
+// stretch are the next ones in the list, and the stretch is rewritten as a
+// whole output of its own, from a line's start.
 void HeldOutput::rewrite_to(std::int64_t end, std::string_view bytes, const LeftOpenBlocks& left_open) {
   const std::vector<LeftOpenBlocks::Range>& ranges = left_open.ranges();
   LeftOpenBlocks stretch;
   bool moves = false;  // some range takes a step off
-  for (; next_range_ < ranges.size() && ranges[next_range_].begin < end; ++next_range_) {
+  for (; next_range_ < ranges.size(); ++next_range_) {
     const LeftOpenBlocks::Range& range = ranges[next_range_];
-    if (range.end < 0 || range.end <= range.begin) continue;
+    // An empty range moves nothing; one closer found with others notes the
+    // inner first, which may begin where the stretch ends.
+    if (range.end >= 0 && range.end <= range.begin) continue;
+    if (range.begin >= end) break;
+    if (range.end < 0) continue;
     if (range.width == 0) {
       stretch.note_region(range.begin - base_, range.end - base_);
     } else {

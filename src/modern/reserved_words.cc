@@ -99,15 +99,24 @@ constexpr std::size_t slot_count = 2048;  // a power of two, several times the w
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// A hash of a word's length and three of its letters, whatever their case:
-// enough to spread the table, and far cheaper than reading every letter of
-// each name in the program.
-constexpr std::uint32_t word_hash(std::string_view word) {
-  const auto letter = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(upper(word[i])));
-  };
-  return ((letter(0) * 31u + letter(word.size() - 1)) * 31u + letter(word.size() / 2)) * 31u +
-         static_cast<std::uint32_t>(word.size()) * 97u;
+// The first eight bytes of a word in capitals, one byte each from the
+// lowest: a key that tells most words apart with one comparison. The bytes
+// of a word are ASCII, so a lower-case letter is a capital plus 32.
+constexpr std::uint64_t head_key(std::string_view word) {
+  std::uint64_t key = 0;
+  const std::size_t count = word.size() < 8 ? word.size() : 8;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    const unsigned lower = static_cast<unsigned char>(c - 'a') < 26 ? 32u : 0u;
+    key |= static_cast<std::uint64_t>(c - lower) << (8 * i);
+  }
+  return key;
+}
+
+// A multiplicative hash of the key and the length: the high bits of the
+// product depend on every byte.
+constexpr std::size_t slot_of(std::uint64_t key, std::size_t length) {
+  return static_cast<std::size_t>(((key ^ length) * 0x9E3779B97F4A7C15ULL) >> 53) & (slot_count - 1);
 }
 
 constexpr bool equal_ignoring_case(std::string_view word, std::string_view capitals) {
@@ -117,24 +126,28 @@ constexpr bool equal_ignoring_case(std::string_view word, std::string_view capit
   return true;
 }
 
-// Open addressing: an index into reserved_list plus one (0 for an empty
-// slot), beside the word's length, so most names that are no reserved word
-// are turned away without comparing letters.
-struct Slot {
-  std::uint16_t word = 0;
-  std::uint8_t length = 0;
-};
-
+// Open addressing: the head key of each reserved word in its slot (0 for an
+// empty one: no word's key is 0), beside its length and its index into
+// reserved_list, so that a word of eight letters or fewer is found or turned
+// away by its key alone.
 struct WordSlots {
-  std::array<Slot, slot_count> slots{};
+  std::array<std::uint64_t, slot_count> keys{};
+  std::array<std::uint16_t, slot_count> words{};  // index into reserved_list
+  std::array<std::uint8_t, slot_count> lengths{};
   constexpr WordSlots() {
     for (std::size_t i = 0; i < std::size(reserved_list); ++i) {
-      std::size_t slot = word_hash(reserved_list[i]) & (slot_count - 1);
-      while (slots[slot].word != 0) {
-        if (reserved_list[slots[slot].word - 1] == reserved_list[i]) break;
+      const std::string_view word = reserved_list[i];
+      const std::uint64_t key = head_key(word);
+      std::size_t slot = slot_of(key, word.size());
+      bool known = false;
+      while (keys[slot] != 0) {
+        if (reserved_list[words[slot]] == word) known = true;
         slot = (slot + 1) & (slot_count - 1);
       }
-      slots[slot] = {static_cast<std::uint16_t>(i + 1), static_cast<std::uint8_t>(reserved_list[i].size())};
+      if (known) continue;
+      keys[slot] = key;
+      words[slot] = static_cast<std::uint16_t>(i);
+      lengths[slot] = static_cast<std::uint8_t>(word.size());
     }
   }
 };
@@ -174,13 +187,13 @@ bool may_be_reserved(std::string_view word) {
 bool is_reserved_word(std::string_view word) {
   if (!may_be_reserved(word)) return false;
   const WordSlots& table = word_table;
-  std::size_t slot = word_hash(word) & (slot_count - 1);
-  while (table.slots[slot].word != 0) {
-    if (table.slots[slot].length == word.size() &&
-        equal_ignoring_case(word, reserved_list[table.slots[slot].word - 1])) {
+  const std::uint64_t key = head_key(word);
+  for (std::size_t slot = slot_of(key, word.size()); table.keys[slot] != 0; slot = (slot + 1) & (slot_count - 1)) {
+    if (table.keys[slot] != key || table.lengths[slot] != word.size()) continue;
+    // Past the eight bytes of the key, the rest of the word.
+    if (word.size() <= 8 || equal_ignoring_case(word.substr(8), reserved_list[table.words[slot]].substr(8))) {
       return true;
     }
-    slot = (slot + 1) & (slot_count - 1);
   }
   return false;
 }
@@ -217,22 +230,33 @@ std::string_view mixed_case_spelling(std::string_view word) {
 }  // namespace
 
 void set_word_case(char* word, std::size_t length, KeywordCase letter_case) {
-  if (letter_case == KeywordCase::keep) return;
-  if (letter_case == KeywordCase::title) {
-    if (const std::string_view spelling = mixed_case_spelling({word, length}); !spelling.empty()) {
-      std::copy(spelling.begin(), spelling.end(), word);
-      return;
+  // Upper and lower case move every letter the same way: a plain loop.
+  if (letter_case == KeywordCase::upper) {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (static_cast<unsigned char>(word[i] - 'a') < 26) word[i] = static_cast<char>(word[i] - 32);
     }
+    return;
   }
+  if (letter_case == KeywordCase::lower) {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (static_cast<unsigned char>(word[i] - 'A') < 26) word[i] = static_cast<char>(word[i] + 32);
+    }
+    return;
+  }
+  if (letter_case == KeywordCase::keep) return;
+  if (const std::string_view spelling = mixed_case_spelling({word, length}); !spelling.empty()) {
+    std::copy(spelling.begin(), spelling.end(), word);
+    return;
+  }
+  // Title case: the first letter upper and the rest lower.
   bool first_letter = true;
   for (std::size_t i = 0; i < length; ++i) {
     char& c = word[i];
     const bool lower = c >= 'a' && c <= 'z';
     const bool capital = c >= 'A' && c <= 'Z';
     if (!lower && !capital) continue;
-    const bool want_upper = letter_case == KeywordCase::upper || (letter_case == KeywordCase::title && first_letter);
-    if (want_upper && lower) c = static_cast<char>(c - 'a' + 'A');
-    if (!want_upper && capital) c = static_cast<char>(c - 'A' + 'a');
+    if (first_letter && lower) c = static_cast<char>(c - 'a' + 'A');
+    if (!first_letter && capital) c = static_cast<char>(c - 'A' + 'a');
     first_letter = false;
   }
 }

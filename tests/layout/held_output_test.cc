@@ -29,14 +29,16 @@ std::string plain_code(int count, int seed) {
 
 // Stretches of code with no block open, blocks left open (found by the SUB
 // after them) whose lines run over many flushes of the layout, a numbered
-// FOR with no NEXT, and a region left alone.
+// FOR with no NEXT, a region left alone, and blocks open at the end.
 std::string program_with_blocks_left_open(int open_lines) {
   std::string text = plain_code(3000, 0);
   text += "IF a THEN\r\n" + plain_code(open_lines, 1) + "SUB one\r\nEND SUB\r\n";
   text += plain_code(2000, 2);
   text += "10 FOR j = 1 TO 2\r\n20 PRINT j\r\n" + plain_code(open_lines, 3) + "SUB two\r\nEND SUB\r\n";
   text += "' quillmar: off\r\n   KEEP   THIS\r\n' quillmar: on\r\n" + plain_code(2000, 4);
-  text += "WHILE b\r\n" + plain_code(200, 5);  // open at the end of the input
+  // Open at the end of the input: a SUB, and inside it a WHILE on the last
+  // line, whose empty range is noted before the SUB's.
+  text += "SUB last\r\n" + plain_code(200, 5) + "WHILE b\r\n";
   return text;
 }
 
