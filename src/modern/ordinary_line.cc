@@ -156,7 +156,8 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
       const std::string_view word = text.substr(start, i - start);
       // A name after a dot is a member (`.print`; `screen.width` is one word).
       const bool member = start > begin && text[start - 1] == '.';
-      if (!member && is_reserved_word(word)) set_word_case(copy + (start - begin), word.size(), letter_case);
+      if (!member && is_reserved_word_at(text, start, i))
+        set_word_case(copy + (start - begin), word.size(), letter_case);
       // A comment after THEN, ELSE or `:`, or after a statement (`GOSUB 90 REM ...`).
       if (!member && is_rem(word)) return;
       in_data = first_token && same_word(word, "DATA");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace quillmar {
@@ -184,10 +186,24 @@ bool may_be_reserved(std::string_view word) {
 
 }  // namespace
 
-bool is_reserved_word(std::string_view word) {
-  if (!may_be_reserved(word)) return false;
+namespace {
+
+// The head key of the `length` bytes (at most 8 kept) loaded from a word:
+// the lower-case letters among them made capitals all at once. Every byte
+// of a word is ASCII; a byte of 128 or more is left as it is.
+std::uint64_t head_key_of_loaded(std::uint64_t bytes, std::size_t length) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t high = 0x80 * ones;
+  if (length < 8) bytes &= (std::uint64_t{1} << (8 * length)) - 1;
+  const std::uint64_t low_bits = bytes & ~high;
+  const std::uint64_t from_a = low_bits + (0x80 - 'a') * ones;      // high bit: 'a' or above
+  const std::uint64_t past_z = low_bits + (0x80 - 'z' - 1) * ones;  // high bit: above 'z'
+  const std::uint64_t lower = from_a & ~past_z & ~bytes & high;
+  return bytes - (lower >> 2);
+}
+
+bool is_reserved_with_key(std::string_view word, std::uint64_t key) {
   const WordSlots& table = word_table;
-  const std::uint64_t key = head_key(word);
   for (std::size_t slot = slot_of(key, word.size()); table.keys[slot] != 0; slot = (slot + 1) & (slot_count - 1)) {
     if (table.keys[slot] != key || table.lengths[slot] != word.size()) continue;
     // Past the eight bytes of the key, the rest of the word.
@@ -196,6 +212,23 @@ bool is_reserved_word(std::string_view word) {
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool is_reserved_word(std::string_view word) {
+  if (!may_be_reserved(word)) return false;
+  return is_reserved_with_key(word, head_key(word));
+}
+
+bool is_reserved_word_at(std::string_view text, std::size_t begin, std::size_t end) {
+  const std::string_view word = text.substr(begin, end - begin);
+  if (!may_be_reserved(word)) return false;
+  if (begin + 8 > text.size()) return is_reserved_with_key(word, head_key(word));
+  std::uint64_t bytes;
+  std::memcpy(&bytes, text.data() + begin, 8);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  return is_reserved_with_key(word, head_key_of_loaded(bytes, word.size()));
 }
 
 namespace {
