@@ -122,10 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quillmar::ModernLayout held_layout(options, held, nullptr);
     for (std::size_t at = 0; at < text.size(); at += piece) {
       held_layout.feed(std::string_view(text).substr(at, piece));
-      held.pass_on(held_layout.settled_output(), held_layout.left_open());
+      held.pass_on(held_layout);
     }
     held_layout.finish();
-    held.pass_on(held_layout.settled_output(), held_layout.left_open());
+    held.pass_on(held_layout);
   }
   if (held_pieces.text != once) fault("the output held in stretches differs from the whole");
   const std::vector<quillmar::Diagnostic>& found = diagnostics.found;

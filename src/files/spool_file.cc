@@ -5,6 +5,7 @@
 #include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/text_file.h"
+#include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/memory_file.h"
 
@@ -49,6 +50,13 @@ void SpoolFile::flush() {
   write_fully(file_.get(), buffer_.data(), buffer_.size());
   size_ += static_cast<std::int64_t>(buffer_.size());
   buffer_.clear();
+}
+
+void SpoolFile::clear() {
+  buffer_.clear();
+  size_ = 0;
+  if (const int error = platform::truncate_file(file_.get(), 0)) fail_from_errno(error, OpenMode::writing);
+  if (const int error = platform::move_to_offset(file_.get(), 0)) fail_from_errno(error, OpenMode::writing);
 }
 
 void SpoolFile::read_back(TextSink& reader, std::int64_t begin, std::int64_t end) {

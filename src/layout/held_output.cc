@@ -6,6 +6,16 @@ namespace quillmar {
 
 namespace {
 
+// Appends to a string it does not own.
+class AppendingSink final : public TextSink {
+ public:
+  explicit AppendingSink(std::string& text) : text_(text) {}
+  void write(std::string_view bytes) override { text_.append(bytes); }
+
+ private:
+  std::string& text_;
+};
+
 // The rewriter of the blocks left open, fed as a byte sink.
 class RewritingSink final : public TextSink {
  public:
@@ -25,12 +35,15 @@ HeldOutput::HeldOutput(const ModernOptions& options, TextSink& output, std::size
 
 void HeldOutput::write(std::string_view bytes) {
   written_ += static_cast<std::int64_t>(bytes.size());
-  if (spool_) {
+  if (spooling_) {
     spool_->write(bytes);
     return;
   }
   if (held_.size() + bytes.size() > limit_) {
-    spool_.emplace();
+    // The buffers are made once and kept, so that a long run allocates
+    // nothing new as it goes.
+    if (!spool_) spool_.emplace();
+    spooling_ = true;
     spool_->write(held_);
     held_.clear();
     spool_->write(bytes);
@@ -39,17 +52,23 @@ void HeldOutput::write(std::string_view bytes) {
   held_.append(bytes);
 }
 
+void HeldOutput::pass_on(ModernLayout& layout) {
+  pass_on(layout.settled_output(), layout.left_open());
+  layout.forget_left_open(next_range_);
+  next_range_ = 0;
+}
+
 void HeldOutput::pass_on(std::int64_t settled, const LeftOpenBlocks& left_open) {
   if (settled <= base_) return;
-  if (spool_) {
+  if (spooling_) {
     // The bytes after the settled point go back to memory, so the spool
     // waits for a point that leaves few of them.
     if (written_ - settled > static_cast<std::int64_t>(limit_)) return;
     rewrite_to(settled, {}, left_open);
-    StringSink rest;
+    AppendingSink rest(held_);
     spool_->read_back(rest, settled - base_, written_ - base_);
-    spool_.reset();
-    held_ = std::move(rest.text);
+    spool_->clear();
+    spooling_ = false;
   } else {
     const auto count = static_cast<std::size_t>(settled - base_);
     rewrite_to(settled, std::string_view(held_).substr(0, count), left_open);
@@ -84,7 +103,7 @@ void HeldOutput::rewrite_to(std::int64_t end, std::string_view bytes, const Left
   }
   const std::int64_t size = end - base_;
   if (!moves) {
-    if (spool_) {
+    if (spooling_) {
       spool_->read_back(output_, 0, size);
     } else {
       output_.write(bytes);
@@ -92,7 +111,7 @@ void HeldOutput::rewrite_to(std::int64_t end, std::string_view bytes, const Left
     return;
   }
   LeftOpenRewriter rewriter(stretch, options_, output_);
-  if (spool_) {
+  if (spooling_) {
     RewritingSink rewriting(rewriter);
     spool_->read_back(rewriting, 0, size);
   } else {

@@ -17,6 +17,7 @@
 
 #include "files/spool_file.h"
 #include "modern/left_open_blocks.h"
+#include "modern/modern_layout.h"
 #include "modern/modern_options.h"
 #include "text/text_sink.h"
 
@@ -25,17 +26,18 @@ namespace quillmar {
 class HeldOutput final : public TextSink {
  public:
   // At most this many bytes are held in memory.
-  static constexpr std::size_t default_limit = std::size_t{1} << 20;
+  static constexpr std::size_t default_limit = std::size_t{1} << 19;
 
   HeldOutput(const ModernOptions& options, TextSink& output, std::size_t limit = default_limit);
 
   void write(std::string_view bytes) override;
-  // The bytes before output offset `settled` are final: they go on, with
-  // the steps of the blocks in `left_open` taken off. At the input's end,
-  // `settled` is every byte written.
-  void pass_on(std::int64_t settled, const LeftOpenBlocks& left_open);
+  // The bytes before the layout's settled point are final: they go on, with
+  // the steps of the blocks it found left open taken off, and the layout
+  // forgets those blocks. After finish, every byte written goes on.
+  void pass_on(ModernLayout& layout);
 
  private:
+  void pass_on(std::int64_t settled, const LeftOpenBlocks& left_open);
   // The held bytes from base_ to `end`, rewritten by the ranges that begin
   // before `end`, to the sink.
   void rewrite_to(std::int64_t end, std::string_view bytes, const LeftOpenBlocks& left_open);
@@ -44,10 +46,11 @@ class HeldOutput final : public TextSink {
   TextSink& output_;
   std::size_t limit_;
   std::string held_;
-  std::optional<SpoolFile> spool_;  // the held bytes, when more than the limit
+  std::optional<SpoolFile> spool_;  // made at the first stretch longer than the limit, then kept
+  bool spooling_ = false;           // the held bytes are in the spool
   std::int64_t base_ = 0;           // output offset of the first byte held
   std::int64_t written_ = 0;        // output offset after the last byte written
-  std::size_t next_range_ = 0;      // the first range of the blocks left open not passed on yet
+  std::size_t next_range_ = 0;      // the ranges of the blocks left open passed on and not yet forgotten
 };
 
 }  // namespace quillmar

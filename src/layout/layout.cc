@@ -62,11 +62,11 @@ std::int64_t lay_out_modern_descriptor(int input_fd, const ModernOptions& option
   const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
   while (const std::size_t got = read_some(input_fd, block.get(), modern_block_size)) {
     layout.feed({block.get(), got});
-    held.pass_on(layout.settled_output(), layout.left_open());
+    held.pass_on(layout);
     throw_if_interrupted();
   }
   layout.finish();
-  held.pass_on(layout.settled_output(), layout.left_open());
+  held.pass_on(layout);
   return layout.line_count();
 }
 
@@ -75,11 +75,11 @@ std::int64_t lay_out_modern_file(InputFile& input, const ModernOptions& options,
   ModernLayout layout(options, held, nullptr);
   for (std::string_view block = input.read_block(); !block.empty(); block = input.read_block()) {
     layout.feed(block);
-    held.pass_on(layout.settled_output(), layout.left_open());
+    held.pass_on(layout);
     throw_if_interrupted();
   }
   layout.finish();
-  held.pass_on(layout.settled_output(), layout.left_open());
+  held.pass_on(layout);
   return layout.line_count();
 }
 

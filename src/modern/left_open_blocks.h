@@ -54,6 +54,12 @@ class LeftOpenBlocks {
     int width;         // 0 for a region
   };
   const std::vector<Range>& ranges() const { return ranges_; }
+  // Drops the first `count` ranges, once their lines are rewritten, so that
+  // what is held does not grow with the input. The count of blocks noted,
+  // and so the limit, stays.
+  void forget_first(std::size_t count) {
+    ranges_.erase(ranges_.begin(), ranges_.begin() + static_cast<std::ptrdiff_t>(count));
+  }
 
  private:
   void settle_pending(std::int64_t offset);

@@ -62,6 +62,8 @@ class ModernLayout {
   // passed on while the layout goes on; most programs reach such a point
   // often. Every byte, after finish.
   std::int64_t settled_output() const { return finished_ ? flushed_ : settled_; }
+  // The first `count` ranges of left_open() are rewritten and passed on.
+  void forget_left_open(std::size_t count) { left_open_.forget_first(count); }
 
  private:
   // Scans the next physical line of the statement from `offset` in `text`;

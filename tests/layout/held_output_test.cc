@@ -49,10 +49,10 @@ std::string laid_out_in_pieces(std::string_view text, const ModernOptions& optio
   ModernLayout layout(options, held, nullptr);
   for (std::size_t at = 0; at < text.size(); at += piece) {
     layout.feed(text.substr(at, piece));
-    held.pass_on(layout.settled_output(), layout.left_open());
+    held.pass_on(layout);
   }
   layout.finish();
-  held.pass_on(layout.settled_output(), layout.left_open());
+  held.pass_on(layout);
   return output.text;
 }
 
@@ -98,12 +98,12 @@ TEST(HeldOutput, PassesOnBeforeTheEnd) {
   ASSERT_GT(half, 4 * HeldOutput::default_limit);
   for (std::size_t at = 0; at < half; at += 1 << 18) {
     layout.feed(std::string_view(text).substr(at, std::min<std::size_t>(1 << 18, half - at)));
-    held.pass_on(layout.settled_output(), layout.left_open());
+    held.pass_on(layout);
   }
   EXPECT_GT(output.text.size(), half - HeldOutput::default_limit);
   layout.feed(std::string_view(text).substr(half));
   layout.finish();
-  held.pass_on(layout.settled_output(), layout.left_open());
+  held.pass_on(layout);
   EXPECT_EQ(output.text, lay_out_modern(text, options));
 }
 
