@@ -324,16 +324,18 @@ formatter_figures() {
 stream_figures() {
   make_input "$stream_mb" stream.bas
   local -A times=() cpu=()
-  local variants=(cat modern upper classic)
+  local variants=(cat modern upper classic classic_piped)
   for ((round = 0; round < rounds; round++)); do
     local order=("${variants[@]}")
-    ((round % 2)) && order=(classic upper modern cat)
+    ((round % 2)) && order=(classic_piped classic upper modern cat)
     for v in "${order[@]}"; do
       case $v in
         cat) timed out.bas sh -c 'cat stream.bas > out.bas' ;;
         modern) timed out.bas sh -c '"$1" - < stream.bas > out.bas' sh "$quillmar" ;;
         upper) timed out.bas sh -c '"$1" --keywords upper - < stream.bas > out.bas' sh "$quillmar" ;;
         classic) timed out.bas "$quillmar" --style classic stream.bas -o out.bas ;;
+        # The same to standard output: no temporary file, no fsync.
+        classic_piped) timed out.bas sh -c '"$1" --style classic --stdout stream.bas > out.bas' sh "$quillmar" ;;
       esac
       times[$v]+="$last_seconds "
       cpu[$v]+="$last_cpu_seconds "
@@ -356,6 +358,7 @@ stream_figures() {
     [modern]="quillmar - < FILE > OUT (modern style)"
     [upper]="quillmar --keywords upper - < FILE > OUT"
     [classic]="quillmar --style classic FILE -o OUT"
+    [classic_piped]="quillmar --style classic --stdout FILE > OUT"
   )
   for v in "${variants[@]}"; do
     printf '| %s | %.3f | %s | %.2f | %s |\n' "${what[$v]}" "${m[$v]}" "$(ratio2 "${m[$v]}" "${m[cat]}")" \
@@ -363,10 +366,10 @@ stream_figures() {
   done
   printf 'Peak RSS of the modern style from standard input: %s KB on %s MB, %s KB on %s MB\n' \
     "$rss_small" "$small_mb" "$rss_stream" "$stream_mb"
-  printf 'All times (s): cat %s; modern %s; upper %s; classic %s\n' \
-    "${times[cat]}" "${times[modern]}" "${times[upper]}" "${times[classic]}"
-  printf 'All CPU times (s): cat %s; modern %s; upper %s; classic %s\n' \
-    "${cpu[cat]}" "${cpu[modern]}" "${cpu[upper]}" "${cpu[classic]}"
+  printf 'All times (s): cat %s; modern %s; upper %s; classic %s; classic to standard output %s\n' \
+    "${times[cat]}" "${times[modern]}" "${times[upper]}" "${times[classic]}" "${times[classic_piped]}"
+  printf 'All CPU times (s): cat %s; modern %s; upper %s; classic %s; classic to standard output %s\n' \
+    "${cpu[cat]}" "${cpu[modern]}" "${cpu[upper]}" "${cpu[classic]}" "${cpu[classic_piped]}"
   local r_modern r_upper r_classic
   r_modern=$(ratio2 "${c[modern]}" "${c[cat]}")
   r_upper=$(ratio2 "${c[upper]}" "${c[modern]}")
@@ -374,7 +377,9 @@ stream_figures() {
   verdict "modern style <= 4 x cat in CPU ($r_modern; $(ratio2 "${m[modern]}" "${m[cat]}") in wall time)" \
     "$(awk -v r="$r_modern" 'BEGIN { print (r <= 4) }')"
   verdict "--keywords upper <= 1.25 x keywords kept in CPU ($r_upper)" "$(awk -v r="$r_upper" 'BEGIN { print (r <= 1.25) }')"
-  verdict "classic style on the command line <= 5 x cat in wall time ($r_classic)" \
+  local r_classic_piped
+  r_classic_piped=$(ratio2 "${m[classic_piped]}" "${m[cat]}")
+  verdict "classic style on the command line <= 5 x cat in wall time ($r_classic with -o; $r_classic_piped to standard output)" \
     "$(awk -v r="$r_classic" 'BEGIN { print (r <= 5) }')"
   verdict "peak RSS on $stream_mb MB within 1024 KB of $small_mb MB ($((rss_stream - rss_small)) KB)" \
     "$((rss_stream - rss_small <= 1024))"
