@@ -74,7 +74,7 @@ constexpr std::string_view reserved_list[] = {
 
 // The reserved words that their dialect's reference spells with capitals
 // inside (QB64's _PutImage, FreeBASIC's ScreenRes, VBA's MsgBox): title case
-// writes them so. Sorted by their capitals, for a binary search.
+// writes them so. Each has its place in the table of reserved words.
 constexpr std::string_view mixed_case_spellings[] = {
     "AndAlso", "ByRef", "ByVal", "CDbl", "CInt", "CLng", "CPtr", "CSng", "CsrLin", "CULng", "CULngInt",
     "DoEvents", "ElseIf", "EndIf", "FileAttr", "FreeFile", "GetMouse", "IIf", "InputBox", "InStr", "LBound",
@@ -136,6 +136,9 @@ struct WordSlots {
   std::array<std::uint64_t, slot_count> keys{};
   std::array<std::uint16_t, slot_count> words{};  // index into reserved_list
   std::array<std::uint8_t, slot_count> lengths{};
+  // Index + 1 into mixed_case_spellings of the word's own spelling, 0 for none.
+  std::array<std::uint8_t, slot_count> spellings{};
+  static_assert(std::size(mixed_case_spellings) < 255, "a spelling's index is one byte");
   constexpr WordSlots() {
     for (std::size_t i = 0; i < std::size(reserved_list); ++i) {
       const std::string_view word = reserved_list[i];
@@ -150,6 +153,16 @@ struct WordSlots {
       keys[slot] = key;
       words[slot] = static_cast<std::uint16_t>(i);
       lengths[slot] = static_cast<std::uint8_t>(word.size());
+    }
+    for (std::size_t i = 0; i < std::size(mixed_case_spellings); ++i) {
+      const std::string_view spelling = mixed_case_spellings[i];
+      std::size_t slot = slot_of(head_key(spelling), spelling.size());
+      while (keys[slot] != 0 &&
+             !(lengths[slot] == spelling.size() && equal_ignoring_case(spelling, reserved_list[words[slot]]))) {
+        slot = (slot + 1) & (slot_count - 1);
+      }
+      if (keys[slot] == 0) throw "a spelling of a word that is not reserved";  // stops the build
+      spellings[slot] = static_cast<std::uint8_t>(i + 1);
     }
   }
 };
@@ -202,11 +215,25 @@ std::uint64_t head_key_of_loaded(std::uint64_t bytes, std::size_t length) {
   return bytes - (lower >> 2);
 }
 
-bool is_reserved_with_key(std::string_view word, std::uint64_t key) {
+// The slot of `word`, whose head key is `key`, or slot_count when it is no
+// reserved word.
+std::size_t slot_of_word(std::string_view word, std::uint64_t key) {
   const WordSlots& table = word_table;
   for (std::size_t slot = slot_of(key, word.size()); table.keys[slot] != 0; slot = (slot + 1) & (slot_count - 1)) {
     if (table.keys[slot] != key || table.lengths[slot] != word.size()) continue;
     // Past the eight bytes of the key, the rest of the word.
+    if (word.size() <= 8 || equal_ignoring_case(word.substr(8), reserved_list[table.words[slot]].substr(8))) {
+      return slot;
+    }
+  }
+  return slot_count;
+}
+
+// As slot_of_word, and inlined into the lookup of every word: the test alone.
+[[gnu::always_inline]] inline bool is_reserved_with_key(std::string_view word, std::uint64_t key) {
+  const WordSlots& table = word_table;
+  for (std::size_t slot = slot_of(key, word.size()); table.keys[slot] != 0; slot = (slot + 1) & (slot_count - 1)) {
+    if (table.keys[slot] != key || table.lengths[slot] != word.size()) continue;
     if (word.size() <= 8 || equal_ignoring_case(word.substr(8), reserved_list[table.words[slot]].substr(8))) {
       return true;
     }
@@ -233,31 +260,12 @@ bool is_reserved_word_at(std::string_view text, std::size_t begin, std::size_t e
 
 namespace {
 
-// Compares `a` with `b` as their capitals would compare.
-constexpr bool before_ignoring_case(std::string_view a, std::string_view b) {
-  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < common; ++i) {
-    if (upper(a[i]) != upper(b[i])) return upper(a[i]) < upper(b[i]);
-  }
-  return a.size() < b.size();
-}
-
-constexpr bool spellings_sorted() {
-  for (std::size_t i = 1; i < std::size(mixed_case_spellings); ++i) {
-    if (!before_ignoring_case(mixed_case_spellings[i - 1], mixed_case_spellings[i])) return false;
-  }
-  return true;
-}
-static_assert(spellings_sorted(), "mixed_case_spellings must be sorted by their capitals");
-
 // The dialect's own spelling of `word`, or an empty view when it has none.
 std::string_view mixed_case_spelling(std::string_view word) {
-  const auto* found =
-      std::lower_bound(std::begin(mixed_case_spellings), std::end(mixed_case_spellings), word, before_ignoring_case);
-  if (found == std::end(mixed_case_spellings) || found->size() != word.size() || before_ignoring_case(word, *found)) {
-    return {};
-  }
-  return *found;
+  if (word.empty() || word.size() > longest_word) return {};
+  const std::size_t slot = slot_of_word(word, head_key(word));
+  if (slot == slot_count || word_table.spellings[slot] == 0) return {};
+  return mixed_case_spellings[word_table.spellings[slot] - 1];
 }
 
 }  // namespace
