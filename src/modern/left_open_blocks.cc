@@ -19,7 +19,7 @@ void LeftOpenBlocks::settle_pending(std::int64_t offset) {
 }
 
 void LeftOpenBlocks::note_region(std::int64_t begin, std::int64_t end) {
-  if (ranges_.size() < 2 * limit) ranges_.push_back({begin, end, 0});
+  if (forgotten_ + ranges_.size() < 2 * limit) ranges_.push_back({begin, end, 0});
 }
 
 LeftOpenRewriter::LeftOpenRewriter(const LeftOpenBlocks& blocks, const ModernOptions& options, TextSink& output)
