@@ -1,7 +1,9 @@
 // Bytes per second of the modern layout over the real programs of the corpus,
 // laid out one after another as one text, fed in 64 KB pieces as a file is
-// read. The output goes to a sink that drops it, so only the layout is
-// measured.
+// read, with each keyword case. The output goes to a sink that drops it, so
+// only the layout is measured; once more through the output held between
+// settled points (layout/held_output.h), as a file is laid out. And the
+// lookup of reserved words alone, over every word of the corpus.
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +15,13 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "layout/held_output.h"
+#include "modern/lexical_core.h"
 #include "modern/modern_layout.h"
+#include "modern/reserved_words.h"
 
 namespace quillmar {
 namespace {
@@ -62,7 +68,48 @@ void bm_modern_layout(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(bm_modern_layout)->ArgName("keywords")->Arg(0)->Arg(1);
+BENCHMARK(bm_modern_layout)->ArgName("keywords")->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+void bm_modern_layout_held(benchmark::State& state) {
+  const std::string& text = corpus_text();
+  const ModernOptions options;
+  constexpr std::size_t piece = 1 << 18;
+  DiscardSink sink;
+  for (auto _ : state) {
+    HeldOutput held(options, sink);
+    ModernLayout layout(options, held, nullptr);
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      layout.feed(std::string_view(text).substr(at, piece));
+      held.pass_on(layout);
+    }
+    layout.finish();
+    held.pass_on(layout);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(bm_modern_layout_held);
+
+// Every word of the corpus, where it stands in the text.
+void bm_reserved_words(benchmark::State& state) {
+  const std::string& text = corpus_text();
+  std::vector<std::pair<std::size_t, std::size_t>> words;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!starts_word(text, i, false)) {
+      ++i;
+      continue;
+    }
+    const std::size_t end = word_end(text, i);
+    words.emplace_back(i, end);
+    i = end;
+  }
+  for (auto _ : state) {
+    std::size_t found = 0;
+    for (const auto& [begin, end] : words) found += is_reserved_word_at(text, begin, end) ? 1 : 0;
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * words.size()));
+}
+BENCHMARK(bm_reserved_words);
 
 }  // namespace
 }  // namespace quillmar

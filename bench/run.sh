@@ -6,12 +6,14 @@
 #
 # Run by hand from anywhere:  bench/run.sh
 # Settings (environment): ROUNDS (9), SIZE_MB (50), SMALL_MB (1), BIG_MB (1024,
-# 0 skips the 1 GB runs), BUILD (build-bench in the repository), QUILLMAR_CORPUS
+# 0 skips the 1 GB runs), STREAM_MB (128: the one large file of the formatter's
+# single-file runs, 0 skips them), BUILD (build-bench in the repository), QUILLMAR_CORPUS
 # (../shared/corpus beside the repository), BUILD_JOBS (4), BASELINE (another quillmar binary,
 # whose -w over the tree is timed in the same rounds), PARTS (all; "formatter" runs only
-# the modern style against cat, --check over a tree against find and cat,
-# --spacing normal against --spacing keep and --diff against --check; "diff"
-# only the last), DIFF_MB (200).
+# one large file in either style against cat, the modern style against cat,
+# --check over a tree against find and cat, --spacing normal against --spacing
+# keep and --diff against --check; "stream" only the first, "diff" only the
+# last), DIFF_MB (200).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,6 +25,7 @@ small_mb=${SMALL_MB:-1}
 big_mb=${BIG_MB:-1024}
 parts=${PARTS:-all}
 diff_mb=${DIFF_MB:-200}
+stream_mb=${STREAM_MB:-128}
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -351,6 +354,73 @@ formatter_figures() {
     "$(awk -v r="$r_spaced" -v u="$r_spaced_upper" 'BEGIN { print (r <= 1.5 && u <= 1.5) }')"
   rm -rf "$tree" "$written_tree" "$baseline_tree"
 }
+# --- the formatter: one large file, against cat ----------------------------
+# The modern style from standard input to a file, with keywords kept and in
+# capitals, and the classic style on the command line, each against cat of
+# the same file in the same rounds; wall and CPU (user + system) time.
+stream_figures() {
+  make_input "$stream_mb" stream.bas
+  local -A times=() cpu=()
+  local variants=(cat modern upper classic classic_piped)
+  for ((round = 0; round < rounds; round++)); do
+    local order=("${variants[@]}")
+    ((round % 2)) && order=(classic_piped classic upper modern cat)
+    for v in "${order[@]}"; do
+      case $v in
+        cat) timed out.bas sh -c 'cat stream.bas > out.bas' ;;
+        modern) timed out.bas sh -c '"$1" - < stream.bas > out.bas' sh "$quillmar" ;;
+        upper) timed out.bas sh -c '"$1" --keywords upper - < stream.bas > out.bas' sh "$quillmar" ;;
+        classic) timed out.bas "$quillmar" --style classic stream.bas -o out.bas ;;
+        # The same to standard output: no temporary file, no fsync.
+        classic_piped) timed out.bas sh -c '"$1" --style classic --stdout stream.bas > out.bas' sh "$quillmar" ;;
+      esac
+      times[$v]+="$last_seconds "
+      cpu[$v]+="$last_cpu_seconds "
+    done
+  done
+  timed out.bas sh -c '"$1" - < small.bas > out.bas' sh "$quillmar"
+  local rss_small=$last_rss_kb
+  timed out.bas sh -c '"$1" - < stream.bas > out.bas' sh "$quillmar"
+  local rss_stream=$last_rss_kb
+  rm -f stream.bas out.bas
+  local -A m=() c=()
+  for v in "${variants[@]}"; do
+    m[$v]=$(median <<<"${times[$v]}")
+    c[$v]=$(median <<<"${cpu[$v]}")
+  done
+  ratio2() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "n/a" }'; }
+  printf '\n| one file, %s MB | median s | x cat | median CPU s | CPU x cat |\n|---|---:|---:|---:|---:|\n' "$stream_mb"
+  local -A what=(
+    [cat]="cat FILE > OUT"
+    [modern]="quillmar - < FILE > OUT (modern style)"
+    [upper]="quillmar --keywords upper - < FILE > OUT"
+    [classic]="quillmar --style classic FILE -o OUT"
+    [classic_piped]="quillmar --style classic --stdout FILE > OUT"
+  )
+  for v in "${variants[@]}"; do
+    printf '| %s | %.3f | %s | %.2f | %s |\n' "${what[$v]}" "${m[$v]}" "$(ratio2 "${m[$v]}" "${m[cat]}")" \
+      "${c[$v]}" "$(ratio2 "${c[$v]}" "${c[cat]}")"
+  done
+  printf 'Peak RSS of the modern style from standard input: %s KB on %s MB, %s KB on %s MB\n' \
+    "$rss_small" "$small_mb" "$rss_stream" "$stream_mb"
+  printf 'All times (s): cat %s; modern %s; upper %s; classic %s; classic to standard output %s\n' \
+    "${times[cat]}" "${times[modern]}" "${times[upper]}" "${times[classic]}" "${times[classic_piped]}"
+  printf 'All CPU times (s): cat %s; modern %s; upper %s; classic %s; classic to standard output %s\n' \
+    "${cpu[cat]}" "${cpu[modern]}" "${cpu[upper]}" "${cpu[classic]}" "${cpu[classic_piped]}"
+  local r_modern r_upper r_classic
+  r_modern=$(ratio2 "${c[modern]}" "${c[cat]}")
+  r_upper=$(ratio2 "${c[upper]}" "${c[modern]}")
+  r_classic=$(ratio2 "${m[classic]}" "${m[cat]}")
+  verdict "modern style <= 4 x cat in CPU ($r_modern; $(ratio2 "${m[modern]}" "${m[cat]}") in wall time)" \
+    "$(awk -v r="$r_modern" 'BEGIN { print (r <= 4) }')"
+  verdict "--keywords upper <= 1.25 x keywords kept in CPU ($r_upper)" "$(awk -v r="$r_upper" 'BEGIN { print (r <= 1.25) }')"
+  local r_classic_piped
+  r_classic_piped=$(ratio2 "${m[classic_piped]}" "${m[cat]}")
+  verdict "classic style on the command line <= 5 x cat in wall time ($r_classic with -o; $r_classic_piped to standard output)" \
+    "$(awk -v r="$r_classic" 'BEGIN { print (r <= 5) }')"
+  verdict "peak RSS on $stream_mb MB within 1024 KB of $small_mb MB ($((rss_stream - rss_small)) KB)" \
+    "$((rss_stream - rss_small <= 1024))"
+}
 # --- the formatter: --diff against --check on one large file ---------------
 # The corpus repeated to DIFF_MB, so that the modern style changes every
 # block; --diff writes its diff to a file, --check only the name. Peak RSS
@@ -392,7 +462,16 @@ diff_figures() {
   verdict "--diff on $diff_mb MB <= 5 x --check ($r_diff)" "$(awk -v r="$r_diff" 'BEGIN { print (r <= 5) }')"
   verdict "peak RSS of --diff on $diff_mb MB within 1024 KB of $small_mb MB (${growth} KB)" "$((growth <= 1024))"
 }
+if [[ $parts == stream ]]; then
+  say "timing one file of $stream_mb MB against cat, $rounds rounds"
+  stream_figures
+  exit 0
+fi
 if [[ $parts != diff ]]; then
+  if ((stream_mb > 0)); then
+    say "timing one file of $stream_mb MB against cat, $rounds rounds"
+    stream_figures
+  fi
   say "timing the formatter on $(du -h main.bas | cut -f1) of input, $rounds rounds"
   formatter_figures
 fi

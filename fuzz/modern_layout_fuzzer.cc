@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/held_output.h"
 #include "modern/modern_layout.h"
 #include "modern/normal_form.h"
 #include "modern/output_bytes.h"
@@ -146,6 +147,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pieces.text = std::move(rewritten.text);
   }
   if (pieces.text != once) fault("pieces give other output than the whole");
+  // The output held between the points that settle it, passed on in
+  // stretches (through the spool when it outgrows a small buffer), gives the
+  // same bytes.
+  Collect held_pieces;
+  {
+    quillmar::HeldOutput held(options, held_pieces, piece % 2 == 0 ? 64 : quillmar::HeldOutput::default_limit);
+    quillmar::ModernLayout held_layout(options, held, nullptr);
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      held_layout.feed(std::string_view(text).substr(at, piece));
+      held.pass_on(held_layout);
+    }
+    held_layout.finish();
+    held.pass_on(held_layout);
+  }
+  if (held_pieces.text != once) fault("the output held in stretches differs from the whole");
   const std::vector<quillmar::Diagnostic>& found = diagnostics.found;
   if (found.size() != whole_found.size()) fault("pieces give other diagnostics than the whole");
   for (std::size_t i = 0; i < found.size(); ++i) {

@@ -1,8 +1,11 @@
 #include "files/spool_file.h"
 
+#include <algorithm>
+
 #include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/text_file.h"
+#include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/memory_file.h"
 
@@ -53,15 +56,30 @@ void SpoolFile::flush() {
   buffer_.clear();
 }
 
-void SpoolFile::read_back(TextSink& reader) {
+void SpoolFile::clear() {
+  buffer_.clear();
+  size_ = 0;
+  if (!file_.is_open()) return;
+  if (const int error = platform::truncate_file(file_.get(), 0)) fail_from_errno(error, OpenMode::writing);
+  if (const int error = platform::move_to_offset(file_.get(), 0)) fail_from_errno(error, OpenMode::writing);
+}
+
+void SpoolFile::read_back(TextSink& reader, std::int64_t begin, std::int64_t end) {
   if (!file_.is_open()) {
-    if (!buffer_.empty()) reader.write(buffer_);
+    // All in the buffer: no file was made.
+    end = std::min<std::int64_t>(end, static_cast<std::int64_t>(buffer_.size()));
+    if (begin < end) {
+      reader.write(
+          std::string_view(buffer_).substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+    }
     return;
   }
   flush();
   std::string block(read_block, '\0');
-  for (std::int64_t at = 0; at < size_;) {
-    const std::size_t got = read_some_at(file_.get(), block.data(), block.size(), at);
+  end = std::min(end, size_);
+  for (std::int64_t at = begin; at < end;) {
+    const auto most = static_cast<std::size_t>(std::min<std::int64_t>(end - at, read_block));
+    const std::size_t got = read_some_at(file_.get(), block.data(), most, at);
     if (got == 0) break;
     reader.write({block.data(), got});
     at += static_cast<std::int64_t>(got);

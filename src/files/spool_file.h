@@ -17,7 +17,13 @@ class SpoolFile final : public TextSink {
  public:
   void write(std::string_view bytes) override;
   // Hands everything written, in blocks, to `reader`.
-  void read_back(TextSink& reader);
+  void read_back(TextSink& reader) { read_back(reader, 0, size()); }
+  // The same for the bytes from offset `begin` to `end` of what was written.
+  void read_back(TextSink& reader, std::int64_t begin, std::int64_t end);
+  // Empties the spool, to be written again from its start.
+  void clear();
+  // The count of bytes written.
+  std::int64_t size() const { return size_ + static_cast<std::int64_t>(buffer_.size()); }
 
  private:
   void flush();

@@ -44,7 +44,7 @@ unsigned line_breaks_in_sixteen(const unsigned char* at) {
 // at a time are copied and searched: the block and the buffer both have
 // space for the bytes past the data.
 std::size_t InputFile::take_ordinary_bytes(LineBuffer& line, std::size_t most) {
-  const unsigned char* const first = block_.data() + position_;
+  const unsigned char* const first = block_.get() + position_;
   char* const to = line.end_for_writing();
   std::size_t taken = 0;
   for (;; taken += 16) {
@@ -67,7 +67,9 @@ void InputFile::read_line(LineBuffer& line) {
   // or the next, the byte after their line end included: they are taken
   // here at once. The others go on out of line from where these stop.
   if (!cut_line_feed_ && !cut_after_line_feed_ && position_ != length_) {
-    std::size_t stop = position_ + take_ordinary_bytes(line, length_ - position_);
+    // A block larger than the text limit may hold more of the line than a
+    // line can take: the rest is cut off below.
+    std::size_t stop = position_ + take_ordinary_bytes(line, std::min(length_ - position_, text_limit));
     if (stop == length_ && !data_ended_) {
       // The line goes on in the next block, fetched here at the same point
       // of the run as reading the byte after this block would fetch it.
@@ -91,22 +93,30 @@ void InputFile::read_line(LineBuffer& line) {
   read_rest_of_line(line);
 }
 
-InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)) { fill_block(); }
+InputFile::InputFile(FileDescriptor fd, std::size_t block_size)
+    : fd_(std::move(fd)),
+      block_size_(std::max(block_size, read_block_size)),
+      block_(std::make_unique<unsigned char[]>(block_size_ + 16)) {
+  fill_block();
+}
 
-InputFile::InputFile(std::string_view text) : in_memory_(true), memory_(text) { fill_block(); }
+InputFile::InputFile(std::string_view text)
+    : in_memory_(true), memory_(text), block_(std::make_unique<unsigned char[]>(read_block_size + 16)) {
+  fill_block();
+}
 
 void InputFile::fill_block() {
   position_ = 0;
   length_ = 0;
   if (in_memory_) {
-    length_ = std::min(read_block_size, memory_.size());
-    if (length_ != 0) std::memcpy(block_.data(), memory_.data(), length_);
+    length_ = std::min(block_size_, memory_.size());
+    if (length_ != 0) std::memcpy(block_.get(), memory_.data(), length_);
     memory_.remove_prefix(length_);
-    data_ended_ = length_ < read_block_size;
+    data_ended_ = length_ < block_size_;
     return;
   }
-  while (length_ < read_block_size) {
-    const std::size_t got = read_some(fd_.get(), block_.data() + length_, read_block_size - length_);
+  while (length_ < block_size_) {
+    const std::size_t got = read_some(fd_.get(), block_.get() + length_, block_size_ - length_);
     if (got == 0) {
       data_ended_ = true;
       break;
@@ -135,7 +145,7 @@ std::size_t read_some(int fd, void* data, std::size_t size) {
 
 std::string_view InputFile::read_block() {
   if (position_ == length_ && !data_ended_) fill_block();
-  const std::string_view bytes(reinterpret_cast<const char*>(block_.data()) + position_, length_ - position_);
+  const std::string_view bytes(reinterpret_cast<const char*>(block_.get()) + position_, length_ - position_);
   position_ = length_;
   return bytes;
 }

@@ -1,10 +1,11 @@
-// Sequential text files. Input is read in blocks of 128 bytes; output has no
-// buffer at all, so after any failure the file holds everything written before.
+// Sequential text files. Input is read in blocks of 128 bytes (the command
+// line reads larger ones); output has no buffer at all, so after any failure
+// the file holds everything written before.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/file_handle.h"
@@ -15,13 +16,19 @@
 namespace quillmar {
 
 inline constexpr std::size_t read_block_size = 128;
+// The blocks of a reader whose reads nobody counts: the command line's. A
+// read call costs about as much as the steps of a few lines, so 128-byte
+// blocks would be most of a run's time.
+inline constexpr std::size_t large_read_block_size = std::size_t{1} << 18;
 inline constexpr unsigned char end_of_text = 26;
 
 // The lines of a file, or of a text in memory cut by the same rules, so that
 // a text an editor holds is laid out exactly as the file of its bytes.
 class InputFile {
  public:
-  explicit InputFile(FileDescriptor fd);
+  // Reads blocks of `block_size` bytes (at least 128): the lines are the
+  // same whatever the size, only the read calls differ.
+  explicit InputFile(FileDescriptor fd, std::size_t block_size = read_block_size);
   // Reads `text`, which must outlive the reader, in the same 128-byte blocks
   // as a file, with no system call.
   explicit InputFile(std::string_view text);
@@ -66,8 +73,9 @@ class InputFile {
   // The text still to read, for a reader of a text in memory.
   bool in_memory_ = false;
   std::string_view memory_;
+  std::size_t block_size_ = read_block_size;
   // The block, and space after it for 16-byte loads that reach past its data.
-  std::array<unsigned char, read_block_size + 16> block_{};
+  std::unique_ptr<unsigned char[]> block_;
   std::size_t length_ = 0;
   std::size_t position_ = 0;
   bool data_ended_ = false;

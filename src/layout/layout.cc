@@ -7,7 +7,7 @@
 #include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/open_file.h"
-#include "files/spool_file.h"
+#include "layout/held_output.h"
 #include "layout/text_lines.h"
 
 namespace quillmar {
@@ -52,53 +52,34 @@ std::int64_t lay_out_classic_file(InputFile& input, const Options& options, Text
   return run.line_count();
 }
 
-// The rewriter of the blocks left open, fed as a byte sink.
-class RewritingSink final : public TextSink {
- public:
-  explicit RewritingSink(LeftOpenRewriter& rewriter) : rewriter_(rewriter) {}
-  void write(std::string_view bytes) override { rewriter_.feed(bytes); }
-
- private:
-  LeftOpenRewriter& rewriter_;
-};
-
-// A block found left open takes its step off lines laid out long before it
-// is found, so a file's output waits whole in a spool (a file in memory
-// only, not the program's memory) and goes on, rewritten if need be, at the
-// input's end.
-void pass_on_spool(SpoolFile& spool, const ModernLayout& layout, const ModernOptions& options, TextSink& output) {
-  if (layout.left_open().empty()) {
-    spool.read_back(output);
-    return;
-  }
-  LeftOpenRewriter rewriter(layout.left_open(), options, output);
-  RewritingSink rewriting(rewriter);
-  spool.read_back(rewriting);
-}
-
+// A block found left open takes its step off lines laid out before it is
+// found, so the output is held (held_output.h) and passes on at each point
+// that settles it.
 std::int64_t lay_out_modern_descriptor(int input_fd, const ModernOptions& options, TextSink& output,
                                        DiagnosticSink* diagnostics) {
-  SpoolFile spool;
-  ModernLayout layout(options, spool, diagnostics);
+  HeldOutput held(options, output);
+  ModernLayout layout(options, held, diagnostics);
   const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
   while (const std::size_t got = read_some(input_fd, block.get(), modern_block_size)) {
     layout.feed({block.get(), got});
+    held.pass_on(layout);
     throw_if_interrupted();
   }
   layout.finish();
-  pass_on_spool(spool, layout, options, output);
+  held.pass_on(layout);
   return layout.line_count();
 }
 
 std::int64_t lay_out_modern_file(InputFile& input, const ModernOptions& options, TextSink& output) {
-  SpoolFile spool;
-  ModernLayout layout(options, spool, nullptr);
+  HeldOutput held(options, output);
+  ModernLayout layout(options, held, nullptr);
   for (std::string_view block = input.read_block(); !block.empty(); block = input.read_block()) {
     layout.feed(block);
+    held.pass_on(layout);
     throw_if_interrupted();
   }
   layout.finish();
-  pass_on_spool(spool, layout, options, output);
+  held.pass_on(layout);
   return layout.line_count();
 }
 
@@ -169,7 +150,8 @@ bool lay_out_modern_range(std::string_view text, std::size_t begin, std::size_t 
 std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
                                 InputRole role) {
   if (settings.style == Style::classic) {
-    InputFile input{duplicate_descriptor(input_fd, OpenMode::reading)};
+    // Nobody counts these reads, as the dialogue's are counted: large blocks.
+    InputFile input{duplicate_descriptor(input_fd, OpenMode::reading), large_read_block_size};
     return lay_out_classic_file(input, settings.classic, output, role, nullptr);
   }
   return lay_out_modern_descriptor(input_fd, settings.modern, output, diagnostics);

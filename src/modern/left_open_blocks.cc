@@ -21,7 +21,7 @@ void LeftOpenBlocks::note(std::int64_t begin, int width) {
 std::int64_t LeftOpenBlocks::hold(std::int64_t begin, int width, std::int64_t earlier) {
   // Past the limit the segment is not held: if its block is left open, its
   // lines keep their steps, as those of blocks past the limit do.
-  if (ranges_.size() >= 2 * limit) {
+  if (forgotten_ + ranges_.size() >= 2 * limit) {
     drop(earlier);
     return none;
   }
@@ -29,12 +29,14 @@ std::int64_t LeftOpenBlocks::hold(std::int64_t begin, int width, std::int64_t ea
   // statement) and this one.
   if (leading_ && now_ <= begin) return earlier;
   add({begin, leading_ ? now_ : -1, width, Range::Hold::held, earlier});
-  return static_cast<std::int64_t>(ranges_.size()) - 1;
+  // Counted from the first range ever noted, so that forgetting the first
+  // ones keeps it.
+  return static_cast<std::int64_t>(forgotten_ + ranges_.size()) - 1;
 }
 
 void LeftOpenBlocks::keep(std::int64_t segment) {
   while (segment != none) {
-    Range& range = ranges_[static_cast<std::size_t>(segment)];
+    Range& range = ranges_[static_cast<std::size_t>(segment) - forgotten_];
     range.hold = Range::Hold::none;
     segment = std::exchange(range.earlier, none);
   }
@@ -42,7 +44,7 @@ void LeftOpenBlocks::keep(std::int64_t segment) {
 
 void LeftOpenBlocks::drop(std::int64_t segment) {
   while (segment != none) {
-    Range& range = ranges_[static_cast<std::size_t>(segment)];
+    Range& range = ranges_[static_cast<std::size_t>(segment) - forgotten_];
     range.hold = Range::Hold::dropped;
     segment = std::exchange(range.earlier, none);
   }
@@ -65,7 +67,7 @@ void LeftOpenBlocks::settle_pending(std::int64_t offset) {
 }
 
 void LeftOpenBlocks::note_region(std::int64_t begin, std::int64_t end) {
-  if (ranges_.size() < 2 * limit) ranges_.push_back({begin, end, 0});
+  if (forgotten_ + ranges_.size() < 2 * limit) ranges_.push_back({begin, end, 0});
 }
 
 LeftOpenRewriter::LeftOpenRewriter(const LeftOpenBlocks& blocks, const ModernOptions& options, TextSink& output)

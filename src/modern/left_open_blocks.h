@@ -66,12 +66,20 @@ class LeftOpenBlocks {
     std::int64_t earlier = none;  // while held, the block's segment before it
   };
   const std::vector<Range>& ranges() const { return ranges_; }
+  // Drops the first `count` ranges, once their lines are rewritten, so that
+  // what is held does not grow with the input. The counts that the limits
+  // are checked against stay.
+  void forget_first(std::size_t count) {
+    ranges_.erase(ranges_.begin(), ranges_.begin() + static_cast<std::ptrdiff_t>(count));
+    forgotten_ += count;
+  }
 
  private:
   void settle_pending(std::int64_t offset);
   void add(const Range& range);
 
   std::vector<Range> ranges_;
+  std::size_t forgotten_ = 0;  // ranges dropped by forget_first
   std::size_t blocks_ = 0;
   std::int64_t now_ = 0;
   bool leading_ = true;

@@ -135,7 +135,7 @@ void ModernLayout::feed_bytes(std::string_view bytes) {
     bool whole = false;
     position = fill_pending(bytes, whole);
     if (!whole) {
-      flush();
+      flush_settled();
       return;
     }
     lay_out_statement(pending_.data());
@@ -147,7 +147,7 @@ void ModernLayout::feed_bytes(std::string_view bytes) {
     const std::string_view rest = bytes.substr(position);
     if (const std::size_t used = lay_out_ordinary_line(rest); used != 0) {
       position += used;
-      if (out_.size() >= flush_size) flush();
+      if (out_.size() >= flush_size) flush_settled();
       continue;
     }
     std::size_t offset = 0;
@@ -165,9 +165,9 @@ void ModernLayout::feed_bytes(std::string_view bytes) {
     }
     lay_out_statement(rest.data());
     position += offset;
-    if (out_.size() >= flush_size) flush();
+    if (out_.size() >= flush_size) flush_settled();
   }
-  flush();
+  flush_settled();
 }
 
 void ModernLayout::finish() {
@@ -194,6 +194,8 @@ void ModernLayout::settle_output() {
   const std::int64_t offset = output_offset();
   blocks_.settle_output_after(offset);
   left_open_.settle(offset);
+  // A block left open later can only be one open now (see flush_settled).
+  if (blocks_.level() == 0 && !in_region_) next_settled_ = offset;
 }
 
 void ModernLayout::flush() {
@@ -201,6 +203,15 @@ void ModernLayout::flush() {
   flushed_ += static_cast<std::int64_t>(out_.size());
   output_.write(out_.view());
   out_.clear();
+  settled_ = next_settled_;
+}
+
+// Between statements, where a block left open later could only be one that
+// is open now: with none that takes a step, and outside a region left
+// alone, no later block can reach back into what is written.
+void ModernLayout::flush_settled() {
+  flush();
+  if (blocks_.level() == 0 && !in_region_) settled_ = next_settled_ = flushed_;
 }
 
 inline void ModernLayout::write_line_end() {

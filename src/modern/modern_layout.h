@@ -55,6 +55,15 @@ class ModernLayout {
   // holds one step deeper each; none in most programs. Hand the output to a
   // LeftOpenRewriter with them (lay_out_modern does).
   const LeftOpenBlocks& left_open() const { return left_open_; }
+  // The output bytes that no block found left open later can change: those
+  // before the end of the last statement written with no block open that
+  // takes a step, outside a region left alone. The output before it may be
+  // rewritten (with the ranges of left_open() that begin before it) and
+  // passed on while the layout goes on; most programs reach such a point
+  // often. Every byte, after finish.
+  std::int64_t settled_output() const { return finished_ ? flushed_ : settled_; }
+  // The first `count` ranges of left_open() are rewritten and passed on.
+  void forget_left_open(std::size_t count) { left_open_.forget_first(count); }
 
  private:
   // Scans the next physical line of the statement from `offset` in `text`;
@@ -91,6 +100,7 @@ class ModernLayout {
   // `marker` in capitals, as same_word takes it.
   bool is_region_marker(const char* base, std::string_view marker) const;
   void flush();
+  void flush_settled();
   std::int64_t output_offset() const { return flushed_ + static_cast<std::int64_t>(out_.size()); }
   void settle_output();
 
@@ -103,6 +113,8 @@ class ModernLayout {
   LeftOpenBlocks left_open_;
   LeftOpenBlocks* left_open_log_ = nullptr;  // &left_open_, or null when the steps stay
   std::int64_t flushed_ = 0;                 // output bytes written to the sink
+  std::int64_t settled_ = 0;                 // see settled_output
+  std::int64_t next_settled_ = 0;            // the same in the output not yet written to the sink
   std::int64_t region_begin_ = -1;           // output offset of the region left alone being copied
 
   std::vector<PhysicalLine> lines_;  // the current statement's physical lines

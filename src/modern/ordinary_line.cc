@@ -146,42 +146,47 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
   bool first_token = true;      // of a statement: where DATA starts its items
   bool in_data = false;         // DATA items keep their letters
   std::size_t i = begin;
+  // One lookup of the byte's kind a token: the kinds part the bytes as the
+  // lexical core's readers do (a letter starts a word, a digit a number, ...).
   while (i < end) {
-    const char c = text[i];
-    if (is_blank(c)) {
-      ++i;
-      continue;
-    }
-    if (starts_word(text, i, statement_start)) {
-      const std::size_t start = i;
-      i = word_end(text, start);
-      if (in_data) continue;
-      const std::string_view word = text.substr(start, i - start);
-      // A name after a dot is a member (`.print`; `screen.width` is one word).
-      const bool member = start > begin && text[start - 1] == '.';
-      if (!member && is_reserved_word(word)) set_word_case(copy + (start - begin), word.size(), letter_case);
-      // A comment after THEN, ELSE or `:`, or after a statement (`GOSUB 90 REM ...`).
-      if (!member && is_rem(word)) return;
-      in_data = first_token && same_word(word, "DATA");
-      statement_start = is_clause_word(word);
-      first_token = false;
-      continue;
-    }
-    if (c == ':') {
-      ++i;
-      statement_start = first_token = true;
-      in_data = false;
-      continue;
-    }
-    if (c == '"') {
-      bool open = false;
-      i = string_end(text, i, open);
-    } else if (is_digit(c)) {
-      i = number_end(text, i);
-    } else if (c == '.') {
-      i = dot_end(text, i);
-    } else {
-      ++i;
+    switch (byte_kind(text[i])) {
+      case ByteKind::blank: ++i; continue;
+      case ByteKind::sigil:
+        if (!starts_word(text, i, statement_start)) {
+          ++i;
+          break;
+        }
+        [[fallthrough]];
+      case ByteKind::letter: {
+        const std::size_t start = i;
+        i = word_end(text, start);
+        if (in_data) continue;
+        const std::string_view word = text.substr(start, i - start);
+        // A name after a dot is a member (`.print`; `screen.width` is one word).
+        const bool member = start > begin && text[start - 1] == '.';
+        if (!member && is_reserved_word_at(text, start, i)) {
+          set_word_case(copy + (start - begin), word.size(), letter_case);
+        }
+        // A comment after THEN, ELSE or `:`, or after a statement (`GOSUB 90 REM ...`).
+        if (!member && is_rem(word)) return;
+        in_data = first_token && word.size() == 4 && same_word(word, "DATA");
+        statement_start = is_clause_word(word);
+        first_token = false;
+        continue;
+      }
+      case ByteKind::colon:
+        ++i;
+        statement_start = first_token = true;
+        in_data = false;
+        continue;
+      case ByteKind::quote: {
+        bool open = false;
+        i = string_end(text, i, open);
+        break;
+      }
+      case ByteKind::digit: i = number_end(text, i); break;
+      case ByteKind::dot: i = dot_end(text, i); break;
+      default: ++i; break;
     }
     statement_start = false;
     first_token = false;

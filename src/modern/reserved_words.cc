@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace quillmar {
@@ -72,7 +74,7 @@ constexpr std::string_view reserved_list[] = {
 
 // The reserved words that their dialect's reference spells with capitals
 // inside (QB64's _PutImage, FreeBASIC's ScreenRes, VBA's MsgBox): title case
-// writes them so. Sorted by their capitals, for a binary search.
+// writes them so. Each has its place in the table of reserved words.
 constexpr std::string_view mixed_case_spellings[] = {
     "AndAlso", "ByRef", "ByVal", "CDbl", "CInt", "CLng", "CPtr", "CSng", "CsrLin", "CULng", "CULngInt",
     "DoEvents", "ElseIf", "EndIf", "FileAttr", "FreeFile", "GetMouse", "IIf", "InputBox", "InStr", "LBound",
@@ -99,15 +101,24 @@ constexpr std::size_t slot_count = 2048;  // a power of two, several times the w
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// A hash of a word's length and three of its letters, whatever their case:
-// enough to spread the table, and far cheaper than reading every letter of
-// each name in the program.
-constexpr std::uint32_t word_hash(std::string_view word) {
-  const auto letter = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(upper(word[i])));
-  };
-  return ((letter(0) * 31u + letter(word.size() - 1)) * 31u + letter(word.size() / 2)) * 31u +
-         static_cast<std::uint32_t>(word.size()) * 97u;
+// The first eight bytes of a word in capitals, one byte each from the
+// lowest: a key that tells most words apart with one comparison. The bytes
+// of a word are ASCII, so a lower-case letter is a capital plus 32.
+constexpr std::uint64_t head_key(std::string_view word) {
+  std::uint64_t key = 0;
+  const std::size_t count = word.size() < 8 ? word.size() : 8;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    const unsigned lower = static_cast<unsigned char>(c - 'a') < 26 ? 32u : 0u;
+    key |= static_cast<std::uint64_t>(c - lower) << (8 * i);
+  }
+  return key;
+}
+
+// A multiplicative hash of the key and the length: the high bits of the
+// product depend on every byte.
+constexpr std::size_t slot_of(std::uint64_t key, std::size_t length) {
+  return static_cast<std::size_t>(((key ^ length) * 0x9E3779B97F4A7C15ULL) >> 53) & (slot_count - 1);
 }
 
 constexpr bool equal_ignoring_case(std::string_view word, std::string_view capitals) {
@@ -117,24 +128,41 @@ constexpr bool equal_ignoring_case(std::string_view word, std::string_view capit
   return true;
 }
 
-// Open addressing: an index into reserved_list plus one (0 for an empty
-// slot), beside the word's length, so most names that are no reserved word
-// are turned away without comparing letters.
-struct Slot {
-  std::uint16_t word = 0;
-  std::uint8_t length = 0;
-};
-
+// Open addressing: the head key of each reserved word in its slot (0 for an
+// empty one: no word's key is 0), beside its length and its index into
+// reserved_list, so that a word of eight letters or fewer is found or turned
+// away by its key alone.
 struct WordSlots {
-  std::array<Slot, slot_count> slots{};
+  std::array<std::uint64_t, slot_count> keys{};
+  std::array<std::uint16_t, slot_count> words{};  // index into reserved_list
+  std::array<std::uint8_t, slot_count> lengths{};
+  // Index + 1 into mixed_case_spellings of the word's own spelling, 0 for none.
+  std::array<std::uint8_t, slot_count> spellings{};
+  static_assert(std::size(mixed_case_spellings) < 255, "a spelling's index is one byte");
   constexpr WordSlots() {
     for (std::size_t i = 0; i < std::size(reserved_list); ++i) {
-      std::size_t slot = word_hash(reserved_list[i]) & (slot_count - 1);
-      while (slots[slot].word != 0) {
-        if (reserved_list[slots[slot].word - 1] == reserved_list[i]) break;
+      const std::string_view word = reserved_list[i];
+      const std::uint64_t key = head_key(word);
+      std::size_t slot = slot_of(key, word.size());
+      bool known = false;
+      while (keys[slot] != 0) {
+        if (reserved_list[words[slot]] == word) known = true;
         slot = (slot + 1) & (slot_count - 1);
       }
-      slots[slot] = {static_cast<std::uint16_t>(i + 1), static_cast<std::uint8_t>(reserved_list[i].size())};
+      if (known) continue;
+      keys[slot] = key;
+      words[slot] = static_cast<std::uint16_t>(i);
+      lengths[slot] = static_cast<std::uint8_t>(word.size());
+    }
+    for (std::size_t i = 0; i < std::size(mixed_case_spellings); ++i) {
+      const std::string_view spelling = mixed_case_spellings[i];
+      std::size_t slot = slot_of(head_key(spelling), spelling.size());
+      while (keys[slot] != 0 &&
+             !(lengths[slot] == spelling.size() && equal_ignoring_case(spelling, reserved_list[words[slot]]))) {
+        slot = (slot + 1) & (slot_count - 1);
+      }
+      if (keys[slot] == 0) throw "a spelling of a word that is not reserved";  // stops the build
+      spellings[slot] = static_cast<std::uint8_t>(i + 1);
     }
   }
 };
@@ -171,68 +199,105 @@ bool may_be_reserved(std::string_view word) {
 
 }  // namespace
 
-bool is_reserved_word(std::string_view word) {
-  if (!may_be_reserved(word)) return false;
+namespace {
+
+// The head key of the `length` bytes (at most 8 kept) loaded from a word:
+// the lower-case letters among them made capitals all at once. Every byte
+// of a word is ASCII; a byte of 128 or more is left as it is.
+std::uint64_t head_key_of_loaded(std::uint64_t bytes, std::size_t length) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t high = 0x80 * ones;
+  if (length < 8) bytes &= (std::uint64_t{1} << (8 * length)) - 1;
+  const std::uint64_t low_bits = bytes & ~high;
+  const std::uint64_t from_a = low_bits + (0x80 - 'a') * ones;      // high bit: 'a' or above
+  const std::uint64_t past_z = low_bits + (0x80 - 'z' - 1) * ones;  // high bit: above 'z'
+  const std::uint64_t lower = from_a & ~past_z & ~bytes & high;
+  return bytes - (lower >> 2);
+}
+
+// The slot of `word`, whose head key is `key`, or slot_count when it is no
+// reserved word.
+std::size_t slot_of_word(std::string_view word, std::uint64_t key) {
   const WordSlots& table = word_table;
-  std::size_t slot = word_hash(word) & (slot_count - 1);
-  while (table.slots[slot].word != 0) {
-    if (table.slots[slot].length == word.size() &&
-        equal_ignoring_case(word, reserved_list[table.slots[slot].word - 1])) {
+  for (std::size_t slot = slot_of(key, word.size()); table.keys[slot] != 0; slot = (slot + 1) & (slot_count - 1)) {
+    if (table.keys[slot] != key || table.lengths[slot] != word.size()) continue;
+    // Past the eight bytes of the key, the rest of the word.
+    if (word.size() <= 8 || equal_ignoring_case(word.substr(8), reserved_list[table.words[slot]].substr(8))) {
+      return slot;
+    }
+  }
+  return slot_count;
+}
+
+// As slot_of_word, and inlined into the lookup of every word: the test alone.
+[[gnu::always_inline]] inline bool is_reserved_with_key(std::string_view word, std::uint64_t key) {
+  const WordSlots& table = word_table;
+  for (std::size_t slot = slot_of(key, word.size()); table.keys[slot] != 0; slot = (slot + 1) & (slot_count - 1)) {
+    if (table.keys[slot] != key || table.lengths[slot] != word.size()) continue;
+    if (word.size() <= 8 || equal_ignoring_case(word.substr(8), reserved_list[table.words[slot]].substr(8))) {
       return true;
     }
-    slot = (slot + 1) & (slot_count - 1);
   }
   return false;
 }
 
+}  // namespace
+
+bool is_reserved_word(std::string_view word) {
+  if (!may_be_reserved(word)) return false;
+  return is_reserved_with_key(word, head_key(word));
+}
+
+bool is_reserved_word_at(std::string_view text, std::size_t begin, std::size_t end) {
+  const std::string_view word = text.substr(begin, end - begin);
+  if (!may_be_reserved(word)) return false;
+  if (begin + 8 > text.size()) return is_reserved_with_key(word, head_key(word));
+  std::uint64_t bytes;
+  std::memcpy(&bytes, text.data() + begin, 8);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  return is_reserved_with_key(word, head_key_of_loaded(bytes, word.size()));
+}
+
 namespace {
-
-// Compares `a` with `b` as their capitals would compare.
-constexpr bool before_ignoring_case(std::string_view a, std::string_view b) {
-  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < common; ++i) {
-    if (upper(a[i]) != upper(b[i])) return upper(a[i]) < upper(b[i]);
-  }
-  return a.size() < b.size();
-}
-
-constexpr bool spellings_sorted() {
-  for (std::size_t i = 1; i < std::size(mixed_case_spellings); ++i) {
-    if (!before_ignoring_case(mixed_case_spellings[i - 1], mixed_case_spellings[i])) return false;
-  }
-  return true;
-}
-static_assert(spellings_sorted(), "mixed_case_spellings must be sorted by their capitals");
 
 // The dialect's own spelling of `word`, or an empty view when it has none.
 std::string_view mixed_case_spelling(std::string_view word) {
-  const auto* found =
-      std::lower_bound(std::begin(mixed_case_spellings), std::end(mixed_case_spellings), word, before_ignoring_case);
-  if (found == std::end(mixed_case_spellings) || found->size() != word.size() || before_ignoring_case(word, *found)) {
-    return {};
-  }
-  return *found;
+  if (word.empty() || word.size() > longest_word) return {};
+  const std::size_t slot = slot_of_word(word, head_key(word));
+  if (slot == slot_count || word_table.spellings[slot] == 0) return {};
+  return mixed_case_spellings[word_table.spellings[slot] - 1];
 }
 
 }  // namespace
 
 void set_word_case(char* word, std::size_t length, KeywordCase letter_case) {
-  if (letter_case == KeywordCase::keep) return;
-  if (letter_case == KeywordCase::title) {
-    if (const std::string_view spelling = mixed_case_spelling({word, length}); !spelling.empty()) {
-      std::copy(spelling.begin(), spelling.end(), word);
-      return;
+  // Upper and lower case move every letter the same way: a plain loop.
+  if (letter_case == KeywordCase::upper) {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (static_cast<unsigned char>(word[i] - 'a') < 26) word[i] = static_cast<char>(word[i] - 32);
     }
+    return;
   }
+  if (letter_case == KeywordCase::lower) {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (static_cast<unsigned char>(word[i] - 'A') < 26) word[i] = static_cast<char>(word[i] + 32);
+    }
+    return;
+  }
+  if (letter_case == KeywordCase::keep) return;
+  if (const std::string_view spelling = mixed_case_spelling({word, length}); !spelling.empty()) {
+    std::copy(spelling.begin(), spelling.end(), word);
+    return;
+  }
+  // Title case: the first letter upper and the rest lower.
   bool first_letter = true;
   for (std::size_t i = 0; i < length; ++i) {
     char& c = word[i];
     const bool lower = c >= 'a' && c <= 'z';
     const bool capital = c >= 'A' && c <= 'Z';
     if (!lower && !capital) continue;
-    const bool want_upper = letter_case == KeywordCase::upper || (letter_case == KeywordCase::title && first_letter);
-    if (want_upper && lower) c = static_cast<char>(c - 'a' + 'A');
-    if (!want_upper && capital) c = static_cast<char>(c - 'A' + 'a');
+    if (first_letter && lower) c = static_cast<char>(c - 'a' + 'A');
+    if (!first_letter && capital) c = static_cast<char>(c - 'A' + 'a');
     first_letter = false;
   }
 }

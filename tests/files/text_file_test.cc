@@ -34,10 +34,10 @@ Lines read_all(InputFile& input) {
   return lines;
 }
 
-Lines read_lines(const std::string& path) {
+Lines read_lines(const std::string& path, std::size_t block_size = read_block_size) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY));
   if (!fd.is_open()) throw std::runtime_error("cannot open " + path);
-  InputFile input(std::move(fd));
+  InputFile input(std::move(fd), block_size);
   return read_all(input);
 }
 
@@ -59,13 +59,15 @@ std::string summary(const Lines& lines) {
 class TextFileTest : public ::testing::Test {
  protected:
   // The lines of `bytes` read from a file; a reader of the same bytes in
-  // memory must cut exactly the same lines.
+  // memory, and one of the file in large blocks, must cut exactly the same
+  // lines.
   Lines read_bytes_as_lines(std::string_view bytes) {
     const std::string path = folder / "input.bas";
     write_file(path, bytes);
     const Lines from_file = read_lines(path);
     InputFile in_memory(bytes);
     EXPECT_TRUE(same_lines(read_all(in_memory), from_file)) << "read from memory";
+    EXPECT_TRUE(same_lines(read_lines(path, large_read_block_size), from_file)) << "read in large blocks";
     return from_file;
   }
   TempFolder folder;
@@ -173,6 +175,48 @@ TEST_F(TextFileTest, ManyBlocks) {
   EXPECT_TRUE(same_lines(read_bytes_as_lines(bytes), expected));
 }
 
+// Line ends, the end mark and a line over the limit on the edge of a large
+// block: the large reader cuts the same lines as the 128-byte one.
+TEST_F(TextFileTest, LargeBlockBoundaries) {
+  // Lines of 99 bytes and CR LF, then one shorter, that end at byte `end`.
+  const auto lines_up_to = [](std::size_t end, Lines& lines) {
+    std::string bytes;
+    while (bytes.size() < end) {
+      const std::size_t length = std::min<std::size_t>(99, end - bytes.size() - 2);
+      lines.push_back(numbered_bytes(length, bytes.size()));
+      bytes += lines.back() + "\r\n";
+    }
+    return bytes;
+  };
+  const std::size_t edge = large_read_block_size;
+  const std::string long_line = numbered_bytes(40000);
+  struct Case {
+    const char* what;
+    std::size_t filler_end;
+    std::string tail;
+    Lines tail_lines;
+  };
+  const Case cases[] = {
+      {"CR last in a block, LF first in the next", edge - 6, "abcde\r\nb", {"abcde", "b"}},
+      {"LF last in a block, CR first in the next", edge - 6, "abcde\n\rb\r", {"abcde\n\rb"}},
+      {"a line over the limit across the edge",
+       edge - 100,
+       long_line + "\r\nx",
+       {long_line.substr(0, text_limit), long_line.substr(text_limit), "x"}},
+      {"the end mark first in the next block",
+       edge,
+       "\x1a"
+       "zz",
+       {}},
+  };
+  for (const Case& c : cases) {
+    Lines expected;
+    const std::string bytes = lines_up_to(c.filler_end, expected) + c.tail;
+    expected.insert(expected.end(), c.tail_lines.begin(), c.tail_lines.end());
+    EXPECT_TRUE(same_lines(read_bytes_as_lines(bytes), expected)) << c.what;
+  }
+}
+
 // What the reader tells of a text after its end, from memory as from a file.
 TEST_F(TextFileTest, CutsAndTextAfterTheMarkInMemory) {
   struct Case {
@@ -196,13 +240,15 @@ TEST_F(TextFileTest, CutsAndTextAfterTheMarkInMemory) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY));
     ASSERT_TRUE(fd.is_open());
     InputFile from_file(std::move(fd));
+    FileDescriptor large_fd(::open(path.c_str(), O_RDONLY));
+    ASSERT_TRUE(large_fd.is_open());
+    InputFile in_large_blocks(std::move(large_fd), large_read_block_size);
     InputFile in_memory(c.bytes);
-    read_all(from_file);
-    read_all(in_memory);
-    EXPECT_EQ(in_memory.has_cut_a_line(), c.cut) << c.what;
-    EXPECT_EQ(from_file.has_cut_a_line(), c.cut) << c.what;
-    EXPECT_EQ(in_memory.text_follows_end_mark(), c.text_after_mark) << c.what;
-    EXPECT_EQ(from_file.text_follows_end_mark(), c.text_after_mark) << c.what;
+    for (InputFile* input : {&from_file, &in_large_blocks, &in_memory}) {
+      read_all(*input);
+      EXPECT_EQ(input->has_cut_a_line(), c.cut) << c.what;
+      EXPECT_EQ(input->text_follows_end_mark(), c.text_after_mark) << c.what;
+    }
   }
 }
 
