@@ -244,8 +244,11 @@ inline void ModernLayout::pass_on_settled_diagnostics() {
   if (ordered_.holding()) ordered_.pass_on_before(blocks_.earliest_line());
 }
 
-void ModernLayout::count_empty_line() {
+// Empty lines before the first line of text go, unless every line is kept:
+// only a line that is written sets the line end of all.
+void ModernLayout::count_empty_line(LineEnd line_end) {
   if (options_.keep_every_line) {
+    note_line_end(line_end);
     write_line_end();
   } else {
     ++empty_lines_;
@@ -279,12 +282,12 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   LineBlockRows rows;
   if (!read_ordinary_line(text, line, rows)) return 0;
   statement_line_ = next_line_++;
-  note_line_end(line.line_end);
   in_one_line_if_ = false;
   if (line.blank()) {
-    count_empty_line();
+    count_empty_line(line.line_end);
     return line.end;
   }
+  note_line_end(line.line_end);
   start_line_with_text();
   int standing = blocks_.level();
   bool leading = true;
@@ -321,7 +324,6 @@ void ModernLayout::lay_out_statement(const char* base) {
   statement_line_ = next_line_;
   next_line_ += static_cast<std::int64_t>(lines_.size());
   const PhysicalLine& first = lines_.front();
-  note_line_end(first.line_end);
   numbered_ = first.prefix_end != first.content_begin && is_digit(base[first.content_begin]);
 
   if (in_region_) {
@@ -334,8 +336,9 @@ void ModernLayout::lay_out_statement(const char* base) {
     int standing = 0;
     follow_blocks(base, standing);
   } else if (lines_.size() == 1 && first.blank()) {
-    if (first.line_end != LineEnd::none || !at_mark_) count_empty_line();
+    if (first.line_end != LineEnd::none || !at_mark_) count_empty_line(first.line_end);
   } else {
+    note_line_end(first.line_end);
     start_line_with_text();
     int standing = blocks_.level();
     if (is_region_marker(base, "QUILLMAR: OFF")) {

@@ -77,7 +77,7 @@ class ModernLayout {
   void lay_out_statement(const char* base);
   void note_line_end(LineEnd line_end);
   [[gnu::always_inline]] inline void pass_on_settled_diagnostics();
-  void count_empty_line();
+  void count_empty_line(LineEnd line_end);
   void start_line_with_text();
   void follow_blocks(const char* base, int& standing);
   void follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,

@@ -8,8 +8,8 @@ namespace quillmar {
 
 enum class KeywordCase { keep, upper, lower, title };
 
-// as_input: every line ends as the input's first line does; CR LF when the
-// input has no line end at all.
+// as_input: every line ends as the input's first line written does (empty
+// lines at the start go, and do not count); CR LF when that has no line end.
 enum class LineEnding { as_input, crlf, lf };
 
 // keep: the blanks inside lines stay as written. normal: one spacing of

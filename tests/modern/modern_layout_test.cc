@@ -249,6 +249,13 @@ TEST(ModernLayout, LineEnds) {
   EXPECT_EQ(lay_out_modern("DO\nx\r\nLOOP", options), "DO\n  x\nLOOP\n");
   EXPECT_EQ(lay_out_modern("DO\rx\rLOOP\r", options), "DO\r  x\rLOOP\r");
   EXPECT_EQ(lay_out_modern("x", options), "x\r\n");
+  // Empty lines at the start go, and their line ends with them: the first
+  // line written sets the rest, also where it is a region's, copied as it is.
+  EXPECT_EQ(lay_out_modern("\r\rDO\nx\rLOOP", options), "DO\n  x\nLOOP\n");
+  EXPECT_EQ(lay_out_modern("\r' quillmar: off\n' quillmar: on\nN", options), "' quillmar: off\n' quillmar: on\nN\n");
+  ModernOptions every_line = options;
+  every_line.keep_every_line = true;
+  EXPECT_EQ(lay_out_modern("\rDO\nLOOP", every_line), "\rDO\rLOOP\r");
   ModernOptions lf = options;
   lf.line_ends = LineEnding::lf;
   EXPECT_EQ(lay_out_modern("a\r\nb\r\n", lf), "a\nb\n");
