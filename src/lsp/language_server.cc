@@ -6,6 +6,7 @@
 #include "failure/failure.h"
 #include "files/error_text.h"
 #include "lsp/document_formatting.h"
+#include "lsp/json_string.h"
 #include "lsp/line_edits.h"
 #include "platform/paths.h"
 #include "platform/process_events.h"
@@ -165,22 +166,35 @@ Settings LanguageServer::settings_of(const std::string& uri, const FormattingOpt
 }
 
 std::string LanguageServer::text_edits(std::string_view text, const std::vector<LineEdit>& edits) const {
-  const std::vector<std::size_t> starts = line_starts(text);
-  // The lines of the text, a last empty one after a final line end aside.
-  const std::int64_t count = static_cast<std::int64_t>(starts.size()) - (starts.back() == text.size() ? 1 : 0);
-  // The end of a last line without a line end is its last character.
-  const auto position = [&](std::int64_t line) {
-    if (line < count || starts.back() == text.size()) return position_json(line, 0);
-    return position_json(count - 1,
-                         code_units(line_text(text, starts, static_cast<std::size_t>(count - 1)), encoding_));
+  // Every edit starts and ends at a line's start, except at the end of a
+  // last line without a line end, which is its last character: only that
+  // line is looked at, and the lines counted only when an edit reaches it.
+  const bool ends_line = text.empty() || text.back() == '\n' || text.back() == '\r';
+  const std::size_t last_end = text.find_last_of("\r\n");
+  const std::size_t last_start = last_end == std::string_view::npos ? 0 : last_end + 1;
+  std::int64_t count = -1;
+  const auto position = [&](std::string& out, std::int64_t line) {
+    std::int64_t character = 0;
+    if (!ends_line && edits.back().end_line == line) {
+      if (count < 0) count = static_cast<std::int64_t>(line_starts(text).size());
+      if (line >= count) {
+        line = count - 1;
+        character = code_units(text.substr(last_start), encoding_);
+      }
+    }
+    out += R"({"line":)" + std::to_string(line) + R"(,"character":)" + std::to_string(character) + "}";
   };
   // Written as text, edit by edit: a large document can have very many.
   std::string result = "[";
   for (const LineEdit& edit : edits) {
     if (result.size() > 1) result += ',';
-    const json range = {{"start", position(edit.first_line)}, {"end", position(edit.end_line)}};
-    result += R"({"range":)" + MessageSink::message_text(range) + R"(,"newText":)" +
-              MessageSink::message_text(edit.text) + "}";
+    result += R"({"range":{"start":)";
+    position(result, edit.first_line);
+    result += R"(,"end":)";
+    position(result, edit.end_line);
+    result += R"(},"newText":)";
+    append_json_string(result, edit.text);
+    result += '}';
   }
   result += ']';
   return result;
