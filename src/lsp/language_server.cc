@@ -104,6 +104,7 @@ Reply LanguageServer::answer(const std::string& method, json* params) {
   const json& given = params != nullptr ? *params : no_params;
   if (method == "initialize") return initialize(given);
   if (method == "shutdown") {
+    publish_waiting_diagnostics();
     lifecycle_.shut_down();
     return Reply::success(nullptr);
   }
@@ -254,6 +255,7 @@ void LanguageServer::did_open(json& params) {
   const std::int64_t version = item.value("version", std::int64_t{0});
   // The text is moved, never copied: a document may be large.
   documents_.open(uri, std::move(member(item, "text").get_ref<std::string&>()), version);
+  changed_.erase(uri);
   publish_diagnostics(uri);
 }
 
@@ -270,14 +272,25 @@ void LanguageServer::did_change(json& params) {
     text_change.text = std::move(member(change, "text").get_ref<std::string&>());
     if (!documents_.change(uri, std::move(text_change), version)) return;
   }
-  publish_diagnostics(uri);
+  changed_.insert(uri);
 }
 
 void LanguageServer::did_close(const json& params) {
   const std::string& uri = uri_of(params);
+  // The last version's diagnostics still go out, then the close clears them.
+  if (const auto waiting = changed_.find(uri); waiting != changed_.end()) {
+    changed_.erase(waiting);
+    publish_diagnostics(uri);
+  }
   documents_.close(uri);
   // The client drops what was published for a closed document only when told.
   client_.send(notification_message("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}}));
+}
+
+void LanguageServer::publish_waiting_diagnostics() {
+  std::set<std::string, std::less<>> changed;
+  changed.swap(changed_);
+  for (const std::string& uri : changed) publish_diagnostics(uri);
 }
 
 void LanguageServer::publish_diagnostics(const std::string& uri) {
@@ -315,6 +328,7 @@ int serve_language_client(int input_fd, int output_fd) {
   LanguageServer server(writer, editorconfig);
   try {
     while (!server.exited()) {
+      if (server.diagnostics_waiting() && !reader.more_waiting()) server.publish_waiting_diagnostics();
       ReadMessage message = reader.next();
       if (message.outcome == ReadOutcome::end) break;
       server.take(std::move(message));

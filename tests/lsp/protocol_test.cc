@@ -412,6 +412,59 @@ TEST_F(LanguageServerProtocol, DiagnosticsFollowChangesAndClose) {
   EXPECT_EQ(published[2]["diagnostics"], json::array());
 }
 
+// A burst of keystrokes that the client sends faster than the server reads:
+// the diagnostics of versions already changed again are never worked out,
+// and the formatting request after the burst is answered before the last
+// version's diagnostics.
+TEST_F(LanguageServerProtocol, ABurstOfChangesLeavesNoBacklog) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "SUB s" + std::to_string(i) + "\nx = 1\nEND SUB\n";
+  const auto typed = [&](int version, long line, long character, const std::string& what) {
+    const json at = {{"line", line}, {"character", character}};
+    return notification("textDocument/didChange",
+                        {{"textDocument", {{"uri", uri}, {"version", version}}},
+                         {"contentChanges", {{{"range", {{"start", at}, {"end", at}}}, {"text", what}}}}});
+  };
+  // Enter after `x = 1` in the first SUB, then NEXT and blanks after it.
+  std::string burst = typed(2, 1, 5, "\n");
+  const std::string keys = "NEXT" + std::string(145, ' ');
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    burst += typed(static_cast<int>(i) + 3, 2, static_cast<long>(i), std::string(1, keys[i]));
+  }
+  const int last_version = static_cast<int>(keys.size()) + 2;
+  // The whole session fits in the pipe at once, so the server finds the
+  // burst waiting when it reads its first change.
+  const std::string input = start_session() + open_document(uri, text) + burst +
+                            request(2, "textDocument/formatting", formatting_params(2)) + end_session();
+  ASSERT_LT(input.size(), 60'000u);
+  const ProgramResult result = run_server(input);
+  ASSERT_EQ(result.exit_status, 0);
+  const std::vector<json> messages = messages_in(result.out);
+  const std::vector<json> published = published_diagnostics(messages);
+  // The open's, and the last version's; never one for each change.
+  ASSERT_GE(published.size(), 2u);
+  EXPECT_LE(published.size(), 4u);
+  EXPECT_EQ(published.front()["version"], 1);
+  EXPECT_EQ(published.front()["diagnostics"], json::array());
+  const json& last = published.back();
+  EXPECT_EQ(last["version"], last_version);
+  ASSERT_EQ(last["diagnostics"].size(), 1u) << last;
+  EXPECT_EQ(last["diagnostics"][0]["message"], "NEXT without FOR");
+  EXPECT_EQ(last["diagnostics"][0]["range"]["start"]["line"], 2);
+  std::size_t answer_at = messages.size();
+  std::size_t last_published_at = 0;
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    if (messages[i].contains("id") && messages[i]["id"] == 2) answer_at = i;
+    if (messages[i].value("method", "") == "textDocument/publishDiagnostics") last_published_at = i;
+  }
+  EXPECT_LT(answer_at, last_published_at);
+  // The formatting saw the last version.
+  std::string changed = text;
+  changed.insert(changed.find("x = 1") + 5, "\n" + keys);
+  EXPECT_EQ(apply_text_edits(changed, response_to(messages, 2)["result"], false),
+            lay_out_modern(changed, indent_of(2)));
+}
+
 TEST_F(LanguageServerProtocol, ConfigurationChangesTheStyleOfLaterRequests) {
   const std::string text = "DO\nx\nLOOP\n";
   const ProgramResult result =
