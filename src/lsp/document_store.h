@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "lsp/document_diagnostics.h"
 #include "lsp/position_encoding.h"
 
 namespace quillmar::lsp {
@@ -15,6 +16,7 @@ namespace quillmar::lsp {
 struct Document {
   std::string text;
   std::int64_t version = 0;
+  DocumentDiagnostics diagnostics;  // told of every change
 };
 
 // One change of a didChange: the range is absent when the text is the whole
@@ -36,14 +38,24 @@ class DocumentStore {
   void close(const std::string& uri);
   // Null when the document is not open.
   const Document* find(const std::string& uri) const;
+  Document* find(const std::string& uri);
 
  private:
   PositionEncoding encoding_;
   std::map<std::string, Document, std::less<>> documents_;
 };
 
+// The bytes a change replaced: [begin, old_end) of the text before it became
+// [begin, new_end) of the text after it.
+struct ChangedBytes {
+  std::size_t begin = 0;
+  std::size_t old_end = 0;
+  std::size_t new_end = 0;
+};
+
 // `change` applied to `text`: positions past a line's end stand for its end,
-// an end before its start for the start.
-void apply_change(std::string& text, TextChange change, PositionEncoding encoding);
+// an end before its start for the start. Only the lines up to the change's
+// end are looked at.
+ChangedBytes apply_change(std::string& text, TextChange change, PositionEncoding encoding);
 
 }  // namespace quillmar::lsp

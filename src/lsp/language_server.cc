@@ -8,6 +8,7 @@
 #include "lsp/document_formatting.h"
 #include "lsp/json_string.h"
 #include "lsp/line_edits.h"
+#include "modern/byte_search.h"
 #include "platform/paths.h"
 #include "platform/process_events.h"
 
@@ -294,21 +295,31 @@ void LanguageServer::publish_waiting_diagnostics() {
 }
 
 void LanguageServer::publish_diagnostics(const std::string& uri) {
-  const Document* document = documents_.find(uri);
+  Document* document = documents_.find(uri);
   if (document == nullptr) return;
   const std::string_view text = document->text;
-  const std::vector<std::size_t> starts = line_starts(text);
+  // The diagnostics come in line order: the lines are walked once, up to the
+  // last one named, from where the line before left off.
+  std::int64_t line_at = 0;
+  std::size_t start = 0;
   json diagnostics = json::array();
-  for (const Diagnostic& found : structure_diagnostics(text)) {
-    const std::int64_t line = std::clamp(found.line - 1, std::int64_t{0}, static_cast<std::int64_t>(starts.size()) - 1);
-    const std::string_view line_bytes = line_text(text, starts, static_cast<std::size_t>(line));
+  for (const Diagnostic& found : document->diagnostics.diagnostics(text)) {
+    const std::int64_t wanted = std::max(std::int64_t{0}, found.line - 1);
+    while (line_at < wanted) {
+      const std::size_t end = find_line_end(text, start);
+      if (end == text.size()) break;
+      start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+      ++line_at;
+    }
+    const std::size_t end = find_line_end(text, start);
+    const std::string_view line_bytes = text.substr(start, end - start);
     const auto column = [&](int byte_column) {
       const std::size_t bytes = std::min(line_bytes.size(), static_cast<std::size_t>(std::max(0, byte_column)));
       return code_units(line_bytes.substr(0, bytes), encoding_);
     };
     diagnostics.push_back({{"range",
-                            {{"start", position_json(line, column(found.first_column - 1))},
-                             {"end", position_json(line, column(found.last_column))}}},
+                            {{"start", position_json(line_at, column(found.first_column - 1))},
+                             {"end", position_json(line_at, column(found.last_column))}}},
                            {"severity", severity_warning},
                            {"source", "quillmar"},
                            {"message", found.message}});

@@ -57,6 +57,9 @@ class ModernLayout {
   const LeftOpenBlocks& left_open() const { return left_open_; }
 
  private:
+  // Takes the state between two lines and puts it back (layout_checkpoint.h).
+  friend class LayoutCheckpoint;
+
   // Scans the next physical line of the statement from `offset` in `text`;
   // false when its end is not in `text` yet.
   bool scan_line(std::string_view text, std::size_t& offset, bool at_end);
