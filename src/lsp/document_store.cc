@@ -36,15 +36,26 @@ ChangedBytes difference(std::string_view before, std::string_view after) {
 
 }  // namespace
 
-ChangedBytes apply_change(std::string& text, TextChange change, PositionEncoding encoding) {
+ChangedBytes apply_change(std::string& text, TextChange change, PositionEncoding encoding, LineMark* mark) {
   if (!change.start || !change.end) {
     const ChangedBytes changed = difference(text, change.text);
     text = std::move(change.text);
+    if (mark != nullptr) *mark = LineMark{};
     return changed;
   }
   std::size_t start = 0;
   std::int64_t line = 0;
+  if (mark != nullptr && mark->line <= change.start->line && mark->start <= text.size()) {
+    line = mark->line;
+    start = mark->start;
+  }
   const std::size_t begin = offset_from(text, start, line, *change.start, encoding);
+  if (mark != nullptr) {
+    // The bytes before the change stay: its line starts where it did, unless
+    // the change itself may join it to a CR before it.
+    const bool stays = start < begin || start == 0 || text[start - 1] == '\n';
+    *mark = stays && line == change.start->line ? LineMark{line, start} : LineMark{};
+  }
   if (change.end->line < line) {
     start = 0;
     line = 0;
@@ -59,12 +70,13 @@ void DocumentStore::open(const std::string& uri, std::string text, std::int64_t 
   document.text = std::move(text);
   document.version = version;
   document.diagnostics.reset();
+  document.mark = LineMark{};
 }
 
 bool DocumentStore::change(const std::string& uri, TextChange change, std::int64_t version) {
   const auto found = documents_.find(uri);
   if (found == documents_.end()) return false;
-  const ChangedBytes changed = apply_change(found->second.text, std::move(change), encoding_);
+  const ChangedBytes changed = apply_change(found->second.text, std::move(change), encoding_, &found->second.mark);
   found->second.diagnostics.changed(changed.begin, changed.old_end, changed.new_end);
   found->second.version = version;
   return true;

@@ -13,10 +13,18 @@
 
 namespace quillmar::lsp {
 
+// A line whose start is known, from where the next change's lines are
+// counted: keystrokes come on the same lines, one after another.
+struct LineMark {
+  std::int64_t line = 0;
+  std::size_t start = 0;
+};
+
 struct Document {
   std::string text;
   std::int64_t version = 0;
   DocumentDiagnostics diagnostics;  // told of every change
+  LineMark mark;
 };
 
 // One change of a didChange: the range is absent when the text is the whole
@@ -55,7 +63,8 @@ struct ChangedBytes {
 
 // `change` applied to `text`: positions past a line's end stand for its end,
 // an end before its start for the start. Only the lines up to the change's
-// end are looked at.
-ChangedBytes apply_change(std::string& text, TextChange change, PositionEncoding encoding);
+// end are looked at, from `mark` when the change starts on its line or below;
+// `mark` is then moved to the change's first line.
+ChangedBytes apply_change(std::string& text, TextChange change, PositionEncoding encoding, LineMark* mark = nullptr);
 
 }  // namespace quillmar::lsp
