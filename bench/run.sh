@@ -10,7 +10,8 @@
 # (../shared/corpus beside the repository), BASELINE (another quillmar binary,
 # whose -w over the tree is timed in the same rounds), PARTS (all; "formatter" runs only
 # the modern style against cat, --check over a tree against find and cat and
-# --diff against --check; "diff" only the last), DIFF_MB (200).
+# --diff against --check; "diff" only the last; "lsp" only the language
+# server against the command line), DIFF_MB (200), LSP_LINES (100000).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,6 +23,7 @@ small_mb=${SMALL_MB:-1}
 big_mb=${BIG_MB:-1024}
 parts=${PARTS:-all}
 diff_mb=${DIFF_MB:-200}
+lsp_lines=${LSP_LINES:-100000}
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -355,6 +357,25 @@ diff_figures() {
   verdict "--diff on $diff_mb MB <= 5 x --check ($r_diff)" "$(awk -v r="$r_diff" 'BEGIN { print (r <= 5) }')"
   verdict "peak RSS of --diff on $diff_mb MB within 1024 KB of $small_mb MB (${growth} KB)" "$((growth <= 1024))"
 }
+# --- the language server against the command line ---------------------------
+# A document of LSP_LINES lines of the corpus: the CPU time of a formatting
+# request, of the diagnostics of one-line edits, and a burst of keystrokes
+# followed by a formatting request (bench/lsp_session.py drives the server
+# over pipes, as an editor does).
+lsp_figures() {
+  need_package python3 python3
+  say "timing the language server on $lsp_lines lines, $rounds rounds"
+  python3 "$repo/bench/lsp_session.py" "$quillmar" "$work/unit.bas" "$lsp_lines" "$rounds" "$work/lsp.bas"
+  rm -f "$work/lsp.bas"
+}
+if [[ $parts == lsp ]]; then
+  lsp_figures
+  exit 0
+fi
+if [[ $parts == all ]]; then
+  printf '\n'
+  lsp_figures
+fi
 if [[ $parts != diff ]]; then
   say "timing the formatter on $(du -h main.bas | cut -f1) of input, $rounds rounds"
   formatter_figures
