@@ -7,6 +7,10 @@
 
 #include "modern/byte_search.h"
 
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+#include <emmintrin.h>
+#endif
+
 namespace quillmar::lsp {
 
 namespace {
@@ -36,25 +40,59 @@ std::size_t line_end_after(std::string_view text, std::size_t at) {
   return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
 }
 
-// The lines of `text` in [begin, end), both line starts.
-std::vector<std::string_view> lines_between(std::string_view text, std::size_t begin, std::size_t end) {
-  std::vector<std::string_view> lines;
-  while (begin < end) {
-    const std::size_t next = std::min(end, line_end_after(text, begin));
-    lines.push_back(text.substr(begin, next - begin));
-    begin = next;
+// The lines of `text`, a last one without a line end counted too: LFs, and
+// CRs that no LF follows, counted sixteen bytes at a time where the
+// processor can.
+std::int64_t count_lines(std::string_view text) {
+  if (text.empty()) return 0;
+  const std::size_t size = text.size();
+  const char* data = text.data();
+  std::int64_t ends = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    ends += __builtin_popcount(lfs);
+    if (crs != 0) {
+      const unsigned lf_after = (lfs >> 1) | (i + 16 < size && data[i + 16] == '\n' ? 1u << 15 : 0u);
+      ends += __builtin_popcount(crs & ~lf_after);
+    }
   }
-  return lines;
+#endif
+  for (; i < size; ++i) {
+    if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++ends;
+  }
+  return ends + (data[size - 1] == '\n' || data[size - 1] == '\r' ? 0 : 1);
 }
 
-std::int64_t line_count_between(std::string_view text, std::size_t begin, std::size_t end) {
-  std::int64_t count = 0;
-  while (begin < end) {
-    begin = line_end_after(text, begin);
-    ++count;
+// The lines of a middle, found as far as they are asked for: a middle that
+// the pairing gives up on is split only where it looked. Its count is known
+// at once.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text), count_(count_lines(text)) {}
+  std::int64_t count() const { return count_; }
+  // Where line `i` starts; the text's end for the count.
+  std::size_t offset(std::int64_t i) {
+    if (i >= count_) return text_.size();
+    while (starts_.size() <= static_cast<std::size_t>(i)) starts_.push_back(line_end_after(text_, starts_.back()));
+    return starts_[static_cast<std::size_t>(i)];
   }
-  return count;
-}
+  std::string_view operator[](std::int64_t i) {
+    const std::size_t begin = offset(i);
+    return text_.substr(begin, offset(i + 1) - begin);
+  }
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string_view text_;
+  std::int64_t count_;
+  std::vector<std::size_t> starts_{0};
+};
 
 // The first byte where the two texts differ, or the shorter one's size.
 std::size_t common_prefix(std::string_view a, std::string_view b) {
@@ -130,16 +168,16 @@ std::uint64_t alike_key(std::string_view line) {
 // The keys of a middle's lines, each made when first asked for.
 class Keys {
  public:
-  explicit Keys(const std::vector<std::string_view>& lines) : lines_(lines), keys_(lines.size(), 0) {}
+  explicit Keys(Lines& lines) : lines_(lines), keys_(static_cast<std::size_t>(lines.count()), 0) {}
   std::int64_t size() const { return static_cast<std::int64_t>(keys_.size()); }
   std::uint64_t operator[](std::int64_t i) {
     std::uint64_t& key = keys_[static_cast<std::size_t>(i)];
-    if (key == 0) key = alike_key(lines_[static_cast<std::size_t>(i)]);
+    if (key == 0) key = alike_key(lines_[i]);
     return key;
   }
 
  private:
-  const std::vector<std::string_view>& lines_;
+  Lines& lines_;
   std::vector<std::uint64_t> keys_;
 };
 
@@ -233,11 +271,11 @@ std::vector<LineEdit> line_edits(std::string_view before, std::string_view after
   std::size_t tail = common_suffix(before, after, shorter - head);
   while (tail > 0 && !(starts_line(before, before.size() - tail) && starts_line(after, after.size() - tail))) --tail;
 
-  const std::int64_t head_lines = line_count_between(before, 0, head);
-  const std::vector<std::string_view> old_lines = lines_between(before, head, before.size() - tail);
-  const std::vector<std::string_view> new_lines = lines_between(after, head, after.size() - tail);
-  const std::int64_t old_count = static_cast<std::int64_t>(old_lines.size());
-  const std::int64_t new_count = static_cast<std::int64_t>(new_lines.size());
+  const std::int64_t head_lines = count_lines(before.substr(0, head));
+  Lines old_lines(before.substr(head, before.size() - tail - head));
+  Lines new_lines(after.substr(head, after.size() - tail - head));
+  const std::int64_t old_count = old_lines.count();
+  const std::int64_t new_count = new_lines.count();
 
   std::vector<Snake> snakes;
   {
@@ -255,14 +293,9 @@ std::vector<LineEdit> line_edits(std::string_view before, std::string_view after
   const auto close_run = [&](std::int64_t old_at, std::int64_t new_at) {
     if (old_next < old_at || new_next < new_at) {
       LineEdit edit{head_lines + old_next, head_lines + old_at, {}};
-      const auto first = static_cast<std::size_t>(new_next);
-      const auto last = static_cast<std::size_t>(new_at);
-      if (first < last) {
-        // The new lines lie side by side in `after`.
-        const char* begin = new_lines[first].data();
-        const char* end = new_lines[last - 1].data() + new_lines[last - 1].size();
-        edit.text.assign(begin, end);
-      }
+      // The new lines lie side by side in `after`.
+      const std::size_t begin = new_lines.offset(new_next);
+      edit.text.assign(new_lines.text().substr(begin, new_lines.offset(new_at) - begin));
       edits.push_back(std::move(edit));
     }
     old_next = old_at + 1;
@@ -270,8 +303,7 @@ std::vector<LineEdit> line_edits(std::string_view before, std::string_view after
   };
   for (const Snake& snake : snakes) {
     for (std::int64_t i = 0; i < snake.length; ++i) {
-      if (old_lines[static_cast<std::size_t>(snake.a_begin + i)] ==
-          new_lines[static_cast<std::size_t>(snake.b_begin + i)]) {
+      if (old_lines[snake.a_begin + i] == new_lines[snake.b_begin + i]) {
         close_run(snake.a_begin + i, snake.b_begin + i);
       }
     }
