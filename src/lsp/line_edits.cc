@@ -52,15 +52,19 @@ std::int64_t count_lines(std::string_view text) {
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
-  for (; i + 16 <= size; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-    ends += __builtin_popcount(lfs);
-    if (crs != 0) {
-      const unsigned lf_after = (lfs >> 1) | (i + 16 < size && data[i + 16] == '\n' ? 1u << 15 : 0u);
-      ends += __builtin_popcount(crs & ~lf_after);
+  // Each byte of `counts` counts the line ends at its place, for at most
+  // 255 blocks before they are added up.
+  while (i + 17 <= size) {
+    __m128i counts = _mm_setzero_si128();
+    for (int blocks = 0; blocks < 255 && i + 17 <= size; ++blocks, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+      const __m128i lone_crs = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(bytes, cr));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+      counts = _mm_sub_epi8(counts, lone_crs);
     }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    ends += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
   }
 #endif
   for (; i < size; ++i) {
