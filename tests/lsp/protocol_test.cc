@@ -412,6 +412,69 @@ TEST_F(LanguageServerProtocol, DiagnosticsFollowChangesAndClose) {
   EXPECT_EQ(published[2]["diagnostics"], json::array());
 }
 
+// A change to a document larger than the span between the states the server
+// keeps: the diagnostics published for it (laid out again from a kept state)
+// are those of the changed text opened afresh. Each case is a document of its
+// own, closed after its change so that the change's diagnostics go out. The
+// faults are few: what the server writes while the input is still being
+// written stays within a pipe's buffer.
+TEST_F(LanguageServerProtocol, DiagnosticsOfAChangeAreThoseOfTheChangedText) {
+  std::string text = "DO\n";
+  for (int i = 0; i < 3000; ++i) text += "  IF a" + std::to_string(i) + " THEN\n    b = 1\n  END IF\n";
+  text += "LOOP\n";
+  for (int i = 0; i < 300; ++i)
+    text += "SUB s" + std::to_string(i) + "\n" + (i % 60 == 0 ? "  NEXT\n" : "") + "END SUB\n";
+  const long last_line = static_cast<long>(split_lines(text).size()) - 1;
+  const auto range = [](long first, long first_character, long end, long end_character) {
+    return json{{"start", {{"line", first}, {"character", first_character}}},
+                {"end", {{"line", end}, {"character", end_character}}}};
+  };
+  const struct {
+    const char* name;
+    json range;
+    std::string text;
+  } cases[] = {
+      {"a block opened on the first line", range(0, 0, 0, 0), "WHILE x\n"},
+      {"the long loop's opener removed", range(0, 0, 1, 0), ""},
+      {"a closer inside the long loop", range(4500, 0, 4500, 0), "NEXT\n"},
+      {"a character deleted inside the long loop", range(4500, 3, 4500, 4), ""},
+      {"a block opened on the last line", range(last_line, 0, last_line, 0), "FOR i = 1 TO 2\n"},
+      {"lines removed across a kept state", range(2000, 0, 5000, 0), ""},
+  };
+  std::string input = start_session();
+  std::vector<std::string> expected_texts;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string changed_uri = "file:///project/changed" + std::to_string(i) + ".bas";
+    const std::string fresh_uri = "file:///project/fresh" + std::to_string(i) + ".bas";
+    const json edit = {{"range", cases[i].range}, {"text", cases[i].text}};
+    const std::string changed =
+        apply_text_edits(text, json::array({{{"range", cases[i].range}, {"newText", cases[i].text}}}), false);
+    input += open_document(changed_uri, text) +
+             notification("textDocument/didChange",
+                          {{"textDocument", {{"uri", changed_uri}, {"version", 2}}}, {"contentChanges", {edit}}}) +
+             notification("textDocument/didClose", {{"textDocument", {{"uri", changed_uri}}}}) +
+             open_document(fresh_uri, changed);
+  }
+  const ProgramResult result = run_server(input + end_session());
+  ASSERT_EQ(result.exit_status, 0);
+  const std::vector<json> published = published_diagnostics(messages_in(result.out));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const std::string changed_uri = "file:///project/changed" + std::to_string(i) + ".bas";
+    const std::string fresh_uri = "file:///project/fresh" + std::to_string(i) + ".bas";
+    json of_change = nullptr;
+    json of_fresh = nullptr;
+    for (const json& params : published) {
+      if (params["uri"] == changed_uri && params.value("version", 0) == 2) of_change = params["diagnostics"];
+      if (params["uri"] == fresh_uri) of_fresh = params["diagnostics"];
+    }
+    ASSERT_TRUE(of_change.is_array()) << "no diagnostics for the change";
+    ASSERT_TRUE(of_fresh.is_array());
+    EXPECT_FALSE(of_fresh.empty());
+    EXPECT_EQ(of_change, of_fresh);
+  }
+}
+
 // A burst of keystrokes that the client sends faster than the server reads:
 // the diagnostics of versions already changed again are never worked out,
 // and the formatting request after the burst is answered before the last
