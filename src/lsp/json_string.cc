@@ -63,7 +63,7 @@ std::size_t sequence_length(std::string_view text, std::size_t at) {
 }
 
 // The escaped text of `text`, or false at the first byte that starts no
-// valid UTF-8 sequence (`out` then holds part of it).
+// valid UTF-8 sequence (`out` then holds the text before it).
 bool append_valid(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
   std::size_t i = 0;

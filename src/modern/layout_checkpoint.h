@@ -18,8 +18,8 @@ namespace quillmar {
 
 class LayoutCheckpoint {
  public:
-  // The state of `layout` now, after a line's end; none when it holds part
-  // of a statement (continued by `_`, or a CR that an LF may follow). The
+  // The state of `layout` now, after a line's end; none when it holds a
+  // statement not yet whole (continued by `_`, or a CR that an LF may follow). The
   // diagnostics it holds back for their order are passed on first, so that
   // its sink has every diagnostic of the lines before.
   static std::optional<LayoutCheckpoint> take(ModernLayout& layout);
