@@ -13,7 +13,8 @@
 # one large file in either style against cat, the modern style against cat,
 # --check over a tree against find and cat, --spacing normal against --spacing
 # keep and --diff against --check; "stream" only the first, "diff" only the
-# last), DIFF_MB (200).
+# last; "lsp" only the language server against the command line), DIFF_MB
+# (200), LSP_LINES (100000).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,6 +27,7 @@ big_mb=${BIG_MB:-1024}
 parts=${PARTS:-all}
 diff_mb=${DIFF_MB:-200}
 stream_mb=${STREAM_MB:-128}
+lsp_lines=${LSP_LINES:-100000}
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -466,6 +468,25 @@ if [[ $parts == stream ]]; then
   say "timing one file of $stream_mb MB against cat, $rounds rounds"
   stream_figures
   exit 0
+fi
+# --- the language server against the command line ---------------------------
+# A document of LSP_LINES lines of the corpus: the CPU time of a formatting
+# request, of the diagnostics of one-line edits, and a burst of keystrokes
+# followed by a formatting request (bench/lsp_session.py drives the server
+# over pipes, as an editor does).
+lsp_figures() {
+  need_package python3 python3
+  say "timing the language server on $lsp_lines lines, $rounds rounds"
+  python3 "$repo/bench/lsp_session.py" "$quillmar" "$work/unit.bas" "$lsp_lines" "$rounds" "$work/lsp.bas"
+  rm -f "$work/lsp.bas"
+}
+if [[ $parts == lsp ]]; then
+  lsp_figures
+  exit 0
+fi
+if [[ $parts == all ]]; then
+  printf '\n'
+  lsp_figures
 fi
 if [[ $parts != diff ]]; then
   if ((stream_mb > 0)); then

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "layout/layout.h"
-#include "modern/modern_layout.h"
 #include "text/text_sink.h"
 
 namespace quillmar::lsp {
@@ -85,12 +84,6 @@ bool enter_edits(std::string_view text, std::int64_t line, const Settings& setti
   if (indentation != content.substr(0, static_cast<std::size_t>(edits.blanks)))
     edits.indentation = std::move(indentation);
   return true;
-}
-
-std::vector<Diagnostic> structure_diagnostics(std::string_view text) {
-  std::vector<Diagnostic> diagnostics;
-  lay_out_modern(text, ModernOptions{}, &diagnostics);
-  return diagnostics;
 }
 
 }  // namespace quillmar::lsp

@@ -10,7 +10,6 @@
 
 #include "lsp/document_settings.h"
 #include "lsp/line_edits.h"
-#include "modern/diagnostic.h"
 
 namespace quillmar::lsp {
 
@@ -42,8 +41,5 @@ struct EnterEdits {
   std::optional<std::string> indentation;  // what replaces them, when it differs
 };
 bool enter_edits(std::string_view text, std::int64_t line, const Settings& settings, EnterEdits& edits);
-
-// The structure faults of the document, by the modern layout's rules.
-std::vector<Diagnostic> structure_diagnostics(std::string_view text);
 
 }  // namespace quillmar::lsp

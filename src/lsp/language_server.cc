@@ -6,7 +6,9 @@
 #include "failure/failure.h"
 #include "files/error_text.h"
 #include "lsp/document_formatting.h"
+#include "lsp/json_string.h"
 #include "lsp/line_edits.h"
+#include "modern/byte_search.h"
 #include "platform/paths.h"
 #include "platform/process_events.h"
 
@@ -103,6 +105,7 @@ Reply LanguageServer::answer(const std::string& method, json* params) {
   const json& given = params != nullptr ? *params : no_params;
   if (method == "initialize") return initialize(given);
   if (method == "shutdown") {
+    publish_waiting_diagnostics();
     lifecycle_.shut_down();
     return Reply::success(nullptr);
   }
@@ -165,22 +168,35 @@ Settings LanguageServer::settings_of(const std::string& uri, const FormattingOpt
 }
 
 std::string LanguageServer::text_edits(std::string_view text, const std::vector<LineEdit>& edits) const {
-  const std::vector<std::size_t> starts = line_starts(text);
-  // The lines of the text, a last empty one after a final line end aside.
-  const std::int64_t count = static_cast<std::int64_t>(starts.size()) - (starts.back() == text.size() ? 1 : 0);
-  // The end of a last line without a line end is its last character.
-  const auto position = [&](std::int64_t line) {
-    if (line < count || starts.back() == text.size()) return position_json(line, 0);
-    return position_json(count - 1,
-                         code_units(line_text(text, starts, static_cast<std::size_t>(count - 1)), encoding_));
+  // Every edit starts and ends at a line's start, except at the end of a
+  // last line without a line end, which is its last character: only that
+  // line is looked at, and the lines counted only when an edit reaches it.
+  const bool ends_line = text.empty() || text.back() == '\n' || text.back() == '\r';
+  const std::size_t last_end = text.find_last_of("\r\n");
+  const std::size_t last_start = last_end == std::string_view::npos ? 0 : last_end + 1;
+  std::int64_t count = -1;
+  const auto position = [&](std::string& out, std::int64_t line) {
+    std::int64_t character = 0;
+    if (!ends_line && edits.back().end_line == line) {
+      if (count < 0) count = static_cast<std::int64_t>(line_starts(text).size());
+      if (line >= count) {
+        line = count - 1;
+        character = code_units(text.substr(last_start), encoding_);
+      }
+    }
+    out += R"({"line":)" + std::to_string(line) + R"(,"character":)" + std::to_string(character) + "}";
   };
   // Written as text, edit by edit: a large document can have very many.
   std::string result = "[";
   for (const LineEdit& edit : edits) {
     if (result.size() > 1) result += ',';
-    const json range = {{"start", position(edit.first_line)}, {"end", position(edit.end_line)}};
-    result += R"({"range":)" + MessageSink::message_text(range) + R"(,"newText":)" +
-              MessageSink::message_text(edit.text) + "}";
+    result += R"({"range":{"start":)";
+    position(result, edit.first_line);
+    result += R"(,"end":)";
+    position(result, edit.end_line);
+    result += R"(},"newText":)";
+    append_json_string(result, edit.text);
+    result += '}';
   }
   result += ']';
   return result;
@@ -240,6 +256,7 @@ void LanguageServer::did_open(json& params) {
   const std::int64_t version = item.value("version", std::int64_t{0});
   // The text is moved, never copied: a document may be large.
   documents_.open(uri, std::move(member(item, "text").get_ref<std::string&>()), version);
+  changed_.erase(uri);
   publish_diagnostics(uri);
 }
 
@@ -256,32 +273,53 @@ void LanguageServer::did_change(json& params) {
     text_change.text = std::move(member(change, "text").get_ref<std::string&>());
     if (!documents_.change(uri, std::move(text_change), version)) return;
   }
-  publish_diagnostics(uri);
+  changed_.insert(uri);
 }
 
 void LanguageServer::did_close(const json& params) {
   const std::string& uri = uri_of(params);
+  // The last version's diagnostics still go out, then the close clears them.
+  if (const auto waiting = changed_.find(uri); waiting != changed_.end()) {
+    changed_.erase(waiting);
+    publish_diagnostics(uri);
+  }
   documents_.close(uri);
   // The client drops what was published for a closed document only when told.
   client_.send(notification_message("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}}));
 }
 
+void LanguageServer::publish_waiting_diagnostics() {
+  std::set<std::string, std::less<>> changed;
+  changed.swap(changed_);
+  for (const std::string& uri : changed) publish_diagnostics(uri);
+}
+
 void LanguageServer::publish_diagnostics(const std::string& uri) {
-  const Document* document = documents_.find(uri);
+  Document* document = documents_.find(uri);
   if (document == nullptr) return;
   const std::string_view text = document->text;
-  const std::vector<std::size_t> starts = line_starts(text);
+  // The diagnostics come in line order: the lines are walked once, up to the
+  // last one named, from where the line before left off.
+  std::int64_t line_at = 0;
+  std::size_t start = 0;
   json diagnostics = json::array();
-  for (const Diagnostic& found : structure_diagnostics(text)) {
-    const std::int64_t line = std::clamp(found.line - 1, std::int64_t{0}, static_cast<std::int64_t>(starts.size()) - 1);
-    const std::string_view line_bytes = line_text(text, starts, static_cast<std::size_t>(line));
+  for (const Diagnostic& found : document->diagnostics.diagnostics(text)) {
+    const std::int64_t wanted = std::max(std::int64_t{0}, found.line - 1);
+    while (line_at < wanted) {
+      const std::size_t end = find_line_end(text, start);
+      if (end == text.size()) break;
+      start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+      ++line_at;
+    }
+    const std::size_t end = find_line_end(text, start);
+    const std::string_view line_bytes = text.substr(start, end - start);
     const auto column = [&](int byte_column) {
       const std::size_t bytes = std::min(line_bytes.size(), static_cast<std::size_t>(std::max(0, byte_column)));
       return code_units(line_bytes.substr(0, bytes), encoding_);
     };
     diagnostics.push_back({{"range",
-                            {{"start", position_json(line, column(found.first_column - 1))},
-                             {"end", position_json(line, column(found.last_column))}}},
+                            {{"start", position_json(line_at, column(found.first_column - 1))},
+                             {"end", position_json(line_at, column(found.last_column))}}},
                            {"severity", severity_warning},
                            {"source", "quillmar"},
                            {"message", found.message}});
@@ -301,6 +339,7 @@ int serve_language_client(int input_fd, int output_fd) {
   LanguageServer server(writer, editorconfig);
   try {
     while (!server.exited()) {
+      if (server.diagnostics_waiting() && !reader.more_waiting()) server.publish_waiting_diagnostics();
       ReadMessage message = reader.next();
       if (message.outcome == ReadOutcome::end) break;
       server.take(std::move(message));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "lsp/document_settings.h"
@@ -26,6 +27,12 @@ class LanguageServer {
   // answered with a parse error.
   void take(ReadMessage message);
   void handle(nlohmann::json& message);
+
+  // The diagnostics of changed documents are worked out only when no more
+  // messages are waiting: a later change of the same document makes them
+  // stale before they are done, and a request never waits behind them.
+  bool diagnostics_waiting() const { return !changed_.empty(); }
+  void publish_waiting_diagnostics();
 
   bool exited() const { return lifecycle_.state() == ServerState::exited; }
   int exit_status() const { return lifecycle_.exit_status(); }
@@ -54,6 +61,7 @@ class LanguageServer {
   PositionEncoding encoding_ = PositionEncoding::utf16;
   DocumentStore documents_;
   StyleChoices client_settings_;
+  std::set<std::string, std::less<>> changed_;  // documents whose diagnostics wait
 };
 
 // Serves the client on `input_fd` and `output_fd` until exit or the end of

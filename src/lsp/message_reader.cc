@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/file_io.h"
 
 namespace quillmar::lsp {
@@ -77,12 +78,16 @@ std::size_t FileByteSource::read(char* data, std::size_t size) {
   }
 }
 
+bool FileByteSource::ready() { return platform::wait_for_input(fd_, 0).state != platform::InputState::nothing_yet; }
+
 std::size_t StringByteSource::read(char* data, std::size_t size) {
   const std::size_t count = std::min(size, bytes_.size() - position_);
   std::memcpy(data, bytes_.data() + position_, count);
   position_ += count;
   return count;
 }
+
+bool MessageReader::more_waiting() { return position_ < buffer_.size() || source_.ready(); }
 
 bool MessageReader::fill() {
   if (position_ == buffer_.size()) {

@@ -15,6 +15,9 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Up to `size` bytes into `data`; 0 only at the end of the stream.
   virtual std::size_t read(char* data, std::size_t size) = 0;
+  // Whether a read would find something (or the end) without waiting; a
+  // source that cannot tell says no.
+  virtual bool ready() { return false; }
 };
 
 class FileByteSource : public ByteSource {
@@ -22,6 +25,7 @@ class FileByteSource : public ByteSource {
   explicit FileByteSource(int fd) : fd_(fd) {}
   // Retries after a signal; a failed read is taken as the end of the stream.
   std::size_t read(char* data, std::size_t size) override;
+  bool ready() override;
 
  private:
   int fd_;
@@ -31,6 +35,7 @@ class StringByteSource : public ByteSource {
  public:
   explicit StringByteSource(std::string bytes) : bytes_(std::move(bytes)) {}
   std::size_t read(char* data, std::size_t size) override;
+  bool ready() override { return position_ < bytes_.size(); }
 
  private:
   std::string bytes_;
@@ -60,6 +65,9 @@ class MessageReader {
   explicit MessageReader(ByteSource& source) : source_(source) {}
 
   ReadMessage next();
+  // Whether more of the client's messages have come in already: read but
+  // not taken yet, or waiting in the stream.
+  bool more_waiting();
 
  private:
   // The next byte, or -1 at the end of the stream.

@@ -66,6 +66,9 @@ class ModernLayout {
   void forget_left_open(std::size_t count) { left_open_.forget_first(count); }
 
  private:
+  // Takes the state between two lines and puts it back (layout_checkpoint.h).
+  friend class LayoutCheckpoint;
+
   // Scans the next physical line of the statement from `offset` in `text`;
   // false when its end is not in `text` yet.
   bool scan_line(std::string_view text, std::size_t& offset, bool at_end);

@@ -64,6 +64,9 @@ class OpenBlocks {
   bool operator==(const OpenBlocks&) const = default;
 
  private:
+  // Compares and moves the lines of kept states (layout_checkpoint.h).
+  friend class LayoutCheckpoint;
+
   struct Entry {
     BlockKind kind;
     std::uint8_t width;

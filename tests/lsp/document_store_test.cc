@@ -37,6 +37,28 @@ TEST(DocumentStore, IncrementalChanges) {
   }
 }
 
+// Changes in a row count their lines from the line of the change before:
+// the same text as each change counted from the top.
+TEST(DocumentStore, ChangesInARowGiveTheTextOfEachFromTheTop) {
+  const TextChange changes[] = {
+      range_change(2, 1, 2, 1, "x"),      range_change(2, 2, 2, 2, "y"),  range_change(3, 0, 3, 0, "\n"),
+      range_change(4, 0, 4, 1, ""),       range_change(1, 0, 1, 0, "z"),  range_change(2, 0, 2, 0, "\n"),
+      range_change(2, 0, 2, 0, "w"),      range_change(5, 3, 6, 0, "\r"), range_change(5, 0, 5, 0, "v"),
+      range_change(0, 0, 9, 9, "last\r"), range_change(1, 0, 1, 0, "\n"), range_change(1, 0, 1, 0, "u"),
+  };
+  for (const PositionEncoding encoding : {PositionEncoding::utf16, PositionEncoding::utf8}) {
+    std::string expected = "a\r\nbb\r\ncc\ndd\rée\nf\r\n\n";
+    DocumentStore store(encoding);
+    store.open("file:///a.bas", expected, 1);
+    int version = 2;
+    for (const TextChange& change : changes) {
+      apply_change(expected, change, encoding);
+      ASSERT_TRUE(store.change("file:///a.bas", change, version++));
+      ASSERT_EQ(store.find("file:///a.bas")->text, expected) << version;
+    }
+  }
+}
+
 TEST(DocumentStore, ClosedAndUnknownDocuments) {
   DocumentStore store;
   EXPECT_FALSE(store.change("file:///b.bas", TextChange{std::nullopt, std::nullopt, "x"}, 2));

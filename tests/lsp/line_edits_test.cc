@@ -51,6 +51,25 @@ TEST(LineEdits, UnchangedLinesAreLeftOut) {
   EXPECT_EQ(edits[1].text, "  y\n");
 }
 
+// Long texts whose line ends of every kind fall at every place of the blocks
+// that the lines are counted in: a change near the end still lands on its
+// own line. Some run past the 4,080 bytes counted before a sum.
+TEST(LineEdits, LinesCountedRightWhateverTheirEnds) {
+  const char* const ends[] = {"\r\n", "\r", "\n", "\r\n", "\n", "\r"};
+  for (std::size_t length = 0; length < 40; ++length) {
+    SCOPED_TRACE(length);
+    std::string before;
+    for (std::size_t i = 0; i < 200; ++i) before += std::string(length + i % 3, 'x') + ends[i % std::size(ends)];
+    const std::size_t last_line = before.find_last_of('x', before.size() - 3);
+    std::string after = before;
+    after.insert(last_line == std::string::npos ? 0 : last_line, "DO ");
+    const std::vector<LineEdit> edits = line_edits(before, after);
+    EXPECT_EQ(apply_line_edits(before, edits), after);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].end_line - edits[0].first_line, 1);
+  }
+}
+
 TEST(LineEdits, ManyDifferencesStillGiveTheNewText) {
   std::string before;
   std::string after;

@@ -407,6 +407,122 @@ TEST_F(LanguageServerProtocol, DiagnosticsFollowChangesAndClose) {
   EXPECT_EQ(published[2]["diagnostics"], json::array());
 }
 
+// A change to a document larger than the span between the states the server
+// keeps: the diagnostics published for it (laid out again from a kept state)
+// are those of the changed text opened afresh. Each case is a document of its
+// own, closed after its change so that the change's diagnostics go out. The
+// faults are few: what the server writes while the input is still being
+// written stays within a pipe's buffer.
+TEST_F(LanguageServerProtocol, DiagnosticsOfAChangeAreThoseOfTheChangedText) {
+  std::string text = "DO\n";
+  for (int i = 0; i < 3000; ++i) text += "  IF a" + std::to_string(i) + " THEN\n    b = 1\n  END IF\n";
+  text += "LOOP\n";
+  for (int i = 0; i < 300; ++i)
+    text += "SUB s" + std::to_string(i) + "\n" + (i % 60 == 0 ? "  NEXT\n" : "") + "END SUB\n";
+  const long last_line = static_cast<long>(split_lines(text).size()) - 1;
+  const auto range = [](long first, long first_character, long end, long end_character) {
+    return json{{"start", {{"line", first}, {"character", first_character}}},
+                {"end", {{"line", end}, {"character", end_character}}}};
+  };
+  const struct {
+    const char* name;
+    json range;
+    std::string text;
+  } cases[] = {
+      {"a block opened on the first line", range(0, 0, 0, 0), "WHILE x\n"},
+      {"the long loop's opener removed", range(0, 0, 1, 0), ""},
+      {"a closer inside the long loop", range(4500, 0, 4500, 0), "NEXT\n"},
+      {"a character deleted inside the long loop", range(4500, 3, 4500, 4), ""},
+      {"a block opened on the last line", range(last_line, 0, last_line, 0), "FOR i = 1 TO 2\n"},
+      {"lines removed across a kept state", range(2000, 0, 5000, 0), ""},
+  };
+  std::string input = start_session();
+  std::vector<std::string> expected_texts;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string changed_uri = "file:///project/changed" + std::to_string(i) + ".bas";
+    const std::string fresh_uri = "file:///project/fresh" + std::to_string(i) + ".bas";
+    const json edit = {{"range", cases[i].range}, {"text", cases[i].text}};
+    const std::string changed =
+        apply_text_edits(text, json::array({{{"range", cases[i].range}, {"newText", cases[i].text}}}), false);
+    input += open_document(changed_uri, text) +
+             notification("textDocument/didChange",
+                          {{"textDocument", {{"uri", changed_uri}, {"version", 2}}}, {"contentChanges", {edit}}}) +
+             notification("textDocument/didClose", {{"textDocument", {{"uri", changed_uri}}}}) +
+             open_document(fresh_uri, changed);
+  }
+  const ProgramResult result = run_server(input + end_session());
+  ASSERT_EQ(result.exit_status, 0);
+  const std::vector<json> published = published_diagnostics(messages_in(result.out));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const std::string changed_uri = "file:///project/changed" + std::to_string(i) + ".bas";
+    const std::string fresh_uri = "file:///project/fresh" + std::to_string(i) + ".bas";
+    json of_change = nullptr;
+    json of_fresh = nullptr;
+    for (const json& params : published) {
+      if (params["uri"] == changed_uri && params.value("version", 0) == 2) of_change = params["diagnostics"];
+      if (params["uri"] == fresh_uri) of_fresh = params["diagnostics"];
+    }
+    ASSERT_TRUE(of_change.is_array()) << "no diagnostics for the change";
+    ASSERT_TRUE(of_fresh.is_array());
+    EXPECT_FALSE(of_fresh.empty());
+    EXPECT_EQ(of_change, of_fresh);
+  }
+}
+
+// A burst of keystrokes that the client sends faster than the server reads:
+// the diagnostics of versions already changed again are never worked out,
+// and the formatting request after the burst is answered before the last
+// version's diagnostics.
+TEST_F(LanguageServerProtocol, ABurstOfChangesLeavesNoBacklog) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "SUB s" + std::to_string(i) + "\nx = 1\nEND SUB\n";
+  const auto typed = [&](int version, long line, long character, const std::string& what) {
+    const json at = {{"line", line}, {"character", character}};
+    return notification("textDocument/didChange",
+                        {{"textDocument", {{"uri", uri}, {"version", version}}},
+                         {"contentChanges", {{{"range", {{"start", at}, {"end", at}}}, {"text", what}}}}});
+  };
+  // Enter after `x = 1` in the first SUB, then NEXT and blanks after it.
+  std::string burst = typed(2, 1, 5, "\n");
+  const std::string keys = "NEXT" + std::string(145, ' ');
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    burst += typed(static_cast<int>(i) + 3, 2, static_cast<long>(i), std::string(1, keys[i]));
+  }
+  const int last_version = static_cast<int>(keys.size()) + 2;
+  // The whole session fits in the pipe at once, so the server finds the
+  // burst waiting when it reads its first change.
+  const std::string input = start_session() + open_document(uri, text) + burst +
+                            request(2, "textDocument/formatting", formatting_params(2)) + end_session();
+  ASSERT_LT(input.size(), 60'000u);
+  const ProgramResult result = run_server(input);
+  ASSERT_EQ(result.exit_status, 0);
+  const std::vector<json> messages = messages_in(result.out);
+  const std::vector<json> published = published_diagnostics(messages);
+  // The open's, and the last version's; never one for each change.
+  ASSERT_GE(published.size(), 2u);
+  EXPECT_LE(published.size(), 4u);
+  EXPECT_EQ(published.front()["version"], 1);
+  EXPECT_EQ(published.front()["diagnostics"], json::array());
+  const json& last = published.back();
+  EXPECT_EQ(last["version"], last_version);
+  ASSERT_EQ(last["diagnostics"].size(), 1u) << last;
+  EXPECT_EQ(last["diagnostics"][0]["message"], "NEXT without FOR");
+  EXPECT_EQ(last["diagnostics"][0]["range"]["start"]["line"], 2);
+  std::size_t answer_at = messages.size();
+  std::size_t last_published_at = 0;
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    if (messages[i].contains("id") && messages[i]["id"] == 2) answer_at = i;
+    if (messages[i].value("method", "") == "textDocument/publishDiagnostics") last_published_at = i;
+  }
+  EXPECT_LT(answer_at, last_published_at);
+  // The formatting saw the last version.
+  std::string changed = text;
+  changed.insert(changed.find("x = 1") + 5, "\n" + keys);
+  EXPECT_EQ(apply_text_edits(changed, response_to(messages, 2)["result"], false),
+            lay_out_modern(changed, indent_of(2)));
+}
+
 TEST_F(LanguageServerProtocol, ConfigurationChangesTheStyleOfLaterRequests) {
   const std::string text = "DO\nx\nLOOP\n";
   const ProgramResult result =
