@@ -113,7 +113,7 @@ void DocumentDiagnostics::update(std::string_view text) {
       const Kept& old = kept_[next_old];
       if (state->same_as_moved(old.state, from_line, state->next_line() - old.state.next_line())) met = next_old;
     }
-    kept.push_back({at, found.size(), std::move(*state)});
+    kept.push_back({at, found.size(), *state});
     if (met) break;
   }
   if (met) {
@@ -132,7 +132,7 @@ void DocumentDiagnostics::update(std::string_view text) {
       moved.offset += static_cast<std::size_t>(shift_bytes);
       moved.found = moved.found - found_then + found_now;
       moved.state.move_lines(from_line, shift_lines);
-      kept.push_back(std::move(moved));
+      kept.push_back(moved);
     }
   } else {
     layout.finish();
