@@ -70,6 +70,10 @@ ProgramResult run_binary(const std::vector<std::string>& arguments, const std::s
   if (input.empty()) {
     ::close(to_child);
     to_child = -1;
+  } else {
+    // A blocking write of a large input would wait for the child to read it
+    // all, while the child may wait for its output to be read.
+    ::fcntl(to_child, F_SETFL, ::fcntl(to_child, F_GETFL) | O_NONBLOCK);
   }
   bool out_open = true, err_open = true;
   char buffer[65536];
@@ -88,7 +92,7 @@ ProgramResult run_binary(const std::vector<std::string>& arguments, const std::s
       if (fds[i].fd == to_child) {
         ssize_t put = ::write(to_child, input.data() + written, input.size() - written);
         if (put > 0) written += static_cast<std::size_t>(put);
-        if (put < 0 || written == input.size()) {
+        if ((put < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
           ::close(to_child);
           to_child = -1;
         }
