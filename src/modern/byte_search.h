@@ -57,6 +57,29 @@ inline std::size_t skip_blanks(std::string_view text, std::size_t i) {
   return i;
 }
 
+// Whether a byte from `low` to `high` (both below 0x80) stands in `text`.
+template <char low, char high>
+inline bool holds_byte_between(std::string_view text) {
+  static_assert(low > 0 && high > low);
+  const std::size_t size = text.size();
+  const char* data = text.data();
+  std::size_t i = 0;
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  // Signed comparisons: bytes from 0x80 up are below `low`.
+  const __m128i below = _mm_set1_epi8(static_cast<char>(low - 1));
+  const __m128i above = _mm_set1_epi8(static_cast<char>(high + 1));
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i in = _mm_and_si128(_mm_cmpgt_epi8(bytes, below), _mm_cmplt_epi8(bytes, above));
+    if (_mm_movemask_epi8(in) != 0) return true;
+  }
+#endif
+  for (; i < size; ++i) {
+    if (data[i] >= low && data[i] <= high) return true;
+  }
+  return false;
+}
+
 // The first byte at or after `i` that ends a line (CR or LF), or text.size().
 inline std::size_t find_line_end(std::string_view text, std::size_t i) { return find_first_stop<'\r', '\n'>(text, i); }
 
