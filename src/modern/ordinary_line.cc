@@ -146,10 +146,8 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
   bool first_token = true;      // of a statement: where DATA starts its items
   bool in_data = false;         // DATA items keep their letters
   // Code in capitals already, as much of it is, is left so by upper case,
-  // whatever its words are; code without capitals so by lower case.
-  const std::string_view code = text.substr(begin, end - begin);
-  if (letter_case == KeywordCase::upper && !holds_byte_between<'a', 'z'>(code)) return;
-  if (letter_case == KeywordCase::lower && !holds_byte_between<'A', 'Z'>(code)) return;
+  // whatever its words are.
+  if (letter_case == KeywordCase::upper && !holds_byte_between<'a', 'z'>(text.substr(begin, end - begin))) return;
   std::size_t i = begin;
   // One lookup of the byte's kind a token: the kinds part the bytes as the
   // lexical core's readers do (a letter starts a word, a digit a number, ...).
