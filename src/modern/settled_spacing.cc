@@ -126,6 +126,24 @@ struct Piece {
   bool must_be_unclear;  // a `-` after `)` with no blank before it, whose role the next piece settles
 };
 
+// The piece before an operator, as its role depends on it.
+TokenBeforeOperator::Kind before_operator(const Piece& piece) {
+  using Before = TokenBeforeOperator::Kind;
+  switch (piece.kind) {
+    case Kind::open_paren:
+    case Kind::comma:
+    case Kind::semicolon:
+    case Kind::colon: return Before::separator;
+    case Kind::number:
+    case Kind::string: return Before::value;
+    case Kind::close_paren: return Before::close_paren;
+    case Kind::name: return Before::name;
+    case Kind::keyword: return Before::keyword;
+    case Kind::op: return piece.role == Role::binary ? Before::binary_operator : Before::other;
+    default: return Before::other;
+  }
+}
+
 // Four letters as one number, capitals whatever their case (a byte that is
 // no letter never meets a letter so).
 constexpr std::uint32_t four_capitals(const char* at) {
@@ -177,46 +195,20 @@ void QuickReading::classify(Piece& piece) const {
 void QuickReading::settle(Piece* before, Piece& op, const Piece* after) const {
   if (op.role != Role::unknown) return;
   const bool sign = op.cell == c_sign;
-  Role role = Role::unclear;
-  if (before == nullptr) {
-    role = sign ? Role::unary : Role::unclear;
-  } else {
+  TokenBeforeOperator facts{TokenBeforeOperator::Kind::other, 0, false};
+  if (before != nullptr) {
     classify(*before);
-    switch (before->kind) {
-      case Kind::open_paren:
-      case Kind::comma:
-      case Kind::semicolon:
-      case Kind::colon: role = sign ? Role::unary : Role::unclear; break;
-      case Kind::number:
-      case Kind::string: role = Role::binary; break;
-      case Kind::close_paren: {
-        const bool dash = sign && text_[op.begin] == '-';
-        const bool point = after != nullptr && (after->kind == Kind::open_paren ||
-                                                (after->kind == Kind::word && same_word(word(*after), "STEP")));
-        role = dash && point ? Role::unclear : Role::binary;
-        break;
-      }
-      case Kind::name: role = before->first && sign ? Role::unclear : Role::binary; break;
-      case Kind::keyword: {
-        const std::uint8_t traits = before->traits;
-        if ((traits & definer) != 0) {
-          role = Role::unclear;
-        } else if ((traits & operand_word) != 0) {
-          role = Role::binary;
-        } else if ((traits & is_word) != 0) {
-          role = sign ? Role::unary : Role::binary;
-        } else if (before->first) {
-          const bool equals = op.end - op.begin == 1 && text_[op.begin] == '=';
-          role = equals ? Role::binary : (sign ? Role::unary : Role::unclear);
-        } else if ((traits & expression_word) != 0) {
-          role = sign ? Role::unary : Role::unclear;
-        }
-        break;
-      }
-      // An operator before an operator was settled when the second came.
-      case Kind::op: role = before->role == Role::binary && sign ? Role::unary : Role::unclear; break;
-      default: break;
-    }
+    facts = {before_operator(*before), before->traits, before->first};
+  }
+  const bool point_dash =
+      before != nullptr && before->kind == Kind::close_paren && sign && text_[op.begin] == '-' && after != nullptr &&
+      (after->kind == Kind::open_paren || (after->kind == Kind::word && same_word(word(*after), "STEP")));
+  Role role = Role::unclear;
+  switch (operator_role(before != nullptr ? &facts : nullptr, sign, op.end - op.begin == 1 && text_[op.begin] == '=',
+                        point_dash)) {
+    case OperatorRole::unclear: role = Role::unclear; break;
+    case OperatorRole::binary: role = Role::binary; break;
+    case OperatorRole::unary: role = Role::unary; break;
   }
   op.role = role;
 }

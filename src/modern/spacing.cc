@@ -17,6 +17,25 @@ bool ends_word(Kind kind) {
   return kind == Kind::word || kind == Kind::name || kind == Kind::keyword || kind == Kind::number;
 }
 
+// The token before an operator, as its role depends on it.
+TokenBeforeOperator::Kind before_operator(const StatementSpacing::Token& token) {
+  using Kind = StatementSpacing::Kind;
+  using Before = TokenBeforeOperator::Kind;
+  switch (token.kind) {
+    case Kind::open_paren:
+    case Kind::comma:
+    case Kind::semicolon:
+    case Kind::colon: return Before::separator;
+    case Kind::number:
+    case Kind::string: return Before::value;
+    case Kind::close_paren: return Before::close_paren;
+    case Kind::name: return Before::name;
+    case Kind::keyword: return Before::keyword;
+    case Kind::op: return token.role == OperatorRole::binary ? Before::binary_operator : Before::other;
+    default: return Before::other;
+  }
+}
+
 bool is_sign(std::string_view op) { return op.size() == 1 && (op[0] == '+' || op[0] == '-'); }
 
 constexpr std::size_t keep_gap = std::string_view::npos;
@@ -189,52 +208,16 @@ void StatementSpacing::settle_role(std::string_view text, std::size_t k) {
     const bool sign = is_sign(op);
     Token* before = k > 0 ? &tokens_[k - 1] : (has_last_ ? &last_ : nullptr);
     const Token* after = k + 1 < count_ ? &tokens_[k + 1] : nullptr;
-    Role role = Role::unclear;
-    if (before == nullptr) {
-      role = sign ? Role::unary : Role::unclear;
-    } else {
+    TokenBeforeOperator facts{TokenBeforeOperator::Kind::other, 0, false};
+    if (before != nullptr) {
       // A word of the line before is classified already.
       if (k > 0 && before->kind == Kind::word) classify(text, *before);
-      switch (before->kind) {
-        case Kind::open_paren:
-        case Kind::comma:
-        case Kind::semicolon:
-        case Kind::colon: role = sign ? Role::unary : Role::unclear; break;
-        case Kind::number:
-        case Kind::string: role = Role::binary; break;
-        case Kind::close_paren:
-          // LINE (0, 0)-(9, 9) and -STEP(1, 1): a point's dash, not a subtraction.
-          if (op == "-" && after != nullptr &&
-              (after->kind == Kind::open_paren ||
-               (after->kind == Kind::word && same_word(part(text, after->begin, after->end), "STEP")))) {
-            role = Role::unclear;
-          } else {
-            role = Role::binary;
-          }
-          break;
-        case Kind::name:
-          // `Draw -1` at a statement's start may be a call with -1.
-          role = before->statement_first && sign ? Role::unclear : Role::binary;
-          break;
-        case Kind::keyword: {
-          const std::uint8_t traits = before->traits;
-          if ((traits & definer) != 0) {
-            role = Role::unclear;  // OPERATOR + (a AS t): the operator is a name here
-          } else if ((traits & operand_word) != 0) {
-            role = Role::binary;
-          } else if ((traits & is_word) != 0) {
-            role = sign ? Role::unary : Role::binary;
-          } else if (before->statement_first) {
-            role = op == "=" ? Role::binary : (sign ? Role::unary : Role::unclear);
-          } else if ((traits & expression_word) != 0) {
-            role = sign ? Role::unary : Role::unclear;
-          }
-          break;
-        }
-        case Kind::op: role = before->role == Role::binary && sign ? Role::unary : Role::unclear; break;
-        default: break;
-      }
+      facts = {before_operator(*before), before->traits, before->statement_first};
     }
+    const bool point_dash = before != nullptr && before->kind == Kind::close_paren && op == "-" && after != nullptr &&
+                            (after->kind == Kind::open_paren ||
+                             (after->kind == Kind::word && same_word(part(text, after->begin, after->end), "STEP")));
+    const Role role = operator_role(before != nullptr ? &facts : nullptr, sign, op == "=", point_dash);
     token.role = role;
   }
 }

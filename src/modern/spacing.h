@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "modern/output_bytes.h"
+#include "modern/spacing_lexicon.h"
 
 namespace quillmar {
 
@@ -67,7 +68,7 @@ class StatementSpacing {
   };
 
   // How an operator reads where it stands.
-  enum class Role : std::uint8_t { unclear, binary, unary };
+  using Role = OperatorRole;
 
   struct Token {
     std::uint32_t begin;

@@ -107,6 +107,49 @@ inline std::size_t string_stop(std::string_view text, std::size_t begin, std::si
   return i < end ? i + 1 : end;
 }
 
+// An operator's role: binary after a value, unary (a sign) where a value
+// must come, and unclear anywhere else, where its blanks stay as they are.
+enum class OperatorRole : std::uint8_t { unclear, binary, unary };
+
+// The token before an operator, as far as its role depends on it.
+struct TokenBeforeOperator {
+  enum class Kind : std::uint8_t { separator, value, close_paren, name, keyword, binary_operator, other };
+  Kind kind;
+  std::uint8_t traits;  // of a keyword
+  bool first;           // a name or keyword that starts its statement
+};
+
+// The role of an operator (`sign`: + or -, `equals`: =) after `before`, or at
+// its statement's start when that is null. `point_dash`: a - after `)` that
+// a `(` or STEP follows, a point's dash (LINE (0, 0)-(9, 9)), not a
+// subtraction. Both readings of a line settle roles by this one rule.
+inline OperatorRole operator_role(const TokenBeforeOperator* before, bool sign, bool equals, bool point_dash) {
+  using Kind = TokenBeforeOperator::Kind;
+  const OperatorRole sign_or_unclear = sign ? OperatorRole::unary : OperatorRole::unclear;
+  if (before == nullptr) return sign_or_unclear;
+  switch (before->kind) {
+    case Kind::separator: return sign_or_unclear;
+    case Kind::value: return OperatorRole::binary;
+    case Kind::close_paren: return point_dash ? OperatorRole::unclear : OperatorRole::binary;
+    // `Draw -1` at a statement's start may be a call with -1.
+    case Kind::name: return before->first && sign ? OperatorRole::unclear : OperatorRole::binary;
+    case Kind::keyword: {
+      const std::uint8_t traits = before->traits;
+      // OPERATOR + (a AS t): the operator is a name here.
+      if ((traits & definer) != 0) return OperatorRole::unclear;
+      if ((traits & operand_word) != 0) return OperatorRole::binary;
+      if ((traits & is_word) != 0) return sign ? OperatorRole::unary : OperatorRole::binary;
+      if (before->first) return equals ? OperatorRole::binary : sign_or_unclear;
+      if ((traits & expression_word) != 0) return sign_or_unclear;
+      return OperatorRole::unclear;
+    }
+    // An operator after a binary one: `a - -1`.
+    case Kind::binary_operator: return sign_or_unclear;
+    case Kind::other: return OperatorRole::unclear;
+  }
+  return OperatorRole::unclear;
+}
+
 // DEFINT A-Z and its kin: a statement whose letter ranges are copied as they
 // stand, like the items of DATA.
 bool is_letter_range_word(std::string_view word);
