@@ -17,15 +17,6 @@ class DroppingSink : public TextSink {
   void write(std::string_view) override {}
 };
 
-class CollectingSink : public DiagnosticSink {
- public:
-  explicit CollectingSink(std::vector<Diagnostic>& found) : found_(found) {}
-  void report(const Diagnostic& diagnostic) override { found_.push_back(diagnostic); }
-
- private:
-  std::vector<Diagnostic>& found_;
-};
-
 // The start of the first line at or after `at` in `text`.
 std::size_t next_line_start(std::string_view text, std::size_t at) {
   const std::size_t end = find_line_end(text, at);
@@ -90,7 +81,7 @@ void DocumentDiagnostics::update(std::string_view text) {
   const std::int64_t from_line = from ? from->state.next_line() : 1;
 
   DroppingSink output;
-  CollectingSink sink(found);
+  DiagnosticList sink(found);
   ModernLayout layout(ModernOptions{}, output, &sink, from ? from->state.blocks() : OpenBlocks{});
   if (from) from->state.resume(layout);
   if (from) kept.push_back(*from);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quillmar {
 
@@ -20,6 +21,16 @@ class DiagnosticSink {
  public:
   virtual ~DiagnosticSink() = default;
   virtual void report(const Diagnostic& diagnostic) = 0;
+};
+
+// A sink that adds each diagnostic to a list.
+class DiagnosticList final : public DiagnosticSink {
+ public:
+  explicit DiagnosticList(std::vector<Diagnostic>& found) : found_(found) {}
+  void report(const Diagnostic& diagnostic) override { found_.push_back(diagnostic); }
+
+ private:
+  std::vector<Diagnostic>& found_;
 };
 
 }  // namespace quillmar

@@ -31,15 +31,6 @@ StatementSpacing::LineRole first_line_role(const char* base, const PhysicalLine&
   return numbered ? StatementSpacing::LineRole::first_numbered : StatementSpacing::LineRole::first;
 }
 
-class CollectingSink : public DiagnosticSink {
- public:
-  explicit CollectingSink(std::vector<Diagnostic>& found) : found_(found) {}
-  void report(const Diagnostic& diagnostic) override { found_.push_back(diagnostic); }
-
- private:
-  std::vector<Diagnostic>& found_;
-};
-
 }  // namespace
 
 ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics)
@@ -607,7 +598,7 @@ void ModernLayout::write_continuation_lines(const char* base, std::int64_t colum
 
 std::string lay_out_modern(std::string_view text, const ModernOptions& options, std::vector<Diagnostic>* diagnostics) {
   StringSink sink(text.size() + text.size() / 4);
-  std::optional<CollectingSink> collecting;
+  std::optional<DiagnosticList> collecting;
   if (diagnostics != nullptr) collecting.emplace(*diagnostics);
   ModernLayout layout(options, sink, collecting ? &*collecting : nullptr);
   layout.feed(text);
