@@ -16,21 +16,7 @@ namespace {
 // and the same reading of each byte. The reading here keeps the last two
 // and judges each gap as the rules there do, but only gaps of one blank or
 // none, which are all that a spaced line holds.
-enum class Kind : std::uint8_t {
-  word,     // a run of letters and digits not yet read as a name or a keyword
-  name,     // a word that is no reserved word, a member (.x) or a file number (#1)
-  keyword,  // a reserved word
-  number,
-  string,
-  op,
-  open_paren,
-  close_paren,
-  comma,
-  semicolon,
-  colon,
-  data,
-  other,
-};
+using Kind = SpacingToken;
 
 // The kinds as the table of gaps tells them apart: a sign (+ or - alone)
 // from other operators, and a member (.x) from other names.
@@ -126,24 +112,6 @@ struct Piece {
   bool must_be_unclear;  // a `-` after `)` with no blank before it, whose role the next piece settles
 };
 
-// The piece before an operator, as its role depends on it.
-TokenBeforeOperator::Kind before_operator(const Piece& piece) {
-  using Before = TokenBeforeOperator::Kind;
-  switch (piece.kind) {
-    case Kind::open_paren:
-    case Kind::comma:
-    case Kind::semicolon:
-    case Kind::colon: return Before::separator;
-    case Kind::number:
-    case Kind::string: return Before::value;
-    case Kind::close_paren: return Before::close_paren;
-    case Kind::name: return Before::name;
-    case Kind::keyword: return Before::keyword;
-    case Kind::op: return piece.role == Role::binary ? Before::binary_operator : Before::other;
-    default: return Before::other;
-  }
-}
-
 // Four letters as one number, capitals whatever their case (a byte that is
 // no letter never meets a letter so).
 constexpr std::uint32_t four_capitals(const char* at) {
@@ -195,10 +163,10 @@ void QuickReading::classify(Piece& piece) const {
 void QuickReading::settle(Piece* before, Piece& op, const Piece* after) const {
   if (op.role != Role::unknown) return;
   const bool sign = op.cell == c_sign;
-  TokenBeforeOperator facts{TokenBeforeOperator::Kind::other, 0, false};
+  TokenBeforeOperator facts{Kind::other, false, 0, false};
   if (before != nullptr) {
     classify(*before);
-    facts = {before_operator(*before), before->traits, before->first};
+    facts = {before->kind, before->role == Role::binary, before->traits, before->first};
   }
   const bool point_dash =
       before != nullptr && before->kind == Kind::close_paren && sign && text_[op.begin] == '-' && after != nullptr &&

@@ -17,25 +17,6 @@ bool ends_word(Kind kind) {
   return kind == Kind::word || kind == Kind::name || kind == Kind::keyword || kind == Kind::number;
 }
 
-// The token before an operator, as its role depends on it.
-TokenBeforeOperator::Kind before_operator(const StatementSpacing::Token& token) {
-  using Kind = StatementSpacing::Kind;
-  using Before = TokenBeforeOperator::Kind;
-  switch (token.kind) {
-    case Kind::open_paren:
-    case Kind::comma:
-    case Kind::semicolon:
-    case Kind::colon: return Before::separator;
-    case Kind::number:
-    case Kind::string: return Before::value;
-    case Kind::close_paren: return Before::close_paren;
-    case Kind::name: return Before::name;
-    case Kind::keyword: return Before::keyword;
-    case Kind::op: return token.role == OperatorRole::binary ? Before::binary_operator : Before::other;
-    default: return Before::other;
-  }
-}
-
 bool is_sign(std::string_view op) { return op.size() == 1 && (op[0] == '+' || op[0] == '-'); }
 
 constexpr std::size_t keep_gap = std::string_view::npos;
@@ -208,11 +189,11 @@ void StatementSpacing::settle_role(std::string_view text, std::size_t k) {
     const bool sign = is_sign(op);
     Token* before = k > 0 ? &tokens_[k - 1] : (has_last_ ? &last_ : nullptr);
     const Token* after = k + 1 < count_ ? &tokens_[k + 1] : nullptr;
-    TokenBeforeOperator facts{TokenBeforeOperator::Kind::other, 0, false};
+    TokenBeforeOperator facts{Kind::other, false, 0, false};
     if (before != nullptr) {
       // A word of the line before is classified already.
       if (k > 0 && before->kind == Kind::word) classify(text, *before);
-      facts = {before_operator(*before), before->traits, before->statement_first};
+      facts = {before->kind, before->role == Role::binary, before->traits, before->statement_first};
     }
     const bool point_dash = before != nullptr && before->kind == Kind::close_paren && op == "-" && after != nullptr &&
                             (after->kind == Kind::open_paren ||

@@ -49,23 +49,7 @@ class StatementSpacing {
   // A line whose blanks are already as they should be is not touched.
   void respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues, LineRole role);
 
-  enum class Kind : std::uint8_t {
-    word,     // a run of letters and digits not yet read as a name or a keyword
-    name,     // a word that is no reserved word, a member (.x) or a file number (#1)
-    keyword,  // a reserved word
-    number,
-    string,
-    op,  // + - * / \ ^ = < > and their pairs (<=, +=, ...)
-    open_paren,
-    close_paren,
-    comma,
-    semicolon,
-    colon,
-    data,          // the items of DATA, as they stand
-    other,         // any other byte: its blanks stay as they are
-    continuation,  // the `_` that joins the next line
-    comment,       // a comment, to the line's end
-  };
+  using Kind = SpacingToken;
 
   // How an operator reads where it stands.
   using Role = OperatorRole;

@@ -107,14 +107,33 @@ inline std::size_t string_stop(std::string_view text, std::size_t begin, std::si
   return i < end ? i + 1 : end;
 }
 
+// The tokens of a line as the spacing reads them.
+enum class SpacingToken : std::uint8_t {
+  word,     // a run of letters and digits not yet read as a name or a keyword
+  name,     // a word that is no reserved word, a member (.x) or a file number (#1)
+  keyword,  // a reserved word
+  number,
+  string,
+  op,  // + - * / \ ^ = < > and their pairs (<=, +=, ...)
+  open_paren,
+  close_paren,
+  comma,
+  semicolon,
+  colon,
+  data,          // the items of DATA, as they stand
+  other,         // any other byte: its blanks stay as they are
+  continuation,  // the `_` that joins the next line
+  comment,       // a comment, to the line's end
+};
+
 // An operator's role: binary after a value, unary (a sign) where a value
 // must come, and unclear anywhere else, where its blanks stay as they are.
 enum class OperatorRole : std::uint8_t { unclear, binary, unary };
 
 // The token before an operator, as far as its role depends on it.
 struct TokenBeforeOperator {
-  enum class Kind : std::uint8_t { separator, value, close_paren, name, keyword, binary_operator, other };
-  Kind kind;
+  SpacingToken kind;
+  bool binary;          // an operator that is binary
   std::uint8_t traits;  // of a keyword
   bool first;           // a name or keyword that starts its statement
 };
@@ -124,12 +143,16 @@ struct TokenBeforeOperator {
 // a `(` or STEP follows, a point's dash (LINE (0, 0)-(9, 9)), not a
 // subtraction. Both readings of a line settle roles by this one rule.
 inline OperatorRole operator_role(const TokenBeforeOperator* before, bool sign, bool equals, bool point_dash) {
-  using Kind = TokenBeforeOperator::Kind;
+  using Kind = SpacingToken;
   const OperatorRole sign_or_unclear = sign ? OperatorRole::unary : OperatorRole::unclear;
   if (before == nullptr) return sign_or_unclear;
   switch (before->kind) {
-    case Kind::separator: return sign_or_unclear;
-    case Kind::value: return OperatorRole::binary;
+    case Kind::open_paren:
+    case Kind::comma:
+    case Kind::semicolon:
+    case Kind::colon: return sign_or_unclear;
+    case Kind::number:
+    case Kind::string: return OperatorRole::binary;
     case Kind::close_paren: return point_dash ? OperatorRole::unclear : OperatorRole::binary;
     // `Draw -1` at a statement's start may be a call with -1.
     case Kind::name: return before->first && sign ? OperatorRole::unclear : OperatorRole::binary;
@@ -144,10 +167,9 @@ inline OperatorRole operator_role(const TokenBeforeOperator* before, bool sign, 
       return OperatorRole::unclear;
     }
     // An operator after a binary one: `a - -1`.
-    case Kind::binary_operator: return sign_or_unclear;
-    case Kind::other: return OperatorRole::unclear;
+    case Kind::op: return before->binary ? sign_or_unclear : OperatorRole::unclear;
+    default: return OperatorRole::unclear;
   }
-  return OperatorRole::unclear;
 }
 
 // DEFINT A-Z and its kin: a statement whose letter ranges are copied as they
