@@ -1,38 +1,11 @@
 #include "cli/quoted_name.h"
 
 #include "platform/paths.h"
+#include "text/utf8_sequence.h"
 
 namespace quillmar {
 
 namespace {
-
-// The length of the UTF-8 sequence at the start of `text`, or 0 when its
-// bytes are not one (a stray continuation byte, an overlong form, a
-// surrogate, past U+10FFFF, or cut short).
-std::size_t utf8_length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(0);
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
-  if (first >= 0xc2 && first <= 0xdf) {
-    length = 2;
-  } else if (first >= 0xe0 && first <= 0xef) {
-    length = 3;
-    if (first == 0xe0) low = 0xa0;
-    if (first == 0xed) high = 0x9f;
-  } else if (first >= 0xf0 && first <= 0xf4) {
-    length = 4;
-    if (first == 0xf0) low = 0x90;
-    if (first == 0xf4) high = 0x8f;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
-  }
-  return length;
-}
 
 // The escape of a byte that cannot stand in a quoted name as it is, or
 // nothing for one that can.
@@ -62,7 +35,7 @@ std::string quoted_name(std::string_view name) {
   for (std::size_t at = 0; at < name.size();) {
     const auto byte = static_cast<unsigned char>(name[at]);
     if (byte >= 0x80) {
-      if (const std::size_t length = utf8_length(name.substr(at))) {
+      if (const std::size_t length = utf8_sequence_length(name.substr(at))) {
         quoted.append(name.substr(at, length));
         at += length;
         continue;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "text/utf8_sequence.h"
+
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 #include <emmintrin.h>
 #endif
@@ -36,32 +38,6 @@ std::size_t next_to_escape(std::string_view text, std::size_t i) {
   return size;
 }
 
-// The length of the valid UTF-8 sequence at `at`, or 0 when there is none.
-std::size_t sequence_length(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-  }
-  if (length == 0 || at + length > text.size()) return 0;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((byte(at + i) & 0xc0) != 0x80) return 0;
-  }
-  return length;
-}
-
 // The escaped text of `text`, or false at the first byte that starts no
 // valid UTF-8 sequence (`out` then holds the text before it).
 bool append_valid(std::string& out, std::string_view text) {
@@ -73,7 +49,7 @@ bool append_valid(std::string& out, std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     out.append(text.data() + copied, i - copied);
     if (c >= 0x80) {
-      const std::size_t length = sequence_length(text, i);
+      const std::size_t length = utf8_sequence_length(text.substr(i));
       if (length == 0) return false;
       out.append(text.data() + i, length);
       i += length;
