@@ -1,6 +1,7 @@
 // The lines of a text in memory as an editor counts them.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -12,5 +13,11 @@ std::vector<std::string_view> split_lines(std::string_view text);
 
 // The line end that `line` ends with: CR LF, LF, CR, or none.
 std::string_view line_end_of(std::string_view line);
+
+// Where the next line starts after the line end (CR, LF or CR LF) that
+// begins at `end` in `text`.
+inline std::size_t line_start_after(std::string_view text, std::size_t end) {
+  return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
 
 }  // namespace quillmar

@@ -4,6 +4,7 @@
 #include <optional>
 #include <tuple>
 
+#include "layout/text_lines.h"
 #include "modern/byte_search.h"
 #include "modern/modern_layout.h"
 #include "text/text_sink.h"
@@ -20,8 +21,7 @@ class DroppingSink : public TextSink {
 // The start of the first line at or after `at` in `text`.
 std::size_t next_line_start(std::string_view text, std::size_t at) {
   const std::size_t end = find_line_end(text, at);
-  if (end == text.size()) return end;
-  return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+  return end == text.size() ? end : line_start_after(text, end);
 }
 
 bool comes_before(const Diagnostic& a, const Diagnostic& b) {

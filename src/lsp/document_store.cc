@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "layout/text_lines.h"
 #include "modern/byte_search.h"
 
 namespace quillmar::lsp {
@@ -17,7 +18,7 @@ std::size_t offset_from(std::string_view text, std::size_t& start, std::int64_t&
   while (line < position.line) {
     const std::size_t end = find_line_end(text, start);
     if (end == text.size()) return text.size();
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    start = line_start_after(text, end);
     ++line;
   }
   const std::size_t end = find_line_end(text, start);

@@ -5,6 +5,7 @@
 
 #include "failure/failure.h"
 #include "files/error_text.h"
+#include "layout/text_lines.h"
 #include "lsp/document_formatting.h"
 #include "lsp/json_string.h"
 #include "lsp/line_edits.h"
@@ -308,7 +309,7 @@ void LanguageServer::publish_diagnostics(const std::string& uri) {
     while (line_at < wanted) {
       const std::size_t end = find_line_end(text, start);
       if (end == text.size()) break;
-      start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+      start = line_start_after(text, end);
       ++line_at;
     }
     const std::size_t end = find_line_end(text, start);
