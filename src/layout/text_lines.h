@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modern/byte_search.h"
+
 namespace quillmar {
 
 // The lines of `text`, each with its line end (LF, CR LF or a lone CR); the
@@ -18,6 +20,13 @@ std::string_view line_end_of(std::string_view line);
 // begins at `end` in `text`.
 inline std::size_t line_start_after(std::string_view text, std::size_t end) {
   return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
+
+// The start of the first line after the one that `at` stands in; the
+// text's end when none follows.
+inline std::size_t next_line_start(std::string_view text, std::size_t at) {
+  const std::size_t end = find_line_end(text, at);
+  return end == text.size() ? end : line_start_after(text, end);
 }
 
 }  // namespace quillmar

@@ -18,12 +18,6 @@ class DroppingSink : public TextSink {
   void write(std::string_view) override {}
 };
 
-// The start of the first line at or after `at` in `text`.
-std::size_t next_line_start(std::string_view text, std::size_t at) {
-  const std::size_t end = find_line_end(text, at);
-  return end == text.size() ? end : line_start_after(text, end);
-}
-
 bool comes_before(const Diagnostic& a, const Diagnostic& b) {
   return std::tie(a.line, a.first_column, a.last_column, a.message) <
          std::tie(b.line, b.first_column, b.last_column, b.message);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "layout/text_lines.h"
 #include "modern/byte_search.h"
 
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
@@ -31,13 +32,6 @@ bool starts_line(std::string_view text, std::size_t at) {
   if (at == 0 || at == text.size()) return true;
   const char before = text[at - 1];
   return before == '\n' || (before == '\r' && text[at] != '\n');
-}
-
-// The end of the line that starts at `at` (past its line end).
-std::size_t line_end_after(std::string_view text, std::size_t at) {
-  const std::size_t end = find_line_end(text, at);
-  if (end == text.size()) return end;
-  return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
 }
 
 // The lines of `text`, a last one without a line end counted too: LFs, and
@@ -83,7 +77,7 @@ class Lines {
   // Where line `i` starts; the text's end for the count.
   std::size_t offset(std::int64_t i) {
     if (i >= count_) return text_.size();
-    while (starts_.size() <= static_cast<std::size_t>(i)) starts_.push_back(line_end_after(text_, starts_.back()));
+    while (starts_.size() <= static_cast<std::size_t>(i)) starts_.push_back(next_line_start(text_, starts_.back()));
     return starts_[static_cast<std::size_t>(i)];
   }
   std::string_view operator[](std::int64_t i) {
