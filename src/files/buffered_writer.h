@@ -3,7 +3,8 @@
 // formatter). What is held goes out at flush.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "text/text_sink.h"
@@ -18,7 +19,10 @@ class BufferedWriter final : public TextSink {
 
  private:
   int fd_;
-  std::string buffer_;
+  // A plain block, not a string: the classic steps write each line as two
+  // pieces, so the copy of a few bytes is all a write should cost.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t held_ = 0;
 };
 
 }  // namespace quillmar
