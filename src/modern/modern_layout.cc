@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "modern/block_table.h"
+#include "modern/line_keyword_case.h"
 #include "modern/ordinary_line.h"
 #include "modern/reserved_words.h"
 

@@ -38,9 +38,4 @@ struct LineBlockRows {
 // False leaves the line to the statement scanner.
 bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows& rows);
 
-// Sets the letters of the reserved words of an ordinary line, whose bytes
-// from line.statement_begin to line.content_end were copied to `copy`:
-// outside strings and comments, and not the items of DATA.
-void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case);
-
 }  // namespace quillmar
