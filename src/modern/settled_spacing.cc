@@ -97,6 +97,40 @@ struct WantTable {
 
 constexpr WantTable want_table;
 
+// The same wants as bits for QuickReading::gap_holds: whether a gap of no
+// blank, or of one, holds as it stands or needs the pieces around it. A gap
+// with neither bit fails.
+enum GapBits : std::uint8_t {
+  holds_touching = 1,
+  holds_blank = 2,
+  ask_touching = 4,
+  ask_blank = 8,
+};
+
+constexpr std::uint8_t gap_bits(Want want, Cell left) {
+  switch (want) {
+    case any: return holds_touching | holds_blank;
+    case blank: return holds_blank;
+    case none: return holds_touching;
+    // One blank before an operator is what every role wants or keeps.
+    case into_op: return holds_blank | ask_touching;
+    // After an operator that is no sign, binary or unclear: one blank either way.
+    case out_of_op: return left == c_op ? holds_blank | ask_touching : ask_touching | ask_blank;
+    default: return ask_touching | ask_blank;
+  }
+}
+
+struct GapBitsTable {
+  std::uint8_t bits[cell_count][cell_count]{};
+  constexpr GapBitsTable() {
+    for (int l = 0; l < cell_count; ++l) {
+      for (int r = 0; r < cell_count; ++r) bits[l][r] = gap_bits(want_table.wants[l][r], static_cast<Cell>(l));
+    }
+  }
+};
+
+constexpr GapBitsTable gap_bits_table;
+
 enum class Role : std::uint8_t { unknown, unclear, binary, unary };
 
 struct Piece {
@@ -236,17 +270,18 @@ bool QuickReading::gap_by_context(Want want, Piece& after) {
 }
 
 bool QuickReading::gap_holds(Piece& after) {
-  if (before_.must_be_unclear) {
-    settle(&two_before_, before_, &after);
-    if (before_.role != Role::unclear) return false;
+  if (before_.kind == Kind::op) {
+    if (before_.must_be_unclear) {
+      settle(&two_before_, before_, &after);
+      if (before_.role != Role::unclear) return false;
+    }
+    // An operator before an operator: its role, while the piece before it is at hand.
+    if (after.kind == Kind::op) settle(if_read(two_before_), before_, &after);
   }
-  // An operator before an operator: its role, while the piece before it is at hand.
-  if (after.kind == Kind::op && before_.kind == Kind::op) settle(if_read(two_before_), before_, &after);
-  const Want want = want_table.wants[before_.cell][after.cell];
-  if (want == any) return true;
-  if (want == blank) return after.blank;
-  if (want == none) return !after.blank;
-  return gap_by_context(want, after);
+  const unsigned bits = gap_bits_table.bits[before_.cell][after.cell] >> (after.blank ? 1 : 0);
+  if ((bits & holds_touching) != 0) return true;
+  if ((bits & ask_touching) == 0) return false;
+  return gap_by_context(want_table.wants[before_.cell][after.cell], after);
 }
 
 bool QuickReading::settled() {
