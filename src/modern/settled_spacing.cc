@@ -316,7 +316,7 @@ bool QuickReading::settled() {
       const char c = data[i];
       switch (space_class(c)) {
         case SpaceClass::word: {
-          while (stop < end && space_class(data[stop]) == SpaceClass::word) ++stop;
+          stop = word_run_end(data, stop, end);
           if (has_trait(c, ByteTrait::letter)) {
             piece.kind = Kind::word;
             piece.cell = c_word;
@@ -343,7 +343,7 @@ bool QuickReading::settled() {
             if ((last == 'E' || last == 'D') && stop + 1 < end && (data[stop] == '+' || data[stop] == '-') &&
                 is_digit_byte(data[stop + 1])) {
               stop += 2;
-              while (stop < end && space_class(data[stop]) == SpaceClass::word) ++stop;
+              stop = word_run_end(data, stop, end);
             }
             // Digits run into letters: a crunched line, for the tokens.
             std::size_t digits = i;

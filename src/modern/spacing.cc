@@ -85,14 +85,14 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
     switch (kind) {
       case SpaceClass::word: {
         std::size_t stop = i + 1;
-        while (stop < end && space_class(text[stop]) == SpaceClass::word) ++stop;
+        stop = word_run_end(text.data(), stop, end);
         if (is_digit_byte(c) || (c == '.' && i + 1 < end && is_digit_byte(text[i + 1]))) {
           // 1E-3 and 1.5D+3 are one number with the sign of their exponent.
           const char last = upper_byte(text[stop - 1]);
           if ((last == 'E' || last == 'D') && stop + 1 < end && (text[stop] == '+' || text[stop] == '-') &&
               is_digit_byte(text[stop + 1])) {
             stop += 2;
-            while (stop < end && space_class(text[stop]) == SpaceClass::word) ++stop;
+            stop = word_run_end(text.data(), stop, end);
           }
           if (!reads_as_number(part(text, i, stop))) clear = false;
           add(Kind::number, i, stop);
@@ -305,9 +305,8 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
     // The quick reading leaves the gap between a last `:` and the comment to the tokens.
     const bool colon_before_comment = comment < text.size() && code_end > 0 && text[code_end - 1] == ':' &&
                                       !(comment == code_end + 1 && text[code_end] == ' ');
-    if (!quick_ || joins_next || colon_before_comment) {
-      if (is_plain(text, code_end)) return;
-    } else if (spacing_is_settled(text.substr(0, code_end), numbered_)) {
+    if (is_plain(text, code_end)) return;
+    if (quick_ && !joins_next && !colon_before_comment && spacing_is_settled({text.data(), code_end}, numbered_)) {
       return;
     }
   }

@@ -51,6 +51,21 @@ inline constexpr std::array<SpaceClass, 256> space_classes = make_space_classes(
 
 inline SpaceClass space_class(char c) { return space_classes[static_cast<unsigned char>(c)]; }
 
+// Where the run of word bytes from data[i] ends, within `end`. Words are
+// most of a line's bytes; four bytes a step keep the bound out of the test
+// of each.
+inline std::size_t word_run_end(const char* data, std::size_t i, std::size_t end) {
+  const auto is_word_byte = [data](std::size_t k) { return space_class(data[k]) == SpaceClass::word; };
+  for (; i + 4 <= end; i += 4) {
+    if (!is_word_byte(i)) return i;
+    if (!is_word_byte(i + 1)) return i + 1;
+    if (!is_word_byte(i + 2)) return i + 2;
+    if (!is_word_byte(i + 3)) return i + 3;
+  }
+  while (i < end && is_word_byte(i)) ++i;
+  return i;
+}
+
 // The traits of a reserved word, as bits, for the blanks around it.
 enum KeywordTrait : std::uint8_t {
   function_word = 1,    // takes its arguments in parentheses with no blank: LEFT$(a$, 1)
