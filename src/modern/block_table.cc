@@ -1,6 +1,8 @@
 #include "modern/block_table.h"
 
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 #include "modern/lexical_core.h"
 
@@ -113,14 +115,59 @@ constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>
 // row can match, and one lookup turns them away; a word that may match is
 // compared with the one or two of the same first byte and length, and its
 // rows are at hand.
+constexpr std::size_t longest_first_word = 15;
+
+// A word of up to 15 bytes as two loads of up to 8 bytes that stay inside
+// it (overlapping where it is shorter than 16), so that comparing it with a
+// first word is two comparisons, not one a byte.
+struct WordLoads {
+  std::uint64_t front = 0;
+  std::uint64_t back = 0;
+};
+
+constexpr std::uint64_t load_bytes(const char* at, std::size_t count) {
+  std::uint64_t value = 0;
+  if (std::is_constant_evaluated()) {
+    for (std::size_t i = 0; i < count; ++i) value |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+  } else {
+    // Little-endian, as the table built by the compiler reads them.
+    std::memcpy(&value, at, count);
+  }
+  return value;
+}
+
+constexpr WordLoads word_loads(const char* at, std::size_t size) {
+  if (size >= 8) return {load_bytes(at, 8), load_bytes(at + size - 8, 8)};
+  if (size >= 4) return {load_bytes(at, 4), load_bytes(at + size - 4, 4)};
+  if (size >= 2) return {load_bytes(at, 2), load_bytes(at + size - 2, 2)};
+  return {load_bytes(at, 1), load_bytes(at, 1)};
+}
+
 struct FirstWord {
   std::string_view word;  // in capitals
   bool procedure_prefix;  // PUBLIC, PRIVATE, STATIC: a SUB, FUNCTION or the like may follow
   std::uint8_t row_count;
   std::array<std::uint8_t, 24> rows;  // the rows it starts, in the table's order (the END rows are the most)
+  WordLoads loads;                    // of the word
+  WordLoads letters;                  // of a mask that takes the case bit off its letters only
 };
 
-constexpr std::size_t longest_first_word = 15;
+constexpr FirstWord make_first_word(std::string_view word) {
+  std::array<char, longest_first_word> mask{};
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    mask[i] = static_cast<char>(word[i] >= 'A' && word[i] <= 'Z' ? 0xDF : 0xFF);
+  }
+  return FirstWord{word, false, 0, {}, word_loads(word.data(), word.size()), word_loads(mask.data(), word.size())};
+}
+
+// Whether `word`, of the size of `entry`'s word, spells it ignoring the case
+// of its letters, as same_word tells.
+inline bool spells(std::string_view word, const FirstWord& entry) {
+  const WordLoads loads = word_loads(word.data(), word.size());
+  return (loads.front & entry.letters.front) == entry.loads.front &&
+         (loads.back & entry.letters.back) == entry.loads.back;
+}
+
 constexpr std::size_t first_word_key(char first, std::size_t size) {
   // The low six bits tell the letters (in capitals), $, # and _ apart.
   return (static_cast<std::size_t>(static_cast<unsigned char>(upper(first))) & 63u) * (longest_first_word + 1) + size;
@@ -146,7 +193,7 @@ struct FirstWords {
       if (found_count == capacity || word.empty() || word.size() > longest_first_word) {
         throw "a first word the lookup cannot hold";  // stops the build
       }
-      found[found_count] = FirstWord{word, false, 0, {}};
+      found[found_count] = make_first_word(word);
       return found[found_count++];
     };
     for (std::size_t i = 0; i < std::size(quillmar::rows); ++i) {
@@ -180,7 +227,7 @@ const FirstWord* find_first_word(std::string_view word) {
   const std::size_t begin = first_words.first[key];
   const std::size_t end = begin + first_words.number[key];
   for (std::size_t i = begin; i < end; ++i) {
-    if (same_word(word, first_words.words[i].word)) return &first_words.words[i];
+    if (spells(word, first_words.words[i])) return &first_words.words[i];
   }
   return nullptr;
 }

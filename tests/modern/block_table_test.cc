@@ -155,6 +155,10 @@ TEST(ModernBlockTable, FindsTheFirstWordsOfTheRowsAndNoOthers) {
       }
     }
   }
+  // Only a letter's case is ignored: the byte that $ becomes with its case
+  // bit off is no $.
+  EXPECT_TRUE(may_match_row("$if"));
+  EXPECT_FALSE(may_match_row("\x04IF"));
   EXPECT_FALSE(may_match_row(""));
   EXPECT_FALSE(may_match_row("CONSTRUCTORSANDMORE"));
 }
