@@ -168,19 +168,21 @@ inline bool spells(std::string_view word, const FirstWord& entry) {
          (loads.back & entry.letters.back) == entry.loads.back;
 }
 
+// The low five bits of the first byte tell a letter in either case; $ and #
+// share theirs with D and C, which costs a comparison more at most.
 constexpr std::size_t first_word_key(char first, std::size_t size) {
-  // The low six bits tell the letters (in capitals), $, # and _ apart.
-  return (static_cast<std::size_t>(static_cast<unsigned char>(upper(first))) & 63u) * (longest_first_word + 1) + size;
+  return (static_cast<std::size_t>(static_cast<unsigned char>(first)) & 31u) * (longest_first_word + 1) + size;
 }
 
 struct FirstWords {
   static constexpr std::size_t capacity = 64;
-  static constexpr std::size_t key_count = 64 * (longest_first_word + 1);
+  static constexpr std::size_t key_count = 32 * (longest_first_word + 1);
+  static constexpr std::size_t most_of_a_key = 3;
   std::array<FirstWord, capacity> words{};
   std::size_t count = 0;
-  // For each key, the first of its words and how many there are.
-  std::array<std::uint8_t, key_count> first{};
-  std::array<std::uint8_t, key_count> number{};
+  // For each key, the first of its words (times 4) and how many there are:
+  // one small table, which stays in the cache beside the text.
+  std::array<std::uint8_t, key_count> slots{};
 
   constexpr FirstWords() {
     // The distinct first words, in the table's order.
@@ -203,9 +205,13 @@ struct FirstWords {
     }
     for (std::string_view word : {"PUBLIC", "PRIVATE", "STATIC"}) find_or_add(word).procedure_prefix = true;
     // The words of one key next to one another, in the table's order.
+    std::array<std::uint8_t, key_count> number{};
     for (std::size_t i = 0; i < found_count; ++i) ++number[first_word_key(found[i].word[0], found[i].word.size())];
+    std::array<std::uint8_t, key_count> first{};
     for (std::size_t key = 0; key < key_count; ++key) {
+      if (number[key] > most_of_a_key) throw "too many first words of one key";  // stops the build
       first[key] = static_cast<std::uint8_t>(count);
+      slots[key] = static_cast<std::uint8_t>(count << 2 | number[key]);
       count += number[key];
     }
     std::array<std::uint8_t, key_count> placed{};
@@ -223,9 +229,9 @@ constexpr FirstWords first_words;
 // prefix; null for any other.
 const FirstWord* find_first_word(std::string_view word) {
   if (word.empty() || word.size() > longest_first_word) return nullptr;
-  const std::size_t key = first_word_key(word[0], word.size());
-  const std::size_t begin = first_words.first[key];
-  const std::size_t end = begin + first_words.number[key];
+  const std::size_t slot = first_words.slots[first_word_key(word[0], word.size())];
+  const std::size_t begin = slot >> 2;
+  const std::size_t end = begin + (slot & 3u);
   for (std::size_t i = begin; i < end; ++i) {
     if (spells(word, first_words.words[i])) return &first_words.words[i];
   }
