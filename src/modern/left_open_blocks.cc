@@ -151,6 +151,8 @@ void LeftOpenRewriter::feed(std::string_view bytes) {
     }
     const char blank = tabs_ ? '\t' : ' ';
     if (to_strip_ > 0 && c == blank) {
+      // What is written is never more than the piece: room for it once.
+      if (run == 0) out_.reserve(size);
       if (i - 1 > run) out_.append(bytes.data() + run, i - 1 - run);
       // The rest of the blanks to take off go at once: a line moved by a
       // block left open loses a whole step or more.
