@@ -113,8 +113,8 @@ constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>
 // The first words of the rows, and PUBLIC, PRIVATE and STATIC, found by
 // their first byte and length: most statements start with a word that no
 // row can match, and one lookup turns them away; a word that may match is
-// compared with the one or two of the same first byte and length, and its
-// rows are at hand.
+// compared with the few (at most three) of the same key, and its rows are
+// at hand.
 constexpr std::size_t longest_first_word = 15;
 
 // A word of up to 15 bytes as two loads of up to 8 bytes that stay inside
