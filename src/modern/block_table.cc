@@ -1,6 +1,8 @@
 #include "modern/block_table.h"
 
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 #include "modern/lexical_core.h"
 
@@ -108,51 +110,132 @@ constexpr BlockKindInfo kind_infos[] = {
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Rows by their first word's first letter (after a $ or #) and length, so a
-// statement is compared with the few rows that can match it.
-constexpr std::size_t bucket_count = 64;
+// The first words of the rows, and PUBLIC, PRIVATE and STATIC, found by
+// their first byte and length: most statements start with a word that no
+// row can match, and one lookup turns them away; a word that may match is
+// compared with the few (at most three) of the same key, and its rows are
+// at hand.
+constexpr std::size_t longest_first_word = 15;
 
-constexpr std::size_t bucket_of(std::string_view word) {
-  const char lead = word.size() > 1 && (word[0] == '$' || word[0] == '#') ? word[1] : word[0];
-  return (static_cast<std::size_t>(upper(lead)) * 7 + word.size() * 3 + (word[0] == '#' ? 1 : 0)) % bucket_count;
+// A word of up to 15 bytes as two loads of up to 8 bytes that stay inside
+// it (overlapping where it is shorter than 16), so that comparing it with a
+// first word is two comparisons, not one a byte.
+struct WordLoads {
+  std::uint64_t front = 0;
+  std::uint64_t back = 0;
+};
+
+constexpr std::uint64_t load_bytes(const char* at, std::size_t count) {
+  std::uint64_t value = 0;
+  if (std::is_constant_evaluated()) {
+    for (std::size_t i = 0; i < count; ++i) value |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+  } else {
+    // Little-endian, as the table built by the compiler reads them.
+    std::memcpy(&value, at, count);
+  }
+  return value;
 }
 
-struct RowBuckets {
-  static constexpr std::size_t per_bucket = 24;  // the END rows share one bucket
-  std::array<std::array<std::uint8_t, per_bucket>, bucket_count> rows{};
-  std::array<std::uint8_t, bucket_count> counts{};
-  constexpr RowBuckets() {
+constexpr WordLoads word_loads(const char* at, std::size_t size) {
+  if (size >= 8) return {load_bytes(at, 8), load_bytes(at + size - 8, 8)};
+  if (size >= 4) return {load_bytes(at, 4), load_bytes(at + size - 4, 4)};
+  if (size >= 2) return {load_bytes(at, 2), load_bytes(at + size - 2, 2)};
+  return {load_bytes(at, 1), load_bytes(at, 1)};
+}
+
+struct FirstWord {
+  std::string_view word;  // in capitals
+  bool procedure_prefix;  // PUBLIC, PRIVATE, STATIC: a SUB, FUNCTION or the like may follow
+  std::uint8_t row_count;
+  std::array<std::uint8_t, 24> rows;  // the rows it starts, in the table's order (the END rows are the most)
+  WordLoads loads;                    // of the word
+  WordLoads letters;                  // of a mask that takes the case bit off its letters only
+};
+
+constexpr FirstWord make_first_word(std::string_view word) {
+  std::array<char, longest_first_word> mask{};
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    mask[i] = static_cast<char>(word[i] >= 'A' && word[i] <= 'Z' ? 0xDF : 0xFF);
+  }
+  return FirstWord{word, false, 0, {}, word_loads(word.data(), word.size()), word_loads(mask.data(), word.size())};
+}
+
+// Whether `word`, of the size of `entry`'s word, spells it ignoring the case
+// of its letters, as same_word tells.
+inline bool spells(std::string_view word, const FirstWord& entry) {
+  const WordLoads loads = word_loads(word.data(), word.size());
+  return (loads.front & entry.letters.front) == entry.loads.front &&
+         (loads.back & entry.letters.back) == entry.loads.back;
+}
+
+// The low five bits of the first byte tell a letter in either case; $ and #
+// share theirs with D and C, which costs a comparison more at most.
+constexpr std::size_t first_word_key(char first, std::size_t size) {
+  return (static_cast<std::size_t>(static_cast<unsigned char>(first)) & 31u) * (longest_first_word + 1) + size;
+}
+
+struct FirstWords {
+  static constexpr std::size_t capacity = 64;
+  static constexpr std::size_t key_count = 32 * (longest_first_word + 1);
+  static constexpr std::size_t most_of_a_key = 3;
+  std::array<FirstWord, capacity> words{};
+  std::size_t count = 0;
+  // For each key, the first of its words (times 4) and how many there are:
+  // one small table, which stays in the cache beside the text.
+  std::array<std::uint8_t, key_count> slots{};
+
+  constexpr FirstWords() {
+    // The distinct first words, in the table's order.
+    std::array<FirstWord, capacity> found{};
+    std::size_t found_count = 0;
+    const auto find_or_add = [&](std::string_view word) -> FirstWord& {
+      for (std::size_t i = 0; i < found_count; ++i) {
+        if (found[i].word == word) return found[i];
+      }
+      if (found_count == capacity || word.empty() || word.size() > longest_first_word) {
+        throw "a first word the lookup cannot hold";  // stops the build
+      }
+      found[found_count] = make_first_word(word);
+      return found[found_count++];
+    };
     for (std::size_t i = 0; i < std::size(quillmar::rows); ++i) {
-      const std::size_t bucket = bucket_of(quillmar::rows[i].first);
-      if (counts[bucket] == per_bucket) throw "a bucket too small for the table";  // stops the build
-      rows[bucket][counts[bucket]++] = static_cast<std::uint8_t>(i);
+      FirstWord& entry = find_or_add(quillmar::rows[i].first);
+      if (entry.row_count == entry.rows.size()) throw "too many rows for one first word";  // stops the build
+      entry.rows[entry.row_count++] = static_cast<std::uint8_t>(i);
+    }
+    for (std::string_view word : {"PUBLIC", "PRIVATE", "STATIC"}) find_or_add(word).procedure_prefix = true;
+    // The words of one key next to one another, in the table's order.
+    std::array<std::uint8_t, key_count> number{};
+    for (std::size_t i = 0; i < found_count; ++i) ++number[first_word_key(found[i].word[0], found[i].word.size())];
+    std::array<std::uint8_t, key_count> first{};
+    for (std::size_t key = 0; key < key_count; ++key) {
+      if (number[key] > most_of_a_key) throw "too many first words of one key";  // stops the build
+      first[key] = static_cast<std::uint8_t>(count);
+      slots[key] = static_cast<std::uint8_t>(count << 2 | number[key]);
+      count += number[key];
+    }
+    std::array<std::uint8_t, key_count> placed{};
+    for (std::size_t i = 0; i < found_count; ++i) {
+      const std::size_t key = first_word_key(found[i].word[0], found[i].word.size());
+      words[first[key] + placed[key]++] = found[i];
     }
   }
 };
 
 // Built by the compiler, so a lookup never waits for a first-use guard.
-constexpr RowBuckets row_buckets_table;
+constexpr FirstWords first_words;
 
-const RowBuckets& row_buckets() { return row_buckets_table; }
-
-// For each first byte (in capitals), the lengths of the rows' first words
-// and of PUBLIC, PRIVATE and STATIC that start with it, one bit a length:
-// most statements start with a word that no row can match, and this turns
-// them away before any letters are compared.
-constexpr std::array<std::uint32_t, 256> make_first_word_lengths() {
-  std::array<std::uint32_t, 256> lengths{};
-  auto add = [&](std::string_view word) {
-    lengths[static_cast<unsigned char>(word[0])] |= std::uint32_t{1} << word.size();
-  };
-  for (const BlockRow& row : rows) add(row.first);
-  for (std::string_view word : {"PUBLIC", "PRIVATE", "STATIC"}) add(word);
-  return lengths;
-}
-
-constexpr std::array<std::uint32_t, 256> first_word_lengths = make_first_word_lengths();
-
-bool may_start_row(std::string_view word) {
-  return word.size() < 32 && (first_word_lengths[static_cast<unsigned char>(upper(word[0]))] >> word.size() & 1u) != 0;
+// The entry of `word` when it is the first word of a row or a procedure's
+// prefix; null for any other.
+const FirstWord* find_first_word(std::string_view word) {
+  if (word.empty() || word.size() > longest_first_word) return nullptr;
+  const std::size_t slot = first_words.slots[first_word_key(word[0], word.size())];
+  const std::size_t begin = slot >> 2;
+  const std::size_t end = begin + (slot & 3u);
+  for (std::size_t i = begin; i < end; ++i) {
+    if (spells(word, first_words.words[i])) return &first_words.words[i];
+  }
+  return nullptr;
 }
 
 bool is_word(const char* base, const Token& token, std::string_view upper_word) {
@@ -268,13 +351,6 @@ bool is_text_word(std::string_view text, const TextToken& token, std::string_vie
          same_word(text.substr(token.begin, token.end - token.begin), upper_word);
 }
 
-bool is_procedure_prefix(std::string_view text, const TextToken& token) {
-  const std::size_t length = token.end - token.begin;
-  if (length != 6 && length != 7) return false;  // most first words are turned away here
-  return is_text_word(text, token, "PUBLIC") || is_text_word(text, token, "PRIVATE") ||
-         is_text_word(text, token, "STATIC");
-}
-
 // What the tokens after an IF tell: whether the last is THEN (a block IF
 // when nothing but a comment follows on the line), and whether a statement
 // after a THEN or ELSE (of a one-line IF) starts with a word that may match
@@ -351,12 +427,15 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
                              TextBlockMatch& found) {
   found = {nullptr, false, 1, 0, 0};
   TextToken first{begin, text_word_end(text, begin, end), TokenKind::word};
-  if (!may_start_row(text.substr(first.begin, first.end - first.begin))) return true;
+  const FirstWord* entry = find_first_word(text.substr(first.begin, first.end - first.begin));
+  if (entry == nullptr) return true;
   TextToken next;
   bool has_next = next_text_token(text, first.end, end, next);
   // PUBLIC, PRIVATE and STATIC before a SUB, FUNCTION and the like.
-  while (has_next && next.is(TokenKind::word) && is_procedure_prefix(text, first)) {
+  while (has_next && next.is(TokenKind::word) && entry->procedure_prefix) {
     first = next;
+    entry = find_first_word(text.substr(first.begin, first.end - first.begin));
+    if (entry == nullptr) return true;  // a word that starts no row opens or closes nothing
     has_next = next_text_token(text, first.end, end, next);
   }
   // As in match_block_row: a block word before `=` or AS opens nothing;
@@ -365,12 +444,8 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
   if (has_next && ((next.is(TokenKind::other) && text[next.begin] == '=') || is_text_word(text, next, "AS"))) {
     return !is_text_word(text, first, "OPERATOR") || !next.is(TokenKind::other);
   }
-  const std::string_view word = text.substr(first.begin, first.end - first.begin);
-  const RowBuckets& buckets = row_buckets();
-  const std::size_t bucket = bucket_of(word);
-  for (std::size_t r = 0; r < buckets.counts[bucket]; ++r) {
-    const BlockRow& row = rows[buckets.rows[bucket][r]];
-    if (!same_word(word, row.first)) continue;
+  for (std::size_t r = 0; r < entry->row_count; ++r) {
+    const BlockRow& row = rows[entry->rows[r]];
     // DEF FN looks at the whole statement.
     if (row.test == fn_name) return false;
     std::size_t words_end = first.end;
@@ -440,22 +515,14 @@ bool looks_past_keyword(std::string_view word) {
          same_word(word, "OPERATOR");
 }
 
-bool may_match_row(std::string_view word) {
-  if (word.empty() || !may_start_row(word)) return false;
-  const RowBuckets& buckets = row_buckets();
-  const std::size_t bucket = bucket_of(word);
-  for (std::size_t r = 0; r < buckets.counts[bucket]; ++r) {
-    if (same_word(word, rows[buckets.rows[bucket][r]].first)) return true;
-  }
-  return same_word(word, "PUBLIC") || same_word(word, "PRIVATE") || same_word(word, "STATIC");
-}
+bool may_match_row(std::string_view word) { return find_first_word(word) != nullptr; }
 
 const BlockKindInfo& block_kind_info(BlockKind kind) { return kind_infos[static_cast<std::size_t>(kind)]; }
 
 BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,
                            bool line_ends) {
   BlockMatch match;
-  if (begin >= end || tokens[begin].kind != TokenKind::word || !may_start_row(token_text(base, tokens[begin]))) {
+  if (begin >= end || tokens[begin].kind != TokenKind::word || !may_match_row(token_text(base, tokens[begin]))) {
     return match;
   }
   std::size_t first = begin;
@@ -473,12 +540,10 @@ BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std:
       !defines_equals_operator(base, tokens, first, end)) {
     return match;
   }
-  const std::string_view word = token_text(base, tokens[first]);
-  const RowBuckets& buckets = row_buckets();
-  const std::size_t bucket = bucket_of(word);
-  for (std::size_t r = 0; r < buckets.counts[bucket]; ++r) {
-    const BlockRow& row = rows[buckets.rows[bucket][r]];
-    if (!same_word(word, row.first)) continue;
+  const FirstWord* entry = find_first_word(token_text(base, tokens[first]));
+  if (entry == nullptr) return match;
+  for (std::size_t r = 0; r < entry->row_count; ++r) {
+    const BlockRow& row = rows[entry->rows[r]];
     std::size_t after = first + 1;
     if (!row.second.empty()) {
       if (after >= end || tokens[after].kind != TokenKind::word) continue;

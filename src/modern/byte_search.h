@@ -42,6 +42,29 @@ inline std::size_t find_first_stop(std::string_view text, std::size_t i) {
   return size;
 }
 
+// The first byte at or after `i` and before `end` (at most text.size())
+// that is one of `stops`, or `end`. The bytes of `text` past `end` may be
+// read (never past its size), so that a short range too is looked at 16
+// bytes at a time.
+template <char... stops>
+inline std::size_t find_first_stop_before(std::string_view text, std::size_t i, std::size_t end) {
+  const char* data = text.data();
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  for (; i < end && i + 16 <= text.size(); i += 16) {
+    const unsigned mask = stops_among_16<stops...>(data + i);
+    if (mask != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      return at < end ? at : end;
+    }
+  }
+#endif
+  for (; i < end; ++i) {
+    const char c = data[i];
+    if (((c == stops) || ...)) return i;
+  }
+  return end < i ? end : i;
+}
+
 // The first byte at or after `i` that is no blank or tab, or text.size().
 // Indentation is often many blanks, so they too are passed over 16 at a time.
 inline std::size_t skip_blanks(std::string_view text, std::size_t i) {

@@ -149,9 +149,19 @@ void LeftOpenRewriter::feed(std::string_view bytes) {
         break;
       default: break;
     }
-    if (to_strip_ > 0 && c == (tabs_ ? '\t' : ' ')) {
-      --to_strip_;
+    const char blank = tabs_ ? '\t' : ' ';
+    if (to_strip_ > 0 && c == blank) {
+      // What is written is never more than the piece: room for it once.
+      if (run == 0) out_.reserve(size);
       if (i - 1 > run) out_.append(bytes.data() + run, i - 1 - run);
+      // The rest of the blanks to take off go at once: a line moved by a
+      // block left open loses a whole step or more.
+      std::size_t end = i;
+      const std::size_t most = std::min(size, i - 1 + static_cast<std::size_t>(to_strip_));
+      while (end < most && bytes[end] == blank) ++end;
+      to_strip_ -= static_cast<std::int64_t>(end - (i - 1));
+      offset_ += static_cast<std::int64_t>(end - i);
+      i = end;
       run = i;
       continue;
     }
@@ -162,7 +172,7 @@ void LeftOpenRewriter::feed(std::string_view bytes) {
     return;
   }
   if (size > run) out_.append(bytes.data() + run, size - run);
-  output_.write(out_);
+  output_.write(out_.view());
 }
 
 void rewrite_left_open(std::string_view laid_out, const LeftOpenBlocks& blocks, const ModernOptions& options,

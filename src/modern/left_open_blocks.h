@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "modern/modern_options.h"
+#include "modern/output_bytes.h"
 #include "text/text_sink.h"
 
 namespace quillmar {
@@ -105,7 +106,7 @@ class LeftOpenRewriter {
   std::vector<Event> events_;
   std::size_t next_event_ = 0;
   TextSink& output_;
-  std::string out_;          // the runs of the piece fed, once a byte of it is taken off
+  OutputBytes out_{0};       // the runs of the piece fed, once a byte of it is taken off
   std::int64_t offset_ = 0;  // of the next byte fed
   int steps_ = 0;
   int regions_ = 0;

@@ -12,8 +12,8 @@ namespace {
 // after THEN or ELSE starts a comment, which only the tokens tell; where no
 // REM stands, a line's statements end where the bytes say.
 bool may_hold_rem(std::string_view text, std::size_t begin, std::size_t end) {
-  const std::string_view part = text.substr(0, end);
-  for (std::size_t i = find_first_stop<'M', 'm'>(part, begin); i < end; i = find_first_stop<'M', 'm'>(part, i + 1)) {
+  for (std::size_t i = find_first_stop_before<'M', 'm'>(text, begin, end); i < end;
+       i = find_first_stop_before<'M', 'm'>(text, i + 1, end)) {
     if (i >= 2 && same_word(text.substr(i - 2, 3), "REM")) return true;
   }
   return false;

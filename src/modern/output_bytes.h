@@ -30,6 +30,10 @@ class OutputBytes {
   bool empty() const { return size_ == 0; }
   std::string_view view() const { return {data_.get(), size_}; }
   void clear() { size_ = 0; }
+  // Room for `capacity` bytes in all, made at once.
+  void reserve(std::size_t capacity) {
+    if (capacity > capacity_) grow(capacity - size_);
+  }
   // Drops the bytes from `size` on, to write them again.
   void truncate(std::size_t size) { size_ = size; }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -132,6 +133,34 @@ TEST(ModernBlockTable, KeywordsAreWholeWords) {
   const std::string flat = "SUBTOTAL = 1\nDONE = 2\nFORMAT = 3\nIFFY = 4\nNEXTONE = 5\nx\n";
   EXPECT_EQ(lay_out_modern(flat, options), flat);
   EXPECT_EQ(lay_out_modern("for i = 1 to 2\nx\nnext\n", options), "for i = 1 to 2\n  x\nnext\n");
+}
+
+// The first words are looked up by their first byte and length: every row's
+// first word (in any letter case) and the prefixes of a procedure are found,
+// and a word one letter or one byte away from one of them is not.
+TEST(ModernBlockTable, FindsTheFirstWordsOfTheRowsAndNoOthers) {
+  std::set<std::string> words = {"PUBLIC", "PRIVATE", "STATIC"};
+  for (const BlockRow& row : block_rows()) words.insert(std::string(row.first));
+  for (const std::string& word : words) {
+    std::string lower = word;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string mixed = word;
+    mixed.back() = lower.back();
+    for (const std::string& spelling : {word, lower, mixed}) EXPECT_TRUE(may_match_row(spelling)) << spelling;
+    std::string changed = word;
+    changed.back() = changed.back() == 'Z' ? 'Y' : 'Z';
+    for (const std::string& near : {word + "X", word.substr(0, word.size() - 1), changed}) {
+      if (!words.count(near)) {
+        EXPECT_FALSE(may_match_row(near)) << near;
+      }
+    }
+  }
+  // Only a letter's case is ignored: the byte that $ becomes with its case
+  // bit off is no $.
+  EXPECT_TRUE(may_match_row("$if"));
+  EXPECT_FALSE(may_match_row("\x04IF"));
+  EXPECT_FALSE(may_match_row(""));
+  EXPECT_FALSE(may_match_row("CONSTRUCTORSANDMORE"));
 }
 
 }  // namespace
