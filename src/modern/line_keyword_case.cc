@@ -89,8 +89,7 @@ struct WordMasks {
   std::uint64_t letter = 0;     // A-Z, a-z and _
   std::uint64_t word_byte = 0;  // letters, digits, _ and .
   std::uint64_t changed = 0;    // the letters the case changes: small ones for upper case, capitals for lower
-  std::uint64_t d = 0;          // D or d, the first letter of DATA
-  std::uint64_t r = 0;          // R or r, the first letter of REM
+  std::uint64_t d_or_r = 0;     // D, d, R or r: the first letters of DATA and REM
 };
 
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
@@ -117,8 +116,8 @@ template <bool upper>
   masks.letter |= bits(letter);
   masks.word_byte |= bits(word_byte);
   masks.changed |= bits(upper ? small : _mm_andnot_si128(small, alphabetic));
-  masks.d |= bits(_mm_cmpeq_epi8(folded, _mm_set1_epi8('d')));
-  masks.r |= bits(_mm_cmpeq_epi8(folded, _mm_set1_epi8('r')));
+  masks.d_or_r |=
+      bits(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('d')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('r'))));
 }
 #endif
 
@@ -150,8 +149,7 @@ template <bool upper>
     if (has_trait(c, ByteTrait::letter)) masks.letter |= bit;
     if (has_trait(c, ByteTrait::word_byte)) masks.word_byte |= bit;
     if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) masks.changed |= bit;
-    if (c == 'D' || c == 'd') masks.d |= bit;
-    if (c == 'R' || c == 'r') masks.r |= bit;
+    if (c == 'D' || c == 'd' || c == 'R' || c == 'r') masks.d_or_r |= bit;
   }
 #endif
   return masks;
@@ -180,6 +178,11 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
   constexpr KeywordCase letter_case = upper ? KeywordCase::upper : KeywordCase::lower;
   const std::size_t begin = line.statement_begin;
   const std::size_t code_end = line.comment_begin;
+  // Code in capitals already, as much of it is, is left so by upper case.
+  if (upper && !holds_byte_between<'a', 'z'>(text.substr(begin, code_end - begin))) {
+    if (line.has_comment() && text[code_end] != '\'') set_word_case(copy + (code_end - begin), 3, letter_case);
+    return true;
+  }
   // What runs into the next block from the last byte of this one.
   std::uint64_t in_string = 0;
   std::uint64_t after_word_byte = 0;
@@ -203,7 +206,7 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
     // the next block.
     const std::uint64_t changed = masks.changed & words;
     // Only one before a word to change matters.
-    std::uint64_t maybe = starts & (masks.r | masks.d);
+    std::uint64_t maybe = starts & masks.d_or_r;
     if (at + 64 >= code_end) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
     for (; maybe != 0; maybe &= maybe - 1) {
       if (data_or_rem(text, at + static_cast<std::size_t>(std::countr_zero(maybe)))) return false;
@@ -211,9 +214,9 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
     std::uint64_t todo = resume > at ? changed & ~bits_below(resume - at) : changed;
     while (todo != 0) {
       const auto bit = static_cast<std::size_t>(std::countr_zero(todo));
-      const std::uint64_t starts_before = starts & bits_below(bit + 1);
+      const std::uint64_t starts_before = starts & ((std::uint64_t{2} << bit) - 1);
       const std::size_t start = starts_before != 0 ? at + highest_bit(starts_before) : word_start;
-      const std::uint64_t past = ~words & ~bits_below(bit);
+      const std::uint64_t past = ~words & (~std::uint64_t{0} << bit);
       std::size_t end = 0;
       if (past != 0) {
         end = at + static_cast<std::size_t>(std::countr_zero(past));
@@ -238,8 +241,10 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
           }
         }
       }
-      if (is_reserved_word_at(text, word_begin, end))
+      // No reserved word is a single letter, and most names of one are.
+      if (end - word_begin > 1 && is_reserved_word_at(text, word_begin, end)) {
         set_word_case(copy + (word_begin - begin), end - word_begin, letter_case);
+      }
     }
     in_string = inside >> 63;
     after_word_byte = word_bytes >> 63;
