@@ -193,19 +193,21 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
   for (std::size_t at = begin; at < code_end; at += 64) {
     const std::size_t count = code_end - at < 64 ? code_end - at : 64;
     const WordMasks masks = classify_words<upper>(text, at, count);
-    const std::uint64_t inside = prefix_xor(masks.quote) ^ (0 - in_string);
+    // Most lines hold no string, and many no number.
+    const std::uint64_t inside = masks.quote != 0 ? prefix_xor(masks.quote) ^ (0 - in_string) : 0 - in_string;
     const std::uint64_t word_bytes = masks.word_byte & ~inside;
     const std::uint64_t digits_dots = word_bytes & ~masks.letter;
-    const std::uint64_t run_starts =
-        (digits_dots & ~((word_bytes << 1) | after_word_byte)) | (digits_dots & after_number);
-    // Adding a run's first bit clears its digits and dots up to its first letter.
-    const std::uint64_t number = digits_dots & ~(digits_dots + run_starts);
+    std::uint64_t number = 0;
+    if (digits_dots != 0) {
+      const std::uint64_t run_starts =
+          (digits_dots & ~((word_bytes << 1) | after_word_byte)) | (digits_dots & after_number);
+      // Adding a run's first bit clears its digits and dots up to its first letter.
+      number = digits_dots & ~(digits_dots + run_starts);
+    }
     const std::uint64_t words = word_bytes & ~number;
     const std::uint64_t starts = words & ~((words << 1) | after_word);
-    // DATA and REM: words of four and three bytes, or that may run on into
-    // the next block.
     const std::uint64_t changed = masks.changed & words;
-    // Only one before a word to change matters.
+    // A DATA or a REM matters only before a word to change.
     std::uint64_t maybe = starts & masks.d_or_r;
     if (at + 64 >= code_end) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
     for (; maybe != 0; maybe &= maybe - 1) {
