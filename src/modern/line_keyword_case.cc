@@ -155,6 +155,28 @@ template <bool upper>
   return masks;
 }
 
+// Whether text[begin, end) holds a small letter. As holds_byte_between, but
+// the 16 bytes of a step may run past `end` (not past the text): most lines
+// are too short for a step of their own.
+bool holds_small_letter(std::string_view text, std::size_t begin, std::size_t end) {
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  std::size_t i = begin;
+  for (; i < end && text.size() - i >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    auto found = static_cast<unsigned>(_mm_movemask_epi8(in_range(bytes, 'a', 26)));
+    if (end - i < 16) found &= (1u << (end - i)) - 1;
+    if (found != 0) return true;
+  }
+  if (i >= end) return false;
+  char piece[16] = {};
+  std::memcpy(piece, text.data() + i, end - i);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece));
+  return _mm_movemask_epi8(in_range(bytes, 'a', 26)) != 0;
+#else
+  return holds_byte_between<'a', 'z'>(text.substr(begin, end - begin));
+#endif
+}
+
 // Whether the word text[begin, end) may be a DATA or a REM, whose words
 // after them keep their letters.
 bool data_or_rem(std::string_view text, std::size_t begin) {
@@ -179,7 +201,7 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
   const std::size_t begin = line.statement_begin;
   const std::size_t code_end = line.comment_begin;
   // Code in capitals already, as much of it is, is left so by upper case.
-  if (upper && !holds_byte_between<'a', 'z'>(text.substr(begin, code_end - begin))) {
+  if (upper && !holds_small_letter(text, begin, code_end)) {
     if (line.has_comment() && text[code_end] != '\'') set_word_case(copy + (code_end - begin), 3, letter_case);
     return true;
   }
@@ -211,7 +233,12 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
     std::uint64_t maybe = starts & masks.d_or_r;
     if (at + 64 >= code_end) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
     for (; maybe != 0; maybe &= maybe - 1) {
-      if (data_or_rem(text, at + static_cast<std::size_t>(std::countr_zero(maybe)))) return false;
+      const auto bit = static_cast<std::size_t>(std::countr_zero(maybe));
+      // Only a word of three or four letters is looked at (or one that may
+      // run on into the next block).
+      const std::uint64_t past = ~words >> bit;
+      const auto length = static_cast<std::size_t>(std::countr_zero(past));
+      if ((length == 3 || length == 4 || past == 0) && data_or_rem(text, at + bit)) return false;
     }
     std::uint64_t todo = resume > at ? changed & ~bits_below(resume - at) : changed;
     while (todo != 0) {
