@@ -89,7 +89,8 @@ inline ByteMasks classify_bytes(const char* at, std::size_t count) {
   if (count < 64) {
     // A zero byte is in no class, so a short piece is classified from a copy.
     alignas(16) char piece[64] = {};
-    std::memcpy(piece, at, count);
+    // An empty piece may have no bytes to point at, which memcpy may not be given.
+    if (count != 0) std::memcpy(piece, at, count);
     for (unsigned i = 0; i < 64; i += 16) byte_masks_detail::classify_16(piece + i, i, masks);
   } else {
     for (unsigned i = 0; i < 64; i += 16) byte_masks_detail::classify_16(at + i, i, masks);
