@@ -270,8 +270,8 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
           }
         }
       }
-      // No reserved word is a single letter, and most names of one are.
-      if (end - word_begin > 1 && is_reserved_word_at(text, word_begin, end)) {
+      if (may_be_reserved_word({text.data() + word_begin, end - word_begin}) &&
+          is_reserved_word_at(text, word_begin, end)) {
         set_word_case(copy + (word_begin - begin), end - word_begin, letter_case);
       }
     }
