@@ -200,11 +200,17 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
   constexpr KeywordCase letter_case = upper ? KeywordCase::upper : KeywordCase::lower;
   const std::size_t begin = line.statement_begin;
   const std::size_t code_end = line.comment_begin;
-  // Code in capitals already, as much of it is, is left so by upper case.
-  if (upper && !holds_small_letter(text, begin, code_end)) {
-    if (line.has_comment() && text[code_end] != '\'') set_word_case(copy + (code_end - begin), 3, letter_case);
-    return true;
+  // The REM that starts a comment is a reserved word itself, set as the
+  // words of the code are unless a REM before it ends the code first.
+  bool comment_rem_changes = false;
+  if (line.has_comment() && text[code_end] != '\'') {
+    for (std::size_t i = code_end; i < code_end + 3; ++i) {
+      const auto c = static_cast<unsigned char>(text[i] - (upper ? 'a' : 'A'));
+      comment_rem_changes = comment_rem_changes || c < 26;
+    }
   }
+  // Code in capitals already, as much of it is, is left so by upper case.
+  if (upper && !comment_rem_changes && !holds_small_letter(text, begin, code_end)) return true;
   // What runs into the next block from the last byte of this one.
   std::uint64_t in_string = 0;
   std::uint64_t after_word_byte = 0;
@@ -231,7 +237,7 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
     const std::uint64_t changed = masks.changed & words;
     // A DATA or a REM matters only before a word to change.
     std::uint64_t maybe = starts & masks.d_or_r;
-    if (at + 64 >= code_end) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
+    if (at + 64 >= code_end && !comment_rem_changes) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
     for (; maybe != 0; maybe &= maybe - 1) {
       const auto bit = static_cast<std::size_t>(std::countr_zero(maybe));
       // Only a word of three or four letters is looked at (or one that may
@@ -281,8 +287,7 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
     after_word = words >> 63;
     if (starts != 0) word_start = at + highest_bit(starts);
   }
-  // The REM that starts a comment is a reserved word itself.
-  if (line.has_comment() && text[code_end] != '\'') set_word_case(copy + (code_end - begin), 3, letter_case);
+  if (comment_rem_changes) set_word_case(copy + (code_end - begin), 3, letter_case);
   return true;
 }
 

@@ -81,6 +81,18 @@ TEST(LineKeywordCase, WordsOfBothCases) {
   }
 }
 
+TEST(LineKeywordCase, ARemBeforeTheCommentsRemEndsTheCode) {
+  // The REM after the colon starts the comment, but the one before it ends
+  // the code first: neither the rest nor the comment's REM is set.
+  for (std::size_t blanks = 0; blanks <= 140; blanks += 7) {
+    const std::string gap(blanks, ' ');
+    EXPECT_EQ(recased("PRINT X REM FOO:" + gap + "rem bar", KeywordCase::upper), "PRINT X REM FOO:" + gap + "rem bar");
+    EXPECT_EQ(recased("print x REM FOO:" + gap + "rem bar", KeywordCase::upper), "PRINT x REM FOO:" + gap + "rem bar");
+    EXPECT_EQ(recased("print x rem foo:" + gap + "REM BAR", KeywordCase::lower), "print x rem foo:" + gap + "REM BAR");
+    EXPECT_EQ(recased("PRINT X: rem bar" + gap, KeywordCase::upper), "PRINT X: REM bar" + gap);
+  }
+}
+
 TEST(LineKeywordCase, LongWordsAndStrings) {
   // Names and strings longer than a block, with keywords on both sides.
   const std::string name(150, 'n');
