@@ -1,12 +1,26 @@
 #include "modern/line_keyword_case.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+#include <emmintrin.h>
+#endif
+
+#include "modern/byte_masks.h"
 #include "modern/byte_search.h"
 #include "modern/lexical_core.h"
 #include "modern/reserved_words.h"
 
 namespace quillmar {
 
-void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
+namespace {
+
+// The case of the line's words read token by token, as the statement scanner
+// reads them: for title case, and for the few lines whose sigils only the
+// tokens before them explain.
+void set_case_by_tokens(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
   const std::size_t begin = line.statement_begin;
   // The REM that starts a comment is a reserved word itself.
   const bool rem_comment = line.has_comment() && text[line.comment_begin] != '\'';
@@ -62,6 +76,230 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
     }
     statement_start = false;
     first_token = false;
+  }
+}
+
+std::size_t highest_bit(std::uint64_t bits) { return 63 - static_cast<std::size_t>(std::countl_zero(bits)); }
+
+// The classes of the bytes that the word masks need, one bit a byte: fewer
+// than the byte masks keep, and only over the 16-byte pieces that the code
+// of the line covers, since most lines are short.
+struct WordMasks {
+  std::uint64_t quote = 0;
+  std::uint64_t letter = 0;     // A-Z, a-z and _
+  std::uint64_t word_byte = 0;  // letters, digits, _ and .
+  std::uint64_t changed = 0;    // the letters the case changes: small ones for upper case, capitals for lower
+  std::uint64_t d_or_r = 0;     // D, d, R or r: the first letters of DATA and REM
+};
+
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+// Bytes from `low` to low + count - 1 (signed: bytes from 0x80 up are out).
+[[gnu::always_inline]] inline __m128i in_range(__m128i bytes, char low, char count) {
+  return _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - low))),
+                        _mm_set1_epi8(static_cast<char>(-128 + count)));
+}
+
+template <bool upper>
+[[gnu::always_inline]] inline void classify_16(const char* at, unsigned shift, WordMasks& masks) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const auto bits = [shift](__m128i hits) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << shift;
+  };
+  // A capital with the 0x20 bit set is its small letter; no other byte becomes one.
+  const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+  const __m128i alphabetic = in_range(folded, 'a', 26);
+  const __m128i small = in_range(bytes, 'a', 26);
+  const __m128i letter = _mm_or_si128(alphabetic, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+  const __m128i word_byte =
+      _mm_or_si128(_mm_or_si128(letter, in_range(bytes, '0', 10)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+  masks.quote |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+  masks.letter |= bits(letter);
+  masks.word_byte |= bits(word_byte);
+  masks.changed |= bits(upper ? small : _mm_andnot_si128(small, alphabetic));
+  masks.d_or_r |=
+      bits(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('d')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('r'))));
+}
+#endif
+
+// The masks of text[at, at + count), count from 1 to 64. The bits past
+// count are 0 in quote and word_byte, which the others are read with, and
+// nothing past the text is read.
+template <bool upper>
+[[gnu::always_inline]] inline WordMasks classify_words(std::string_view text, std::size_t at, std::size_t count) {
+  WordMasks masks;
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  const char* bytes = text.data() + at;
+  const std::size_t available = text.size() - at;
+  if (available >= 64) {
+    for (unsigned i = 0; i < count; i += 16) classify_16<upper>(bytes + i, i, masks);
+  } else {
+    // A zero byte is in no class, so the end of the text is classified from a copy.
+    char piece[64] = {};
+    std::memcpy(piece, bytes, available);
+    for (unsigned i = 0; i < count; i += 16) classify_16<upper>(piece + i, i, masks);
+  }
+  const std::uint64_t valid = bits_below(count);
+  masks.quote &= valid;
+  masks.word_byte &= valid;
+#else
+  for (std::size_t i = 0; i < count; ++i) {
+    const char c = text[at + i];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (c == '"') masks.quote |= bit;
+    if (has_trait(c, ByteTrait::letter)) masks.letter |= bit;
+    if (has_trait(c, ByteTrait::word_byte)) masks.word_byte |= bit;
+    if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) masks.changed |= bit;
+    if (c == 'D' || c == 'd' || c == 'R' || c == 'r') masks.d_or_r |= bit;
+  }
+#endif
+  return masks;
+}
+
+// Whether text[begin, end) holds a small letter. As holds_byte_between, but
+// the 16 bytes of a step may run past `end` (not past the text): most lines
+// are too short for a step of their own.
+bool holds_small_letter(std::string_view text, std::size_t begin, std::size_t end) {
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  std::size_t i = begin;
+  for (; i < end && text.size() - i >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    auto found = static_cast<unsigned>(_mm_movemask_epi8(in_range(bytes, 'a', 26)));
+    if (end - i < 16) found &= (1u << (end - i)) - 1;
+    if (found != 0) return true;
+  }
+  if (i >= end) return false;
+  char piece[16] = {};
+  std::memcpy(piece, text.data() + i, end - i);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece));
+  return _mm_movemask_epi8(in_range(bytes, 'a', 26)) != 0;
+#else
+  return holds_byte_between<'a', 'z'>(text.substr(begin, end - begin));
+#endif
+}
+
+// Whether the word text[begin, end) may be a DATA or a REM, whose words
+// after them keep their letters.
+bool data_or_rem(std::string_view text, std::size_t begin) {
+  const std::size_t size = word_end(text, begin) - begin;
+  const std::string_view word = text.substr(begin, size);
+  return (size == 4 && same_word(word, "DATA")) || is_rem(word);
+}
+
+// The same case by masks of 64 bytes at a time. Upper case changes only
+// words that hold a small letter, lower case only words that hold a
+// capital; most words of a line need no lookup at all. The masks mark the
+// bytes of strings (by the parity of the quotes before them) and the words,
+// whose first letter is the first letter of a run of word bytes: the digits
+// and dots before it belong to a number (1E5, &HFF, 3.print). False leaves
+// the line to the token walk: a line with a DATA or a REM in its code (whose
+// items or comment keep their letters), or with a sigil before a word that
+// only the tokens before it tell the role of. The words set by then are set
+// again the same way by the walk.
+template <bool upper>
+bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* copy) {
+  constexpr KeywordCase letter_case = upper ? KeywordCase::upper : KeywordCase::lower;
+  const std::size_t begin = line.statement_begin;
+  const std::size_t code_end = line.comment_begin;
+  // The REM that starts a comment is a reserved word itself, set as the
+  // words of the code are unless a REM before it ends the code first.
+  bool comment_rem_changes = false;
+  if (line.has_comment() && text[code_end] != '\'') {
+    for (std::size_t i = code_end; i < code_end + 3; ++i) {
+      const auto c = static_cast<unsigned char>(text[i] - (upper ? 'a' : 'A'));
+      comment_rem_changes = comment_rem_changes || c < 26;
+    }
+  }
+  // Code in capitals already, as much of it is, is left so by upper case.
+  if (upper && !comment_rem_changes && !holds_small_letter(text, begin, code_end)) return true;
+  // What runs into the next block from the last byte of this one.
+  std::uint64_t in_string = 0;
+  std::uint64_t after_word_byte = 0;
+  std::uint64_t after_number = 0;  // digits and dots before a run's first letter
+  std::uint64_t after_word = 0;
+  std::size_t word_start = begin;  // of the word the last byte belongs to
+  std::size_t resume = begin;      // the bytes before it are read
+  for (std::size_t at = begin; at < code_end; at += 64) {
+    const std::size_t count = code_end - at < 64 ? code_end - at : 64;
+    const WordMasks masks = classify_words<upper>(text, at, count);
+    // Most lines hold no string, and many no number.
+    const std::uint64_t inside = masks.quote != 0 ? prefix_xor(masks.quote) ^ (0 - in_string) : 0 - in_string;
+    const std::uint64_t word_bytes = masks.word_byte & ~inside;
+    const std::uint64_t digits_dots = word_bytes & ~masks.letter;
+    std::uint64_t number = 0;
+    if (digits_dots != 0) {
+      const std::uint64_t run_starts =
+          (digits_dots & ~((word_bytes << 1) | after_word_byte)) | (digits_dots & after_number);
+      // Adding a run's first bit clears its digits and dots up to its first letter.
+      number = digits_dots & ~(digits_dots + run_starts);
+    }
+    const std::uint64_t words = word_bytes & ~number;
+    const std::uint64_t starts = words & ~((words << 1) | after_word);
+    const std::uint64_t changed = masks.changed & words;
+    // A DATA or a REM matters only before a word to change.
+    std::uint64_t maybe = starts & masks.d_or_r;
+    if (at + 64 >= code_end && !comment_rem_changes) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
+    for (; maybe != 0; maybe &= maybe - 1) {
+      const auto bit = static_cast<std::size_t>(std::countr_zero(maybe));
+      // Only a word of three or four letters is looked at (or one that may
+      // run on into the next block).
+      const std::uint64_t past = ~words >> bit;
+      const auto length = static_cast<std::size_t>(std::countr_zero(past));
+      if ((length == 3 || length == 4 || past == 0) && data_or_rem(text, at + bit)) return false;
+    }
+    std::uint64_t todo = resume > at ? changed & ~bits_below(resume - at) : changed;
+    while (todo != 0) {
+      const auto bit = static_cast<std::size_t>(std::countr_zero(todo));
+      const std::uint64_t starts_before = starts & ((std::uint64_t{2} << bit) - 1);
+      const std::size_t start = starts_before != 0 ? at + highest_bit(starts_before) : word_start;
+      const std::uint64_t past = ~words & (~std::uint64_t{0} << bit);
+      std::size_t end = 0;
+      if (past != 0) {
+        end = at + static_cast<std::size_t>(std::countr_zero(past));
+        if (end < text.size() && has_trait(text[end], ByteTrait::type_suffix)) ++end;
+        todo &= ~bits_below(end - at);
+      } else {
+        end = word_end(text, start);
+        todo = 0;
+      }
+      resume = end;
+      std::size_t word_begin = start;
+      if (start > begin) {
+        const char before = text[start - 1];
+        if (before == '.') continue;  // a member
+        if (before == '$' || before == '#') {
+          // A sigil first in the line starts a word ($INCLUDE, #IF); one right
+          // after a word is its type suffix, after a number it stands alone.
+          if (start - 1 == begin) {
+            word_begin = begin;
+          } else if (!has_trait(text[start - 2], ByteTrait::word_byte)) {
+            return false;
+          }
+        }
+      }
+      if (may_be_reserved_word({text.data() + word_begin, end - word_begin}) &&
+          is_reserved_word_at(text, word_begin, end)) {
+        set_word_case(copy + (word_begin - begin), end - word_begin, letter_case);
+      }
+    }
+    in_string = inside >> 63;
+    after_word_byte = word_bytes >> 63;
+    after_number = number >> 63;
+    after_word = words >> 63;
+    if (starts != 0) word_start = at + highest_bit(starts);
+  }
+  if (comment_rem_changes) set_word_case(copy + (code_end - begin), 3, letter_case);
+  return true;
+}
+
+}  // namespace
+
+void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
+  if (letter_case == KeywordCase::keep) return;
+  const bool set = letter_case == KeywordCase::upper   ? set_case_by_masks<true>(text, line, copy)
+                   : letter_case == KeywordCase::lower ? set_case_by_masks<false>(text, line, copy)
+                                                       : false;
+  if (!set) {
+    set_case_by_tokens(text, line, copy, letter_case);
   }
 }
 

@@ -100,6 +100,7 @@ constexpr std::size_t longest_word = 24;
 constexpr std::size_t slot_count = 2048;  // a power of two, several times the words
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The first eight bytes of a word in capitals, one byte each from the
 // lowest: a key that tells most words apart with one comparison. The bytes
@@ -170,34 +171,25 @@ struct WordSlots {
 // Built by the compiler, so a lookup never waits for a first-use guard.
 constexpr WordSlots word_table;
 
-// For each byte (in capitals), the lengths of the reserved words that start
-// with it, and of those that end with it, one bit a length. Many names of a
-// program (i, x, count, total.width) have no reserved word of their length
-// that starts and ends as they do, so two loads turn them away before any
-// hashing.
-struct LengthsByByte {
-  std::array<std::uint32_t, 256> first{};
-  std::array<std::uint32_t, 256> last{};
-  constexpr LengthsByByte() {
-    static_assert(longest_word < 32, "a length is one bit of 32");
-    for (std::string_view word : reserved_list) {
-      if (word.size() > longest_word) throw "a reserved word longer than longest_word";  // stops the build
-      first[static_cast<unsigned char>(word.front())] |= std::uint32_t{1} << word.size();
-      last[static_cast<unsigned char>(word.back())] |= std::uint32_t{1} << word.size();
+constexpr ReservedWordLengths make_reserved_word_lengths() {
+  static_assert(longest_word < 32, "a length is one bit of 32");
+  ReservedWordLengths lengths;
+  for (std::string_view word : reserved_list) {
+    if (word.size() > longest_word) throw "a reserved word longer than longest_word";  // stops the build
+    // Under both cases of a letter, so that a word is looked up as it stands.
+    for (const char c : {word.front(), lower(word.front())}) {
+      lengths.first[static_cast<unsigned char>(c)] |= std::uint32_t{1} << word.size();
+    }
+    for (const char c : {word.back(), lower(word.back())}) {
+      lengths.last[static_cast<unsigned char>(c)] |= std::uint32_t{1} << word.size();
     }
   }
-};
-
-constexpr LengthsByByte lengths_by_byte;
-
-bool may_be_reserved(std::string_view word) {
-  if (word.empty() || word.size() > longest_word) return false;
-  const std::uint32_t length = std::uint32_t{1} << word.size();
-  return (lengths_by_byte.first[static_cast<unsigned char>(upper(word.front()))] & length) != 0 &&
-         (lengths_by_byte.last[static_cast<unsigned char>(upper(word.back()))] & length) != 0;
+  return lengths;
 }
 
 }  // namespace
+
+constexpr ReservedWordLengths reserved_word_lengths = make_reserved_word_lengths();
 
 namespace {
 
@@ -244,13 +236,13 @@ std::size_t slot_of_word(std::string_view word, std::uint64_t key) {
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
-  if (!may_be_reserved(word)) return false;
+  if (!may_be_reserved_word(word)) return false;
   return is_reserved_with_key(word, head_key(word));
 }
 
 bool is_reserved_word_at(std::string_view text, std::size_t begin, std::size_t end) {
   const std::string_view word = text.substr(begin, end - begin);
-  if (!may_be_reserved(word)) return false;
+  if (!may_be_reserved_word(word)) return false;
   if (begin + 8 > text.size()) return is_reserved_with_key(word, head_key(word));
   std::uint64_t bytes;
   std::memcpy(&bytes, text.data() + begin, 8);

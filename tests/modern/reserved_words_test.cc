@@ -47,6 +47,10 @@ TEST(ReservedWords, FoundByLettersAndLengthWhereverTheyStand) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_reserved_word(c.word), c.reserved) << c.word;
+    // The filter that a caller may try first never turns a reserved word away.
+    if (c.reserved) {
+      EXPECT_TRUE(may_be_reserved_word(c.word)) << c.word;
+    }
     // Where eight bytes can be read past the word's start, and where they cannot.
     const std::string inside = "(" + c.word + " AND something";
     EXPECT_EQ(is_reserved_word_at(inside, 1, 1 + c.word.size()), c.reserved) << c.word << " inside a text";
