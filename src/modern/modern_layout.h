@@ -86,6 +86,8 @@ class ModernLayout {
   void follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
                         int& standing);
   [[gnu::always_inline]] inline std::int64_t write_line_start(const char* base, const PhysicalLine& first, int level);
+  // An ordinary line with spacing = keep: its start, text and line end.
+  [[gnu::always_inline]] inline void write_kept_line(std::string_view text, const PhysicalLine& line, int level);
   void write_statement(const char* base, int level);
   void write_continuation_lines(const char* base, std::int64_t column, std::int64_t step, std::size_t& next_token,
                                 bool& in_data);
