@@ -60,6 +60,13 @@ constexpr std::size_t store_slack = store_width - 1;
   return to + count;
 }
 
+// Out of line, so that laying out an ordinary line does not take in the
+// keyword case.
+[[gnu::noinline]] void set_case_of_words(std::string_view text, const PhysicalLine& line, char* copy,
+                                         KeywordCase letter_case) {
+  set_ordinary_line_case(text, line, copy, letter_case);
+}
+
 // How the spacing reads the first line of a statement: after a line number
 // its code may be crunched.
 StatementSpacing::LineRole first_line_role(const char* base, const PhysicalLine& line) {
@@ -339,17 +346,22 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   if (rows.count > 0) pass_on_settled_diagnostics();
   if (options_.spacing == Spacing::keep) [[likely]] {
     write_kept_line(text, line, standing);
-    if (rows.count > 0) settle_output();
-    return line.end;
+  } else {
+    write_respaced_line(text, line, standing);
   }
-  write_line_start(text.data(), line, standing);
+  if (rows.count > 0) settle_output();
+  return line.end;
+}
+
+// Out of line, so that laying out an ordinary line does not take in the
+// spacing.
+void ModernLayout::write_respaced_line(std::string_view text, const PhysicalLine& line, int level) {
+  write_line_start(text.data(), line, level);
   const std::size_t at = out_.size();
   out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
   if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);
   space_written(text.data(), at, line, true);
   write_line_end();
-  if (rows.count > 0) settle_output();
-  return line.end;
 }
 
 // As write_line_start, the text and write_line_end, with room made once.
@@ -377,7 +389,7 @@ inline void ModernLayout::write_kept_line(std::string_view text, const PhysicalL
   at = copy_piece(at, base + line.statement_begin, words, text.size() - line.statement_begin);
   at[0] = line_end_[0];
   if (ends == 2) at[1] = line_end_[1];
-  if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, words_at, options_.keywords);
+  if (options_.keywords != KeywordCase::keep) set_case_of_words(text, line, words_at, options_.keywords);
 }
 
 void ModernLayout::lay_out_statement(const char* base) {
