@@ -8,6 +8,22 @@
 
 namespace quillmar {
 
+struct FirstWord {
+  // A word of up to 15 bytes as two loads of up to 8 bytes that stay inside
+  // it (overlapping where it is shorter than 16), so that comparing it with a
+  // first word is two comparisons, not one a byte.
+  struct Loads {
+    std::uint64_t front = 0;
+    std::uint64_t back = 0;
+  };
+  std::string_view word;  // in capitals
+  bool procedure_prefix;  // PUBLIC, PRIVATE, STATIC: a SUB, FUNCTION or the like may follow
+  std::uint8_t row_count;
+  std::array<std::uint8_t, 24> rows;  // the rows it starts, in the table's order (the END rows are the most)
+  Loads loads;                        // of the word
+  Loads letters;                      // of a mask that takes the case bit off its letters only
+};
+
 namespace {
 
 using enum BlockKind;
@@ -117,13 +133,7 @@ constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>
 // at hand.
 constexpr std::size_t longest_first_word = 15;
 
-// A word of up to 15 bytes as two loads of up to 8 bytes that stay inside
-// it (overlapping where it is shorter than 16), so that comparing it with a
-// first word is two comparisons, not one a byte.
-struct WordLoads {
-  std::uint64_t front = 0;
-  std::uint64_t back = 0;
-};
+using WordLoads = FirstWord::Loads;
 
 constexpr std::uint64_t load_bytes(const char* at, std::size_t count) {
   std::uint64_t value = 0;
@@ -142,15 +152,6 @@ constexpr WordLoads word_loads(const char* at, std::size_t size) {
   if (size >= 2) return {load_bytes(at, 2), load_bytes(at + size - 2, 2)};
   return {load_bytes(at, 1), load_bytes(at, 1)};
 }
-
-struct FirstWord {
-  std::string_view word;  // in capitals
-  bool procedure_prefix;  // PUBLIC, PRIVATE, STATIC: a SUB, FUNCTION or the like may follow
-  std::uint8_t row_count;
-  std::array<std::uint8_t, 24> rows;  // the rows it starts, in the table's order (the END rows are the most)
-  WordLoads loads;                    // of the word
-  WordLoads letters;                  // of a mask that takes the case bit off its letters only
-};
 
 constexpr FirstWord make_first_word(std::string_view word) {
   std::array<char, longest_first_word> mask{};
@@ -224,19 +225,6 @@ struct FirstWords {
 
 // Built by the compiler, so a lookup never waits for a first-use guard.
 constexpr FirstWords first_words;
-
-// The entry of `word` when it is the first word of a row or a procedure's
-// prefix; null for any other.
-const FirstWord* find_first_word(std::string_view word) {
-  if (word.empty() || word.size() > longest_first_word) return nullptr;
-  const std::size_t slot = first_words.slots[first_word_key(word[0], word.size())];
-  const std::size_t begin = slot >> 2;
-  const std::size_t end = begin + (slot & 3u);
-  for (std::size_t i = begin; i < end; ++i) {
-    if (spells(word, first_words.words[i])) return &first_words.words[i];
-  }
-  return nullptr;
-}
 
 bool is_word(const char* base, const Token& token, std::string_view upper_word) {
   return token.kind == TokenKind::word && same_word(token_text(base, token), upper_word);
@@ -397,6 +385,16 @@ IfClauses read_if_clauses(std::string_view text, std::size_t begin, std::size_t 
   return found;
 }
 
+// Whether text[begin, end) ends in THEN after a blank, blanks after it
+// aside. No token but a string spans a blank, and a statement whose line
+// goes on after it ends in none, so that THEN is its last token, as
+// read_if_clauses would find it; without the blank it may end a longer
+// word (`aTHEN`, `#THEN`), which the tokens tell.
+bool ends_in_then(std::string_view text, std::size_t begin, std::size_t end) {
+  while (end > begin && is_blank(text[end - 1])) --end;
+  return end - begin >= 5 && same_word(text.substr(end - 4, 4), "THEN") && is_blank(text[end - 5]);
+}
+
 // The names a NEXT closes, from its bytes after the keyword: one more than
 // the commas outside strings and parentheses, as count_names.
 int count_names_in_text(std::string_view text, std::size_t begin, std::size_t end) {
@@ -421,14 +419,35 @@ int count_names_in_text(std::string_view text, std::size_t begin, std::size_t en
 
 }  // namespace
 
+const FirstWord* find_first_word(std::string_view word) {
+  if (word.empty() || word.size() > longest_first_word) return nullptr;
+  const std::size_t slot = first_words.slots[first_word_key(word[0], word.size())];
+  const std::size_t begin = slot >> 2;
+  const std::size_t end = begin + (slot & 3u);
+  for (std::size_t i = begin; i < end; ++i) {
+    if (spells(word, first_words.words[i])) return &first_words.words[i];
+  }
+  return nullptr;
+}
+
 bool needs_whole_statement(std::string_view word) { return same_word(word, "DEF"); }
 
 bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, bool line_ends,
                              TextBlockMatch& found) {
+  const std::size_t word_end = text_word_end(text, begin, end);
+  const FirstWord* entry = find_first_word(text.substr(begin, word_end - begin));
+  if (entry == nullptr) {
+    found = {nullptr, false, 1, 0, 0};
+    return true;
+  }
+  return match_block_row_in_text(text, begin, word_end, end, line_ends, *entry, found);
+}
+
+bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t word_end, std::size_t end,
+                             bool line_ends, const FirstWord& first_word, TextBlockMatch& found) {
   found = {nullptr, false, 1, 0, 0};
-  TextToken first{begin, text_word_end(text, begin, end), TokenKind::word};
-  const FirstWord* entry = find_first_word(text.substr(first.begin, first.end - first.begin));
-  if (entry == nullptr) return true;
+  TextToken first{begin, word_end, TokenKind::word};
+  const FirstWord* entry = &first_word;
   TextToken next;
   bool has_next = next_text_token(text, first.end, end, next);
   // PUBLIC, PRIVATE and STATIC before a SUB, FUNCTION and the like.
@@ -483,6 +502,7 @@ bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size
       case name_list: count = count_names_in_text(text, words_end, end); break;
       case alone: passes = !has_after && line_ends; break;
       case then_ends_line: {
+        if (line_ends && ends_in_then(text, first.end, end)) break;
         const IfClauses clauses = read_if_clauses(text, first.end, end);
         if (line_ends && clauses.then_last) break;
         // A one-line IF: the statements after its THEN and ELSE may open and

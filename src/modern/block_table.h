@@ -97,6 +97,15 @@ bool looks_past_keyword(std::string_view word);
 // any other first word decide nothing.
 bool may_match_row(std::string_view word);
 
+// A first word of the rows, or PUBLIC, PRIVATE or STATIC, with the rows it
+// starts.
+struct FirstWord;
+
+// The entry of `word` when it can match a row, as may_match_row tells; null
+// for any other. A reader that has it matches the statement with it, so
+// that the word is looked up once.
+const FirstWord* find_first_word(std::string_view word);
+
 // Matches the statement made of tokens[begin, end). `line_ends` tells that
 // nothing but a comment follows it on its line.
 BlockMatch match_block_row(const char* base, std::span<const Token> tokens, std::size_t begin, std::size_t end,
@@ -127,5 +136,9 @@ bool needs_whole_statement(std::string_view word);
 // statement after it, and the like.
 bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, bool line_ends,
                              TextBlockMatch& found);
+// The same, for a statement whose first word ends at `word_end` and is
+// `first_word`'s.
+bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t word_end, std::size_t end,
+                             bool line_ends, const FirstWord& first_word, TextBlockMatch& found);
 
 }  // namespace quillmar

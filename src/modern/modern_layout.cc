@@ -1,7 +1,9 @@
 #include "modern/modern_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -23,6 +25,46 @@ std::int64_t column_after(const char* bytes, std::size_t size, std::int64_t colu
     column = bytes[i] == '\t' ? (column / tab_width + 1) * tab_width : column + 1;
   }
   return column;
+}
+
+// The pieces of a line are a few bytes each, so they are copied 16 bytes a
+// store, into room with 15 bytes to spare (OutputBytes::extend_with_slack),
+// where a call of memcpy or memset for each would cost more than the copy.
+constexpr std::size_t store_width = 16;
+constexpr std::size_t store_slack = store_width - 1;
+
+// Copies from[0, count) to `to`; reads of whole stores need `readable`
+// bytes from `from`.
+[[gnu::always_inline]] inline char* copy_piece(char* to, const char* from, std::size_t count, std::size_t readable) {
+  if (count + store_slack > readable) {
+    std::memcpy(to, from, count);
+  } else {
+    for (std::size_t i = 0; i < count; i += store_width) std::memcpy(to + i, from + i, store_width);
+  }
+  return to + count;
+}
+
+[[gnu::always_inline]] inline char* fill_blanks(char* to, char blank, std::size_t count) {
+  static constexpr std::array<char, store_width> spaces = [] {
+    std::array<char, store_width> bytes{};
+    bytes.fill(' ');
+    return bytes;
+  }();
+  static constexpr std::array<char, store_width> tabs = [] {
+    std::array<char, store_width> bytes{};
+    bytes.fill('\t');
+    return bytes;
+  }();
+  const char* run = blank == '\t' ? tabs.data() : spaces.data();
+  for (std::size_t i = 0; i < count; i += store_width) std::memcpy(to + i, run, store_width);
+  return to + count;
+}
+
+// Out of line, so that laying out an ordinary line does not take in the
+// keyword case.
+[[gnu::noinline]] void set_case_of_words(std::string_view text, const PhysicalLine& line, char* copy,
+                                         KeywordCase letter_case) {
+  set_ordinary_line_case(text, line, copy, letter_case);
 }
 
 // How the spacing reads the first line of a statement: after a line number
@@ -302,14 +344,52 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     if (found.row->role != BlockRole::closes) leading = false;
   }
   if (rows.count > 0) pass_on_settled_diagnostics();
-  write_line_start(text.data(), line, standing);
+  if (options_.spacing == Spacing::keep) [[likely]] {
+    write_kept_line(text, line, standing);
+  } else {
+    write_respaced_line(text, line, standing);
+  }
+  if (rows.count > 0) settle_output();
+  return line.end;
+}
+
+// Out of line, so that laying out an ordinary line does not take in the
+// spacing.
+void ModernLayout::write_respaced_line(std::string_view text, const PhysicalLine& line, int level) {
+  write_line_start(text.data(), line, level);
   const std::size_t at = out_.size();
   out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
   if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);
   space_written(text.data(), at, line, true);
   write_line_end();
-  if (rows.count > 0) settle_output();
-  return line.end;
+}
+
+// As write_line_start, the text and write_line_end, with room made once.
+inline void ModernLayout::write_kept_line(std::string_view text, const PhysicalLine& line, int level) {
+  const char* base = text.data();
+  const std::size_t prefix = line.prefix_end - line.content_begin;
+  const std::size_t words = line.content_end - line.statement_begin;
+  const bool label = prefix != 0 && !is_digit(base[line.content_begin]);
+  const std::size_t gap = prefix != 0 && words != 0 ? 1 : 0;
+  std::size_t steps = 0;
+  if (level > 0 && (label || words != 0)) {
+    steps = static_cast<std::size_t>(options_.indent_with_tabs ? level : level * options_.indent_size);
+  }
+  const char blank = options_.indent_with_tabs ? '\t' : ' ';
+  const std::size_t ends = line_end_.size();
+  char* const start = out_.extend_with_slack(steps + prefix + gap + words + ends, store_slack);
+  char* at = start;
+  // A label stands at its block's level; a line number at column 1, with
+  // the steps after it.
+  if (label) at = fill_blanks(at, blank, steps);
+  at = copy_piece(at, base + line.content_begin, prefix, text.size() - line.content_begin);
+  if (gap != 0) *at++ = ' ';
+  if (!label) at = fill_blanks(at, blank, steps);
+  char* const words_at = at;
+  at = copy_piece(at, base + line.statement_begin, words, text.size() - line.statement_begin);
+  at[0] = line_end_[0];
+  if (ends == 2) at[1] = line_end_[1];
+  if (options_.keywords != KeywordCase::keep) set_case_of_words(text, line, words_at, options_.keywords);
 }
 
 void ModernLayout::lay_out_statement(const char* base) {

@@ -76,7 +76,10 @@ class ModernLayout {
   // many bytes it took, and sets `whole`.
   std::size_t fill_pending(std::string_view bytes, bool& whole);
   void feed_bytes(std::string_view bytes);
-  std::size_t lay_out_ordinary_line(std::string_view text);
+  // Every call in it is taken into its body (the reading of the line, the
+  // lookup of its first words, the blocks): it runs for nearly every line,
+  // and the calls cost more than the work of most of them.
+  [[gnu::flatten]] std::size_t lay_out_ordinary_line(std::string_view text);
   void lay_out_statement(const char* base);
   void note_line_end(LineEnd line_end);
   [[gnu::always_inline]] inline void pass_on_settled_diagnostics();
@@ -86,6 +89,10 @@ class ModernLayout {
   void follow_statement(const char* base, std::size_t begin, std::size_t end, bool line_ends, bool& leading,
                         int& standing);
   [[gnu::always_inline]] inline std::int64_t write_line_start(const char* base, const PhysicalLine& first, int level);
+  // An ordinary line with spacing = normal.
+  [[gnu::noinline]] void write_respaced_line(std::string_view text, const PhysicalLine& line, int level);
+  // An ordinary line with spacing = keep: its start, text and line end.
+  [[gnu::always_inline]] inline void write_kept_line(std::string_view text, const PhysicalLine& line, int level);
   void write_statement(const char* base, int level);
   void write_continuation_lines(const char* base, std::int64_t column, std::int64_t step, std::size_t& next_token,
                                 bool& in_data);

@@ -9,13 +9,16 @@ namespace quillmar {
 
 namespace {
 
-void report(DiagnosticSink* diagnostics, const KeywordPlace& place, std::string message) {
+// The faults are rare: their messages are made out of line, where the
+// layout of ordinary lines, which takes in the blocks' steps, does not take
+// them in.
+[[gnu::noinline, gnu::cold]] void report(DiagnosticSink* diagnostics, const KeywordPlace& place, std::string message) {
   if (diagnostics != nullptr) {
     diagnostics->report({place.line, place.first_column, place.last_column, std::move(message)});
   }
 }
 
-std::string without(std::string_view what, std::string_view missing) {
+[[gnu::noinline, gnu::cold]] std::string without(std::string_view what, std::string_view missing) {
   std::string message(what);
   message += " without ";
   message += missing;
@@ -23,7 +26,7 @@ std::string without(std::string_view what, std::string_view missing) {
 }
 
 // The keyword as written, in capitals and with single blanks: "END IF".
-std::string capitals(std::string_view words) {
+[[gnu::noinline, gnu::cold]] std::string capitals(std::string_view words) {
   std::string out;
   bool blank = false;
   for (char c : words) {

@@ -53,6 +53,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
     if (at == size) return false;
     const bool empty = text[at] == ':' || text[at] == '\'' || text[at] == '\r' || text[at] == '\n';
     std::size_t row_word = std::string_view::npos;  // where a word that may match a row starts
+    std::size_t row_word_end = 0;
+    const FirstWord* first_word = nullptr;
     if (starts_word(text, at, true)) {
       const std::size_t end = word_end(text, at);
       if (end == size) return false;
@@ -62,9 +64,11 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
         line_end = find_line_end(text, end);
         break;
       }
-      if (may_match_row(word)) {
+      first_word = find_first_word(word);
+      if (first_word != nullptr) {
         if (needs_whole_statement(word)) return false;
         row_word = at;
+        row_word_end = end;
       }
       at = end;
     }
@@ -85,7 +89,7 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       rem_free_to = at;
       LineBlockRows::Entry entry{{}, after_other_statement};
       const bool line_ends = text[at] != ':' && !ends_in_string;
-      if (!match_block_row_in_text(text, row_word, at, line_ends, entry.found)) return false;
+      if (!match_block_row_in_text(text, row_word, row_word_end, at, line_ends, *first_word, entry.found)) return false;
       const BlockRow* row = entry.found.row;
       // After a one-line IF, an ELSE on the line is that IF's, which the
       // scanner sorts out.

@@ -22,6 +22,15 @@ class OutputBytes {
     size_ += count;
     return at;
   }
+  // The same, with room for `slack` bytes more after them, which the caller
+  // may write over (with stores of a fixed width that run past the end of
+  // what it writes) and which are not kept.
+  [[gnu::always_inline]] char* extend_with_slack(std::size_t count, std::size_t slack) {
+    if (count + slack > capacity_ - size_) grow(count + slack);
+    char* at = data_.get() + size_;
+    size_ += count;
+    return at;
+  }
   [[gnu::always_inline]] void append(const char* bytes, std::size_t count) { std::memcpy(extend(count), bytes, count); }
   [[gnu::always_inline]] void append_repeated(char byte, std::size_t count) { std::memset(extend(count), byte, count); }
 

@@ -30,6 +30,16 @@ const std::vector<BlockCase>& block_cases() {
       {{"IF", "ENDIF"}, "if a then ' only a comment\nx\nendif\n", "if a then ' only a comment\n  x\nendif\n"},
       {{}, "IF a THEN x ELSE y\nIF a THEN 100\nz\n", "IF a THEN x ELSE y\nIF a THEN 100\nz\n"},
       {{}, "IF a THEN EXIT SUB: ELSE b = 1\nz\n", "IF a THEN EXIT SUB: ELSE b = 1\nz\n"},
+      // THEN ends the line only as its last token: not inside a string, a
+      // comment or a longer word.
+      {{},
+       "IF a$ = \" THEN\" THEN\nx\nEND IF\nif b\tthen  \ny\nend if\n",
+       "IF a$ = \" THEN\" THEN\n  x\nEND IF\nif b\tthen\n  y\nend if\n"},
+      {{},
+       "IF aTHEN\nIF a.THEN\nIF a THENTHEN\nIF a THEN #THEN\nIF a THEN THEN$\nIF a THEN x = 1 ' THEN\n"
+       "IF a THEN PRINT \" THEN\"\nIF a THEN PRINT \"x THEN\nx\n",
+       "IF aTHEN\nIF a.THEN\nIF a THENTHEN\nIF a THEN #THEN\nIF a THEN THEN$\nIF a THEN x = 1 ' THEN\n"
+       "IF a THEN PRINT \" THEN\"\nIF a THEN PRINT \"x THEN\nx\n"},
       {{"ELSE"},
        "IF a THEN\nx\nELSE IF b THEN\ny\nEND IF\nEND IF\n",
        "IF a THEN\n  x\nELSE IF b THEN\n    y\n  END IF\nEND IF\n"},

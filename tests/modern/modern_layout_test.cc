@@ -191,6 +191,28 @@ TEST(ModernLayout, IndentOptions) {
   EXPECT_EQ(lay_out_modern("a\n\n\n\nb\n", one_blank), "a\n\nb\n");
 }
 
+// A line's pieces are written in stores of a fixed width: indentation and
+// text of more than one store, and every kind of line start, at a depth.
+TEST(ModernLayout, LinePiecesOfAnyLength) {
+  const std::string program =
+      "DO\nDO\nDO\nDO\nDO\nPRINT \"a statement longer than two stores of sixteen bytes\"\nagain: x = 1\n10 y = "
+      "2\nlbl:\n20\nLOOP\nLOOP\nLOOP\nLOOP\nLOOP\n";
+  const std::string blanks(20, ' ');
+  expect_layout_on_both_paths(program, indent(4),
+                              "DO\n    DO\n        DO\n            DO\n                DO\n" + blanks +
+                                  "PRINT \"a statement longer than two stores of sixteen bytes\"\n" + blanks +
+                                  "again: x = 1\n10 " + blanks + "y = 2\n" + blanks +
+                                  "lbl:\n20\n                LOOP\n            LOOP\n        LOOP\n    LOOP\nLOOP\n",
+                              "blanks");
+  ModernOptions tabs;
+  tabs.indent_with_tabs = true;
+  expect_layout_on_both_paths(program, tabs,
+                              "DO\n\tDO\n\t\tDO\n\t\t\tDO\n\t\t\t\tDO\n\t\t\t\t\tPRINT \"a statement longer than two "
+                              "stores of sixteen bytes\"\n\t\t\t\t\tagain: x = 1\n10 \t\t\t\t\ty = "
+                              "2\n\t\t\t\t\tlbl:\n20\n\t\t\t\tLOOP\n\t\t\tLOOP\n\t\tLOOP\n\tLOOP\nLOOP\n",
+                              "tabs");
+}
+
 TEST(ModernLayout, IndentSubNoLeavesProcedureBodiesAtTheirLevel) {
   ModernOptions flat = indent(2);
   flat.indent_sub = false;
