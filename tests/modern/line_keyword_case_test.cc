@@ -55,6 +55,8 @@ TEST(LineKeywordCase, WordsAroundTheBlockBoundaries) {
        "#f, x: OPEN f$ FOR INPUT AS #g"},
       {"a sigil first in the line", "$include: x = 1 +", "print", "$INCLUDE: x = 1 +", "PRINT"},
       {"a sigil after a colon", "cls:", "#x = 1: print", "CLS:", "#x = 1: PRINT"},
+      {"words of one letter", "for i = 1", "to n: print i; x$: next i", "FOR i = 1", "TO n: PRINT i; x$: NEXT i"},
+      {"DATA before words of one letter only", "print:", "data a, b", "PRINT:", "DATA a, b"},
       {"a comment", "print 1", "' print", "PRINT 1", "' print"},
       {"a remark after a colon", "print 1:", "rem print", "PRINT 1:", "REM print"},
   };
@@ -72,12 +74,15 @@ TEST(LineKeywordCase, WordsAroundTheBlockBoundaries) {
 
 TEST(LineKeywordCase, WordsOfBothCases) {
   // A word whose letters before a block boundary are in the case asked for
-  // already and those after it are not.
+  // already and those after it are not, and one whose only letter to set is
+  // the last byte of a block.
   for (std::size_t blanks = 40; blanks <= 140; ++blanks) {
     const std::string gap(blanks, ' ');
-    const std::string line = "x = 1:" + gap + "PRint x: prINT LEFt$(a$, 1): ReM Print";
-    EXPECT_EQ(recased(line, KeywordCase::upper), "x = 1:" + gap + "PRINT x: PRINT LEFT$(a$, 1): REM Print") << blanks;
-    EXPECT_EQ(recased(line, KeywordCase::lower), "x = 1:" + gap + "print x: print left$(a$, 1): rem Print") << blanks;
+    const std::string line = "x = 1:" + gap + "PRint x: prINT LEFt$(a$, 1): pRINT: Cls: ReM Print";
+    EXPECT_EQ(recased(line, KeywordCase::upper), "x = 1:" + gap + "PRINT x: PRINT LEFT$(a$, 1): PRINT: CLS: REM Print")
+        << blanks;
+    EXPECT_EQ(recased(line, KeywordCase::lower), "x = 1:" + gap + "print x: print left$(a$, 1): print: cls: rem Print")
+        << blanks;
   }
 }
 
