@@ -189,6 +189,12 @@ inline std::size_t line_prefix_end(std::string_view text, std::size_t i, bool at
     return text[j] != '.' ? j : i;
   }
   if (has_trait(text[i], ByteTrait::letter)) {
+    // Most lines start with a keyword and a blank: a blank or line end
+    // before any colon among the next bytes tells that no label stands
+    // here, with no loop over the word whose end is hard to foresee.
+    const std::size_t look_end = size - i < 16 ? size : i + 16;
+    const std::size_t stop = find_first_stop_before<':', ' ', '\t', '\r', '\n'>(text, i, look_end);
+    if (stop != look_end && text[stop] != ':') return i;
     while (j < size && has_trait(text[j], ByteTrait::word_byte)) ++j;
     if (j < size && text[j] == ':' && !is_reserved_word({text.data() + i, j - i})) return j + 1;
   }

@@ -27,10 +27,11 @@ std::int64_t column_after(const char* bytes, std::size_t size, std::int64_t colu
   return column;
 }
 
-// The pieces of a line are a few bytes each, so they are copied 16 bytes a
-// store, into room with 15 bytes to spare (OutputBytes::extend_with_slack),
+// The pieces of a line are a few bytes each, so they are copied 32 bytes a
+// store, into room with 31 bytes to spare (OutputBytes::extend_with_slack),
 // where a call of memcpy or memset for each would cost more than the copy.
-constexpr std::size_t store_width = 16;
+// At 32 most pieces take one store, so the loop's end is seldom mispredicted.
+constexpr std::size_t store_width = 32;
 constexpr std::size_t store_slack = store_width - 1;
 
 // Copies from[0, count) to `to`; reads of whole stores need `readable`

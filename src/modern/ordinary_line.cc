@@ -35,7 +35,8 @@ bool may_hold_else(std::string_view text, std::size_t begin) {
 bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows& rows) {
   rows.count = 0;
   const std::size_t size = text.size();
-  if (!read_line_start(text, 0, true, false, line) || line.content_begin == size) return false;
+  if (!read_line_start(text, 0, true, false, line) || line.content_begin == size) [[unlikely]]
+    return false;
   const std::size_t statement = line.statement_begin;
 
   std::size_t comment = std::string_view::npos;
@@ -50,14 +51,16 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
     // A statement's first word decides whether it can open or close a
     // block; REM makes the rest of the line a comment.
     while (at < size && is_blank(text[at])) ++at;
-    if (at == size) return false;
+    if (at == size) [[unlikely]]
+      return false;
     const bool empty = text[at] == ':' || text[at] == '\'' || text[at] == '\r' || text[at] == '\n';
     std::size_t row_word = std::string_view::npos;  // where a word that may match a row starts
     std::size_t row_word_end = 0;
     const FirstWord* first_word = nullptr;
     if (starts_word(text, at, true)) {
       const std::size_t end = word_end(text, at);
-      if (end == size) return false;
+      if (end == size) [[unlikely]]
+        return false;
       const std::string_view word = text.substr(at, end - at);
       if (is_rem(word)) {
         comment = at;
@@ -66,7 +69,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       }
       first_word = find_first_word(word);
       if (first_word != nullptr) {
-        if (needs_whole_statement(word)) return false;
+        if (needs_whole_statement(word)) [[unlikely]]
+          return false;
         row_word = at;
         row_word_end = end;
       }
@@ -76,7 +80,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
     // bytes are never looked into), a comment, a `:` and the line end.
     for (;;) {
       at = find_first_stop<'"', '\'', ':', '\r', '\n'>(text, at);
-      if (at == size) return false;
+      if (at == size) [[unlikely]]
+        return false;
       if (text[at] == '"') {
         at = string_end(text, at, ends_in_string);
         continue;
@@ -85,11 +90,13 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
     }
     // `at` is where the statement ends: a `:`, a comment or the line end.
     if (row_word != std::string_view::npos) {
-      if (may_hold_rem(text, rem_free_to, at)) return false;
+      if (may_hold_rem(text, rem_free_to, at)) [[unlikely]]
+        return false;
       rem_free_to = at;
       LineBlockRows::Entry entry{{}, after_other_statement};
       const bool line_ends = text[at] != ':' && !ends_in_string;
-      if (!match_block_row_in_text(text, row_word, row_word_end, at, line_ends, *first_word, entry.found)) return false;
+      if (!match_block_row_in_text(text, row_word, row_word_end, at, line_ends, *first_word, entry.found)) [[unlikely]]
+        return false;
       const BlockRow* row = entry.found.row;
       // After a one-line IF, an ELSE on the line is that IF's, which the
       // scanner sorts out.
@@ -99,7 +106,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
       }
       if (entry.found.single_line_if) after_single_line_if = true;
       if (row != nullptr) {
-        if (rows.count == LineBlockRows::capacity) return false;
+        if (rows.count == LineBlockRows::capacity) [[unlikely]]
+          return false;
         rows.entries[static_cast<std::size_t>(rows.count++)] = entry;
       } else {
         after_other_statement = true;
@@ -110,7 +118,8 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
     if (text[at] == ':') {
       // A statement after a one-line IF may hold that IF's ELSE, with a
       // block statement after it: the scanner sorts it out.
-      if (after_single_line_if && may_hold_else(text, at + 1)) return false;
+      if (after_single_line_if && may_hold_else(text, at + 1)) [[unlikely]]
+        return false;
       ++at;
       statement_follows = true;
     } else if (text[at] == '\'') {
@@ -122,18 +131,22 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
   }
   // A string left open at the line's end keeps its trailing blanks, a comment
   // does not; a REM after THEN or ELSE may have made it a comment.
-  if (ends_in_string && may_hold_rem(text, rem_free_to, line_end)) return false;
-  if (!read_line_end(text, line_end, false, line)) return false;
+  if (ends_in_string && may_hold_rem(text, rem_free_to, line_end)) [[unlikely]]
+    return false;
+  if (!read_line_end(text, line_end, false, line)) [[unlikely]]
+    return false;
   settle_line_text(text, line_end, comment, ends_in_string, line);
 
   // A remark ending in ` _` goes on over the next line.
-  if (line.has_comment() && remark_continues(text, line.comment_begin, line_end)) return false;
+  if (line.has_comment() && remark_continues(text, line.comment_begin, line_end)) [[unlikely]]
+    return false;
   // A `_` last before the comment or line end may continue the statement
   // (one inside a string left open does not).
   if (!ends_in_string) {
     std::size_t code_end = line.comment_begin;
     while (code_end > line.content_begin && is_blank(text[code_end - 1])) --code_end;
-    if (code_end > line.content_begin && text[code_end - 1] == '_') return false;
+    if (code_end > line.content_begin && text[code_end - 1] == '_') [[unlikely]]
+      return false;
   }
 
   // `' quillmar: off` starts a region that the layout copies as it stands.
