@@ -657,13 +657,29 @@ class CommandRun {
         explicit GatherWhileHere(Messages& gathering) : messages(gathering) { messages.gather(true); }
         ~GatherWhileHere() { messages.gather(false); }
       } gather{messages_};
+      // The threads waiting for the window to move are woken a stretch of
+      // it at a time, not after every job: a wake-up of every one of them
+      // per file cost more than small files' layouts. They are always woken
+      // before this thread waits for a job, so that the thread laying that
+      // job out is never left waiting for it.
+      const std::size_t wake_every = std::max<std::size_t>(window / 4, 1);
+      std::size_t woken_at = 0;
       for (std::size_t index = 0; index < job_count; ++index) {
         JobSlot& slot = slots[index];
-        if (!slot.ready.load(std::memory_order_acquire)) messages_.flush();
+        if (!slot.ready.load(std::memory_order_acquire)) {
+          messages_.flush();
+          if (woken_at != index) {
+            written.notify_all();
+            woken_at = index;
+          }
+        }
         slot.ready.wait(false, std::memory_order_acquire);
         std::unique_ptr<HeldJob> result = std::move(slot.result);
         written.store(index + 1, std::memory_order_release);
-        written.notify_all();
+        if (index + 1 - woken_at >= wake_every) {
+          written.notify_all();
+          woken_at = index + 1;
+        }
         if (result->end == JobEnd::in_order) {
           // A job that had to wait for every job before it: laid out here, now.
           messages_.gather(false);
