@@ -432,17 +432,6 @@ const FirstWord* find_first_word(std::string_view word) {
 
 bool needs_whole_statement(std::string_view word) { return same_word(word, "DEF"); }
 
-bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, bool line_ends,
-                             TextBlockMatch& found) {
-  const std::size_t word_end = text_word_end(text, begin, end);
-  const FirstWord* entry = find_first_word(text.substr(begin, word_end - begin));
-  if (entry == nullptr) {
-    found = {nullptr, false, 1, 0, 0};
-    return true;
-  }
-  return match_block_row_in_text(text, begin, word_end, end, line_ends, *entry, found);
-}
-
 bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t word_end, std::size_t end,
                              bool line_ends, const FirstWord& first_word, TextBlockMatch& found) {
   found = {nullptr, false, 1, 0, 0};

@@ -133,11 +133,8 @@ bool needs_whole_statement(std::string_view word);
 // last on the line, or by the first words after its THEN and ELSE), so they
 // need no tokens. False when the statement needs them: an IF with a block
 // statement after THEN or ELSE, a DEF FN (is there an `=`?), an ELSE with a
-// statement after it, and the like.
-bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t end, bool line_ends,
-                             TextBlockMatch& found);
-// The same, for a statement whose first word ends at `word_end` and is
-// `first_word`'s.
+// statement after it, and the like. Its first word ends at `word_end` and
+// is `first_word`'s (find_first_word), looked up once by the reader.
 bool match_block_row_in_text(std::string_view text, std::size_t begin, std::size_t word_end, std::size_t end,
                              bool line_ends, const FirstWord& first_word, TextBlockMatch& found);
 

@@ -30,25 +30,28 @@ struct ByteMasks {
   std::uint64_t small = 0;       // a-z
 };
 
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+// Whether each of 16 bytes is from `low` to low + count - 1, in one signed
+// comparison of the bytes moved down by `low` (bytes from 0x80 up are out).
+[[gnu::always_inline]] inline __m128i bytes_in_range(__m128i bytes, char low, char count) {
+  return _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - low))),
+                        _mm_set1_epi8(static_cast<char>(-128 + count)));
+}
+#endif
+
 namespace byte_masks_detail {
 
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
 inline std::uint64_t bits_of(__m128i hits) { return static_cast<std::uint64_t>(_mm_movemask_epi8(hits)) & 0xFFFFu; }
 
-// Signed comparisons: bytes from 0x80 up are below every bound used here.
-inline __m128i between(__m128i bytes, char low, char high) {
-  return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(low - 1))),
-                       _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(high + 1))));
-}
-
 inline void classify_16(const char* at, unsigned shift, ByteMasks& masks) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-  const __m128i small = between(bytes, 'a', 'z');
-  const __m128i capital = between(bytes, 'A', 'Z');
+  const __m128i small = bytes_in_range(bytes, 'a', 26);
+  const __m128i capital = bytes_in_range(bytes, 'A', 26);
   const __m128i underscore = is('_');
   const __m128i letter = _mm_or_si128(_mm_or_si128(small, capital), underscore);
-  const __m128i word_byte = _mm_or_si128(_mm_or_si128(letter, between(bytes, '0', '9')), is('.'));
+  const __m128i word_byte = _mm_or_si128(_mm_or_si128(letter, bytes_in_range(bytes, '0', 10)), is('.'));
   masks.line_end |= bits_of(_mm_or_si128(is('\r'), is('\n'))) << shift;
   masks.quote |= bits_of(is('"')) << shift;
   masks.apostrophe |= bits_of(is('\'')) << shift;

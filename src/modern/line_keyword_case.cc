@@ -93,12 +93,6 @@ struct WordMasks {
 };
 
 #if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
-// Bytes from `low` to low + count - 1 (signed: bytes from 0x80 up are out).
-[[gnu::always_inline]] inline __m128i in_range(__m128i bytes, char low, char count) {
-  return _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - low))),
-                        _mm_set1_epi8(static_cast<char>(-128 + count)));
-}
-
 template <bool upper>
 [[gnu::always_inline]] inline void classify_16(const char* at, unsigned shift, WordMasks& masks) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -107,11 +101,11 @@ template <bool upper>
   };
   // A capital with the 0x20 bit set is its small letter; no other byte becomes one.
   const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-  const __m128i alphabetic = in_range(folded, 'a', 26);
-  const __m128i small = in_range(bytes, 'a', 26);
+  const __m128i alphabetic = bytes_in_range(folded, 'a', 26);
+  const __m128i small = bytes_in_range(bytes, 'a', 26);
   const __m128i letter = _mm_or_si128(alphabetic, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
   const __m128i word_byte =
-      _mm_or_si128(_mm_or_si128(letter, in_range(bytes, '0', 10)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+      _mm_or_si128(_mm_or_si128(letter, bytes_in_range(bytes, '0', 10)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
   masks.quote |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
   masks.letter |= bits(letter);
   masks.word_byte |= bits(word_byte);
@@ -163,7 +157,7 @@ bool holds_small_letter(std::string_view text, std::size_t begin, std::size_t en
   std::size_t i = begin;
   for (; i < end && text.size() - i >= 16; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    auto found = static_cast<unsigned>(_mm_movemask_epi8(in_range(bytes, 'a', 26)));
+    auto found = static_cast<unsigned>(_mm_movemask_epi8(bytes_in_range(bytes, 'a', 26)));
     if (end - i < 16) found &= (1u << (end - i)) - 1;
     if (found != 0) return true;
   }
@@ -171,7 +165,7 @@ bool holds_small_letter(std::string_view text, std::size_t begin, std::size_t en
   char piece[16] = {};
   std::memcpy(piece, text.data() + i, end - i);
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece));
-  return _mm_movemask_epi8(in_range(bytes, 'a', 26)) != 0;
+  return _mm_movemask_epi8(bytes_in_range(bytes, 'a', 26)) != 0;
 #else
   return holds_byte_between<'a', 'z'>(text.substr(begin, end - begin));
 #endif

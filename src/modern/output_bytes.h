@@ -16,12 +16,7 @@ class OutputBytes {
   explicit OutputBytes(std::size_t capacity);
 
   // Room for `count` more bytes, for the caller to fill.
-  [[gnu::always_inline]] char* extend(std::size_t count) {
-    if (count > capacity_ - size_) grow(count);
-    char* at = data_.get() + size_;
-    size_ += count;
-    return at;
-  }
+  [[gnu::always_inline]] char* extend(std::size_t count) { return extend_with_slack(count, 0); }
   // The same, with room for `slack` bytes more after them, which the caller
   // may write over (with stores of a fixed width that run past the end of
   // what it writes) and which are not kept.

@@ -208,8 +208,8 @@ std::uint64_t head_key_of_loaded(std::uint64_t bytes, std::size_t length) {
 }
 
 // The slot of `word`, whose head key is `key`, or slot_count when it is no
-// reserved word.
-std::size_t slot_of_word(std::string_view word, std::uint64_t key) {
+// reserved word. Inlined into the lookup of every word.
+[[gnu::always_inline]] inline std::size_t slot_of_word(std::string_view word, std::uint64_t key) {
   const WordSlots& table = word_table;
   for (std::size_t slot = slot_of(key, word.size()); table.keys[slot] != 0; slot = (slot + 1) & (slot_count - 1)) {
     if (table.keys[slot] != key || table.lengths[slot] != word.size()) continue;
@@ -221,16 +221,8 @@ std::size_t slot_of_word(std::string_view word, std::uint64_t key) {
   return slot_count;
 }
 
-// As slot_of_word, and inlined into the lookup of every word: the test alone.
 [[gnu::always_inline]] inline bool is_reserved_with_key(std::string_view word, std::uint64_t key) {
-  const WordSlots& table = word_table;
-  for (std::size_t slot = slot_of(key, word.size()); table.keys[slot] != 0; slot = (slot + 1) & (slot_count - 1)) {
-    if (table.keys[slot] != key || table.lengths[slot] != word.size()) continue;
-    if (word.size() <= 8 || equal_ignoring_case(word.substr(8), reserved_list[table.words[slot]].substr(8))) {
-      return true;
-    }
-  }
-  return false;
+  return slot_of_word(word, key) != slot_count;
 }
 
 }  // namespace
