@@ -45,14 +45,16 @@ unsigned creation_mode() { return 0666u & ~platform::file_creation_mask(); }
 // Six letters for a temporary's name that no other run is likely to pick.
 std::string random_letters() {
   static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::uint64_t state = 0;
+  // One state a thread: the threads of a run commit files side by side.
+  thread_local std::uint64_t state = 0;
   if (state == 0) {
     const std::int64_t nanoseconds =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     const std::int64_t seconds = nanoseconds / 1'000'000'000;
     state = (static_cast<std::uint64_t>(nanoseconds - seconds * 1'000'000'000) << 20) ^
-            static_cast<std::uint64_t>(seconds) ^ (platform::process_id() << 40) ^ 0x9e3779b97f4a7c15u;
+            static_cast<std::uint64_t>(seconds) ^ (platform::process_id() << 40) ^
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&state)) ^ 0x9e3779b97f4a7c15u;
   }
   std::string text;
   for (int i = 0; i < 6; ++i) {

@@ -93,10 +93,12 @@ StatusResult status_by_name(const std::string& path, DWORD flags) {
 // Six letters that no other run is likely to pick for a temporary's name.
 void fill_template(std::string& name_template) {
   static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static std::uint64_t state = 0;
+  // One state a thread: the threads of a run make temporaries side by side.
+  thread_local std::uint64_t state = 0;
   if (state == 0) {
     state = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-            (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^ 0x9e3779b97f4a7c15u;
+            (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^
+            static_cast<std::uint64_t>(::GetCurrentThreadId()) ^ 0x9e3779b97f4a7c15u;
   }
   const std::size_t start = name_template.size() >= 6 ? name_template.size() - 6 : 0;
   for (std::size_t at = start; at < name_template.size(); ++at) {
