@@ -28,10 +28,16 @@ constexpr std::size_t copy_piece = std::size_t{1} << 16;
 
 // The file that writing to `path` reaches: a symbolic link is followed, also
 // one whose target does not exist yet, so that the link itself is kept.
-std::string link_target(std::string path) {
+// With it, what the system says of that file, which is no link.
+struct LinkEnd {
+  std::string path;
+  platform::StatusResult status;
+};
+
+LinkEnd link_end(std::string path) {
   for (int followed = 0; followed < most_links_followed; ++followed) {
     const platform::StatusResult info = platform::status_of_link(path);
-    if (info.error != 0 || info.status.kind != platform::FileKind::link) return path;
+    if (info.error != 0 || info.status.kind != platform::FileKind::link) return {std::move(path), info};
     const platform::LinkResult link = platform::read_link(path);
     if (link.error != 0) fail_from_errno(link.error, OpenMode::writing);
     const std::string& target = link.target;
@@ -68,9 +74,10 @@ std::string random_letters() {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::string& path, SyncGroup* sync_group)
-    : sync_group_(sync_group), target_(link_target(path)) {
-  const platform::StatusResult info = platform::status_of_path(target_);
+ReplacementFile::ReplacementFile(const std::string& path, SyncGroup* sync_group) : sync_group_(sync_group) {
+  LinkEnd end = link_end(path);
+  target_ = std::move(end.path);
+  const platform::StatusResult& info = end.status;
   if (info.error == 0) {
     if (info.status.kind == platform::FileKind::directory) throw Failure(FailureCode::access_denied, EISDIR);
     mode_ = info.status.mode;
