@@ -305,8 +305,10 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
     // The quick reading leaves the gap between a last `:` and the comment to the tokens.
     const bool colon_before_comment = comment < text.size() && code_end > 0 && text[code_end - 1] == ':' &&
                                       !(comment == code_end + 1 && text[code_end] == ' ');
-    if (is_plain(text, code_end)) return;
-    if (quick_ && !joins_next && !colon_before_comment && spacing_is_settled({text.data(), code_end}, numbered_)) {
+    if (!joins_next && !colon_before_comment) {
+      // The quick reading passes lines of plain words at once too.
+      if (quick_ && spacing_is_settled({text.data(), code_end}, numbered_)) return;
+    } else if (is_plain(text, code_end)) {
       return;
     }
   }
