@@ -512,13 +512,20 @@ enum LookBits : std::uint8_t {
   touching_holds = 1,  // no blank holds as it stands
   blank_holds = 2,     // one blank holds as it stands
   ask_further = 4,     // else by what the word before `(` is, or what follows a `-` after `)`
+  // Where a gap fails, whether the rules surely change it, so that the
+  // quick reading need not look again: with no blank, with one, and with no
+  // blank when the word before is no reserved word (a name's operator is
+  // binary).
+  touching_changes = 8,
+  blank_changes = 16,
+  touching_changes_after_name = 32,
 };
 
 // The rules of StatementSpacing::gap_before for the pieces that the first
 // look reads, in its order; a gap that the piece before, its class and the
 // byte after do not settle holds in neither form, and goes to the quick
 // reading.
-constexpr std::uint8_t look_gap(Left left, Start right) {
+constexpr std::uint8_t look_holds(Left left, Start right) {
   constexpr std::uint8_t touching = touching_holds;
   constexpr std::uint8_t blank = blank_holds;
   constexpr std::uint8_t either = touching_holds | blank_holds;
@@ -587,6 +594,54 @@ constexpr std::uint8_t look_gap(Left left, Start right) {
     default: return neither;
   }
 }
+
+// Where look_holds fails, whether the rules surely change the gap: only
+// where the piece before and the byte after tell the tokens on either side
+// for sure.
+constexpr std::uint8_t look_changes(Left left, Start right) {
+  const std::uint8_t holds = look_holds(left, right);
+  if (left == l_start || right == s_odd || (holds & ask_further) != 0) return 0;
+  const bool value = right == s_letter || right == s_digit || right == s_hash || right == s_quote;
+  std::uint8_t changes = 0;
+  switch (left) {
+    // After `,` `;` `:` one blank, but none before `)` `,` `;`: a word, a
+    // number, a string, a `(` or an operator after them is sure.
+    case l_separator:
+    case l_colon:
+      if (value || right == s_open || right == s_sign || right == s_op || right == s_close) {
+        changes = touching_changes | blank_changes;
+      }
+      break;
+    // After `(` none before a value.
+    case l_open:
+      if (value || right == s_close) changes = blank_changes;
+      break;
+    case l_word:
+    case l_first_word:
+    case l_name:
+    case l_number:
+    case l_string:
+    case l_close:
+      // One blank between a value and a word or string (PRINT"x", "a"b, )x),
+      // none before `)`.
+      if (value && !(left == l_string && right == s_quote)) changes = touching_changes;
+      if (right == s_close) changes = blank_changes;
+      if (right == s_separator && left != l_first_word) changes = blank_changes;
+      // An operator after a value is binary: x=1 wants blanks. After a word,
+      // only if it is a name, and a sign after a statement's first name is unclear.
+      if (right == s_op || (right == s_sign && left != l_close && left != l_first_word)) {
+        changes = left == l_word || left == l_first_word ? touching_changes_after_name : touching_changes;
+      }
+      break;
+    default: break;
+  }
+  // Only a form that fails.
+  if ((holds & touching_holds) != 0) changes &= ~(touching_changes | touching_changes_after_name);
+  if ((holds & blank_holds) != 0) changes &= ~blank_changes;
+  return changes;
+}
+
+constexpr std::uint8_t look_gap(Left left, Start right) { return look_holds(left, right) | look_changes(left, right); }
 
 struct LookTable {
   std::uint8_t gaps[left_count][start_row]{};
@@ -688,9 +743,14 @@ bool is_plain_number(const char* begin, const char* end) {
   return true;
 }
 
-// Whether the first look vouches for `code` (as spacing_is_settled takes
-// it). False says only that it cannot tell.
-bool looks_settled(std::string_view code) {
+enum class Look : std::uint8_t {
+  settled,  // spaced as the rules want
+  changes,  // a gap that the rules surely change
+  unsure,   // for the quick reading
+};
+
+// What the first look tells of `code` (as spacing_is_settled takes it).
+Look first_look(std::string_view code) {
   const char* at = code.data();
   const char* const end = at + code.size();
   Left left = l_start;
@@ -701,18 +761,24 @@ bool looks_settled(std::string_view code) {
       ++at;
       blank = true;
       // A blank at the start holds in no row of l_start.
-      if (at == end) return false;
+      if (at == end) return Look::unsure;
     }
     const char c = *at;
     const char* stop = at + 1;
     const Start start = starts[static_cast<unsigned char>(c)];
     const unsigned gap = look_table.gaps[left][start];
     if (((gap >> (blank ? 1 : 0)) & 1) == 0) {
-      if ((gap & ask_further) == 0) return false;
+      if ((gap & ask_further) == 0) {
+        const unsigned sure = blank ? gap & blank_changes : gap & (touching_changes | touching_changes_after_name);
+        if (sure == 0 || ((sure & touching_changes_after_name) != 0 && may_be_reserved_word(word))) {
+          return Look::unsure;
+        }
+        return Look::changes;
+      }
       if (start == s_open) {
-        if (!paren_gap_holds(left, word, blank)) return false;
+        if (!paren_gap_holds(left, word, blank)) return Look::unsure;
       } else {
-        if (c != '-' || !is_point_dash(at, end)) return false;
+        if (c != '-' || !is_point_dash(at, end)) return Look::unsure;
         left = l_unclear;
         at = stop;
         continue;
@@ -743,7 +809,7 @@ bool looks_settled(std::string_view code) {
             const std::size_t quote = find_first_stop<'"'>(code, colon + 1);
             colon = quote < code.size() ? find_first_stop<':', '"'>(code, quote + 1) : code.size();
           }
-          if (colon == code.size()) return true;
+          if (colon == code.size()) return Look::settled;
           stop = code.data() + colon + 1;
           left = l_colon;
         }
@@ -752,18 +818,18 @@ bool looks_settled(std::string_view code) {
       case s_digit:
         stop = word_bytes_end(stop, end);
         // 1E-3 and 1TO9 read otherwise.
-        if (!is_plain_number(at, stop)) return false;
+        if (!is_plain_number(at, stop)) return Look::unsure;
         left = l_number;
         break;
       case s_ampersand:
-        if (stop == end || !is_radix_letter(*stop)) return false;
+        if (stop == end || !is_radix_letter(*stop)) return Look::unsure;
         stop = word_bytes_end(stop, end);
-        if (!reads_as_radix_number({at, static_cast<std::size_t>(stop - at)})) return false;
+        if (!reads_as_radix_number({at, static_cast<std::size_t>(stop - at)})) return Look::unsure;
         left = l_number;
         break;
       case s_dot:
         // .5 is a number, and may have an exponent.
-        if (stop < end && is_digit_byte(*stop)) return false;
+        if (stop < end && is_digit_byte(*stop)) return Look::unsure;
         stop = word_bytes_end(stop, end);
         left = l_name;
         break;
@@ -772,7 +838,7 @@ bool looks_settled(std::string_view code) {
         // #define and $CONSOLE keep their lines as they stand.
         if ((c == '#' || c == '$') && stop < end && has_trait(*stop, ByteTrait::letter) &&
             (left == l_start || left == l_colon || left == l_clause)) {
-          return left == l_start;
+          return left == l_start ? Look::settled : Look::unsure;
         }
         stop = word_bytes_end(stop, end);
         left = start == s_hash ? l_name : l_wordish;
@@ -788,7 +854,7 @@ bool looks_settled(std::string_view code) {
         bool sign = start == s_sign;
         if (stop < end && is_operator_pair(c, *stop)) {
           // p->x keeps its blanks.
-          if (c == '-' && *stop == '>') return false;
+          if (c == '-' && *stop == '>') return Look::unsure;
           ++stop;
           sign = false;
         }
@@ -799,11 +865,11 @@ bool looks_settled(std::string_view code) {
       case s_close: left = l_close; break;
       case s_separator: left = l_separator; break;
       case s_colon: left = l_colon; break;
-      default: return false;
+      default: return Look::unsure;
     }
     at = stop;
   }
-  return true;
+  return Look::settled;
 }
 
 // Whether a numbered line's code holds no blank or tab outside its strings.
@@ -820,8 +886,10 @@ bool has_no_blank(std::string_view code) {
 }  // namespace
 
 bool spacing_is_settled(std::string_view code, bool numbered) {
-  if (looks_settled(code)) return true;
+  const Look look = first_look(code);
+  if (look == Look::settled) return true;
   if (numbered && has_no_blank(code)) return true;
+  if (look == Look::changes) return false;
   QuickReading reading(code);
   return reading.settled();
 }
