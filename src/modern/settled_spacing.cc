@@ -743,14 +743,10 @@ bool is_plain_number(const char* begin, const char* end) {
   return true;
 }
 
-enum class Look : std::uint8_t {
-  settled,  // spaced as the rules want
-  changes,  // a gap that the rules surely change
-  unsure,   // for the quick reading
-};
+using Look = FirstLook;
 
-// What the first look tells of `code` (as spacing_is_settled takes it).
-Look first_look(std::string_view code) {
+// What the first look tells of `code` (see settled_spacing.h).
+Look look_at(std::string_view code) {
   const char* at = code.data();
   const char* const end = at + code.size();
   Left left = l_start;
@@ -885,8 +881,10 @@ bool has_no_blank(std::string_view code) {
 
 }  // namespace
 
+FirstLook first_look(std::string_view code) { return look_at(code); }
+
 bool spacing_is_settled(std::string_view code, bool numbered) {
-  const Look look = first_look(code);
+  const Look look = look_at(code);
   if (look == Look::settled) return true;
   if (numbered && has_no_blank(code)) return true;
   if (look == Look::changes) return false;

@@ -8,6 +8,7 @@
 // stops at the first gap it cannot vouch for. Only the lines it leaves open
 // are read by StatementSpacing (spacing.h).
 
+#include <cstdint>
 #include <string_view>
 
 namespace quillmar {
@@ -19,5 +20,15 @@ namespace quillmar {
 // `numbered`: the line has a line number, after which code without blanks is
 // left as it stands. False says only that the quick reading cannot tell.
 bool spacing_is_settled(std::string_view code, bool numbered);
+
+// The first look that spacing_is_settled takes at `code`, before its quick
+// reading: it builds no tokens and keeps only what the piece before each
+// gap was, so it answers for the common spaced shapes only.
+enum class FirstLook : std::uint8_t {
+  settled,  // spaced as StatementSpacing would space it
+  changes,  // a gap that StatementSpacing changes, as far as the gaps go
+  unsure,   // for the quick reading
+};
+FirstLook first_look(std::string_view code);
 
 }  // namespace quillmar
