@@ -733,14 +733,13 @@ bool is_point_dash(const char* dash, const char* end) {
   return next < end && *next == '(';
 }
 
-// Whether the digits and the bytes after them read as a number that no
-// letter ends (1.5, 10#), so that the tokens read it as one piece.
-bool is_plain_number(const char* begin, const char* end) {
-  for (const char* at = begin; at < end; ++at) {
-    const char c = *at;
-    if (!is_digit_byte(c) && c != '.' && !is_number_suffix(c)) return false;
-  }
-  return true;
+// Where the digits from `from` end, with the dots and type suffixes among
+// and after them (1.5, 10#): a number that no letter ends, so that the
+// tokens read it as one piece.
+const char* plain_number_end(const char* from, const char* end) {
+  const auto in_number = [](char c) { return is_digit_byte(c) || c == '.' || is_number_suffix(c); };
+  while (from < end && in_number(*from)) ++from;
+  return from;
 }
 
 using Look = FirstLook;
@@ -812,9 +811,9 @@ Look look_at(std::string_view code) {
         break;
       }
       case s_digit:
-        stop = word_bytes_end(stop, end);
+        stop = plain_number_end(stop, end);
         // 1E-3 and 1TO9 read otherwise.
-        if (!is_plain_number(at, stop)) return Look::unsure;
+        if (stop < end && space_class(*stop) == SpaceClass::word) return Look::unsure;
         left = l_number;
         break;
       case s_ampersand:
