@@ -779,88 +779,90 @@ Look look_at(std::string_view code) {
         continue;
       }
     }
-    switch (start) {
-      case s_letter: {
-        stop = word_bytes_end(stop, end);
-        word = {at, static_cast<std::size_t>(stop - at)};
-        const bool first = ((1u << l_start | 1u << l_colon | 1u << l_clause) >> left & 1u) != 0;
-        left = first ? l_first_word : (left == l_call ? l_name : l_word);
-        bool items = false;  // DATA and DEFINT A-Z: what follows is copied as it stands
-        if (word.size() == 4) {
-          const std::uint32_t letters = four_capitals(at);
-          if (letters == four("THEN") || letters == four("ELSE")) {
-            left = l_clause;
-          } else if (letters == four("CALL") && left != l_name) {
-            left = l_call;
+    // Words are nearly half the pieces: a test of their own is guessed
+    // better than the jump of the switch.
+    if (start == s_letter) {
+      stop = word_bytes_end(stop, end);
+      word = {at, static_cast<std::size_t>(stop - at)};
+      const bool first = ((1u << l_start | 1u << l_colon | 1u << l_clause) >> left & 1u) != 0;
+      left = first ? l_first_word : (left == l_call ? l_name : l_word);
+      bool items = false;  // DATA and DEFINT A-Z: what follows is copied as it stands
+      if (word.size() == 4) {
+        const std::uint32_t letters = four_capitals(at);
+        if (letters == four("THEN") || letters == four("ELSE")) {
+          left = l_clause;
+        } else if (letters == four("CALL") && left != l_name) {
+          left = l_call;
+        }
+        items = first && letters == four("DATA");
+      } else if (first && (word.size() == 6 || word.size() == 7)) {
+        items = is_letter_range_word(word);
+      }
+      if (items) {
+        // The items run to a `:` outside strings, and keep the gaps on either side of them.
+        std::size_t colon = find_first_stop<':', '"'>(code, static_cast<std::size_t>(stop - code.data()));
+        while (colon < code.size() && code[colon] == '"') {
+          const std::size_t quote = find_first_stop<'"'>(code, colon + 1);
+          colon = quote < code.size() ? find_first_stop<':', '"'>(code, quote + 1) : code.size();
+        }
+        if (colon == code.size()) return Look::settled;
+        stop = code.data() + colon + 1;
+        left = l_colon;
+      }
+    } else {
+      switch (start) {
+        case s_digit:
+          stop = plain_number_end(stop, end);
+          // 1E-3 and 1TO9 read otherwise.
+          if (stop < end && space_class(*stop) == SpaceClass::word) return Look::unsure;
+          left = l_number;
+          break;
+        case s_ampersand:
+          if (stop == end || !is_radix_letter(*stop)) return Look::unsure;
+          stop = word_bytes_end(stop, end);
+          if (!reads_as_radix_number({at, static_cast<std::size_t>(stop - at)})) return Look::unsure;
+          left = l_number;
+          break;
+        case s_dot:
+          // .5 is a number, and may have an exponent.
+          if (stop < end && is_digit_byte(*stop)) return Look::unsure;
+          stop = word_bytes_end(stop, end);
+          left = l_name;
+          break;
+        case s_hash:
+        case s_wordish:
+          // #define and $CONSOLE keep their lines as they stand.
+          if ((c == '#' || c == '$') && stop < end && has_trait(*stop, ByteTrait::letter) &&
+              (left == l_start || left == l_colon || left == l_clause)) {
+            return left == l_start ? Look::settled : Look::unsure;
           }
-          items = first && letters == four("DATA");
-        } else if (first && (word.size() == 6 || word.size() == 7)) {
-          items = is_letter_range_word(word);
+          stop = word_bytes_end(stop, end);
+          left = start == s_hash ? l_name : l_wordish;
+          break;
+        case s_quote: {
+          const std::size_t quote = find_first_stop<'"'>(code, static_cast<std::size_t>(stop - code.data()));
+          stop = quote < code.size() ? code.data() + quote + 1 : end;
+          left = l_string;
+          break;
         }
-        if (items) {
-          // The items run to a `:` outside strings, and keep the gaps on either side of them.
-          std::size_t colon = find_first_stop<':', '"'>(code, static_cast<std::size_t>(stop - code.data()));
-          while (colon < code.size() && code[colon] == '"') {
-            const std::size_t quote = find_first_stop<'"'>(code, colon + 1);
-            colon = quote < code.size() ? find_first_stop<':', '"'>(code, quote + 1) : code.size();
+        case s_sign:
+        case s_op: {
+          bool sign = start == s_sign;
+          if (stop < end && is_operator_pair(c, *stop)) {
+            // p->x keeps its blanks.
+            if (c == '-' && *stop == '>') return Look::unsure;
+            ++stop;
+            sign = false;
           }
-          if (colon == code.size()) return Look::settled;
-          stop = code.data() + colon + 1;
-          left = l_colon;
+          left = role_after(left, sign, word);
+          break;
         }
-        break;
+        case s_open: left = l_open; break;
+        case s_close: left = l_close; break;
+        case s_separator: left = l_separator; break;
+        case s_colon: left = l_colon; break;
+        default: return Look::unsure;
       }
-      case s_digit:
-        stop = plain_number_end(stop, end);
-        // 1E-3 and 1TO9 read otherwise.
-        if (stop < end && space_class(*stop) == SpaceClass::word) return Look::unsure;
-        left = l_number;
-        break;
-      case s_ampersand:
-        if (stop == end || !is_radix_letter(*stop)) return Look::unsure;
-        stop = word_bytes_end(stop, end);
-        if (!reads_as_radix_number({at, static_cast<std::size_t>(stop - at)})) return Look::unsure;
-        left = l_number;
-        break;
-      case s_dot:
-        // .5 is a number, and may have an exponent.
-        if (stop < end && is_digit_byte(*stop)) return Look::unsure;
-        stop = word_bytes_end(stop, end);
-        left = l_name;
-        break;
-      case s_hash:
-      case s_wordish:
-        // #define and $CONSOLE keep their lines as they stand.
-        if ((c == '#' || c == '$') && stop < end && has_trait(*stop, ByteTrait::letter) &&
-            (left == l_start || left == l_colon || left == l_clause)) {
-          return left == l_start ? Look::settled : Look::unsure;
-        }
-        stop = word_bytes_end(stop, end);
-        left = start == s_hash ? l_name : l_wordish;
-        break;
-      case s_quote: {
-        const std::size_t quote = find_first_stop<'"'>(code, static_cast<std::size_t>(stop - code.data()));
-        stop = quote < code.size() ? code.data() + quote + 1 : end;
-        left = l_string;
-        break;
-      }
-      case s_sign:
-      case s_op: {
-        bool sign = start == s_sign;
-        if (stop < end && is_operator_pair(c, *stop)) {
-          // p->x keeps its blanks.
-          if (c == '-' && *stop == '>') return Look::unsure;
-          ++stop;
-          sign = false;
-        }
-        left = role_after(left, sign, word);
-        break;
-      }
-      case s_open: left = l_open; break;
-      case s_close: left = l_close; break;
-      case s_separator: left = l_separator; break;
-      case s_colon: left = l_colon; break;
-      default: return Look::unsure;
     }
     at = stop;
   }
