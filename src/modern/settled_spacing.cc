@@ -426,8 +426,9 @@ bool QuickReading::settled() {
 // the run of the last word; a gap is judged by one look at a table of that
 // state and the class of the byte that starts the next piece. What a word
 // is matters only before a `(` or a sign, and there two loads tell most
-// names from the words that matter. A shape it does not know, or a gap the
-// rules would change, leaves the line to the quick reading.
+// names from the words that matter. A gap that the rules surely change
+// sends the line to the tokens at once; a shape it does not know leaves the
+// line to the quick reading.
 
 // What a byte starts, for the first look.
 enum Start : std::uint8_t {
@@ -490,7 +491,7 @@ enum Left : unsigned {
   l_first_word,  // the first word of a statement
   l_name,        // a name for sure: #1, or the word after CALL
   l_number,
-  l_wordish,  // a run led by . $ % & !: only blanks and words stand beside it here
+  l_wordish,  // a run led by $ % !: only blanks and words stand beside it here
   l_string,
   l_open,
   l_close,
