@@ -1,5 +1,6 @@
 #include "modern/settled_spacing.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -419,6 +420,456 @@ bool QuickReading::settled() {
   return true;
 }
 
+// The first look: a reading of the common spaced shapes (x = a + b * (c -
+// 1), PRINT "x"; y, a(i) = b(i) * 2, CALL f(x, y)) that builds no pieces.
+// It keeps only what the piece before a gap was, as one small state, and
+// the run of the last word; a gap is judged by one look at a table of that
+// state and the class of the byte that starts the next piece. What a word
+// is matters only before a `(` or a sign, and there two loads tell most
+// names from the words that matter. A gap that the rules surely change
+// sends the line to the tokens at once; a shape it does not know leaves the
+// line to the quick reading.
+
+// What a byte starts, for the first look.
+enum Start : std::uint8_t {
+  s_letter,     // a word: A-Z, a-z, _
+  s_digit,      // a number
+  s_hash,       // #1, or #define at a statement's start
+  s_wordish,    // a run of word bytes led by $ % !
+  s_dot,        // .x, a member (.5, a number, is for the quick reading)
+  s_ampersand,  // &H1F (& alone, or before a name, is for the quick reading)
+  s_quote,      // a string
+  s_sign,       // + or -
+  s_op,         // the other operator bytes
+  s_open,       // (
+  s_close,      // )
+  s_separator,  // , or ;
+  s_colon,      // :
+  s_odd,        // a second blank, a tab, any other byte: for the quick reading
+  start_count,
+};
+
+// A row of the table of gaps for each Left, padded so that a row is found by a shift.
+constexpr int start_row = 16;
+static_assert(start_count <= start_row);
+
+constexpr std::array<Start, 256> make_starts() {
+  std::array<Start, 256> starts{};
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    Start start = s_odd;
+    switch (space_classes[static_cast<unsigned char>(c)]) {
+      case SpaceClass::word:
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
+          start = s_letter;
+        } else if (c >= '0' && c <= '9') {
+          start = s_digit;
+        } else {
+          start = c == '#' ? s_hash : (c == '.' ? s_dot : (c == '&' ? s_ampersand : s_wordish));
+        }
+        break;
+      case SpaceClass::quote: start = s_quote; break;
+      case SpaceClass::op: start = c == '+' || c == '-' ? s_sign : s_op; break;
+      case SpaceClass::open_paren: start = s_open; break;
+      case SpaceClass::close_paren: start = s_close; break;
+      case SpaceClass::comma:
+      case SpaceClass::semicolon: start = s_separator; break;
+      case SpaceClass::colon: start = s_colon; break;
+      default: break;
+    }
+    starts[static_cast<std::size_t>(b)] = start;
+  }
+  return starts;
+}
+
+constexpr std::array<Start, 256> starts = make_starts();
+
+// What the piece before a gap was, as far as the gap depends on it.
+enum Left : unsigned {
+  l_start,       // nothing read yet
+  l_word,        // a word that neither starts its statement nor follows CALL
+  l_first_word,  // the first word of a statement
+  l_name,        // a name for sure: #1, or the word after CALL
+  l_number,
+  l_wordish,  // a run led by $ % !: only blanks and words stand beside it here
+  l_string,
+  l_open,
+  l_close,
+  l_separator,
+  l_colon,
+  l_clause,  // THEN or ELSE: a statement starts after it
+  l_call,    // CALL: the name of a SUB follows
+  // An operator, by the roles it may have: binary wants one blank after
+  // it, unary (a sign) none, and unclear keeps what stands.
+  l_binary,
+  l_unary,
+  l_unclear,
+  l_binary_or_unclear,
+  l_unary_or_unclear,
+  left_count,
+};
+
+enum LookBits : std::uint8_t {
+  touching_holds = 1,  // no blank holds as it stands
+  blank_holds = 2,     // one blank holds as it stands
+  ask_further = 4,     // else by what the word before `(` is, or what follows a `-` after `)`
+  // Where a gap fails, whether the rules surely change it, so that the
+  // quick reading need not look again: with no blank, with one, and with no
+  // blank when the word before is no reserved word (a name's operator is
+  // binary).
+  touching_changes = 8,
+  blank_changes = 16,
+  touching_changes_after_name = 32,
+};
+
+// The rules of StatementSpacing::gap_before for the pieces that the first
+// look reads, in its order; a gap that the piece before, its class and the
+// byte after do not settle holds in neither form, and goes to the quick
+// reading.
+constexpr std::uint8_t look_holds(Left left, Start right) {
+  constexpr std::uint8_t touching = touching_holds;
+  constexpr std::uint8_t blank = blank_holds;
+  constexpr std::uint8_t either = touching_holds | blank_holds;
+  constexpr std::uint8_t neither = 0;
+  if (right == s_odd) return neither;
+  // The first piece: no gap before it.
+  if (left == l_start) return touching;
+  const bool is_op = left >= l_binary;
+  // What the role of the operator before wants of a value or a `(` after it.
+  const std::uint8_t by_role = left == l_binary || left == l_binary_or_unclear ? blank
+                               : left == l_unclear                             ? either
+                                                                               : touching;
+  switch (right) {
+    case s_letter:
+    case s_digit:
+    case s_ampersand:
+    case s_hash:
+    case s_quote:
+      if (is_op) return by_role;
+      if (left == l_open) return touching;
+      if (left == l_wordish) return right == s_quote ? neither : blank;
+      // "a""b" keeps what stands.
+      if (left == l_string && right == s_quote) return either;
+      return blank;
+    case s_wordish:
+      return left == l_word || left == l_first_word || left == l_name || left == l_number || left == l_wordish ||
+                     left == l_clause || left == l_call
+                 ? blank
+                 : neither;
+    // f(x).length: a member keeps what stands before it.
+    case s_dot: return either;
+    case s_open:
+      if (is_op) return by_role;
+      switch (left) {
+        case l_word:
+        case l_first_word: return ask_further;
+        case l_name:
+        case l_open: return touching;
+        case l_number:
+        case l_string:
+        case l_close: return either;
+        case l_separator:
+        case l_colon: return blank;
+        default: return neither;
+      }
+    case s_close:
+      if (is_op) return either;
+      if (left == l_colon) return blank;
+      return left == l_wordish || left == l_clause || left == l_call ? neither : touching;
+    case s_separator:
+      if (is_op) return either;
+      if (left == l_colon) return blank;
+      // After a statement's first word, by whether it is a keyword (PRINT ; x).
+      return left == l_first_word || left == l_wordish || left == l_clause || left == l_call ? neither : touching;
+    case s_colon:
+      // `x :` is a label's, which the tokens tell.
+      return touching;
+    case s_sign:
+    case s_op:
+      if (left == l_separator || left == l_colon) return blank;
+      if (left == l_open) return right == s_sign ? touching : either;
+      // LINE (0, 0)-(9, 9): a point's dash keeps what stands.
+      if (left == l_close && right == s_sign) return blank | ask_further;
+      // One blank before an operator is what every role wants or keeps.
+      return left == l_wordish || left == l_clause || left == l_call ? neither : blank;
+    default: return neither;
+  }
+}
+
+// Where look_holds fails, whether the rules surely change the gap: only
+// where the piece before and the byte after tell the tokens on either side
+// for sure.
+constexpr std::uint8_t look_changes(Left left, Start right) {
+  const std::uint8_t holds = look_holds(left, right);
+  if (left == l_start || right == s_odd || (holds & ask_further) != 0) return 0;
+  const bool value = right == s_letter || right == s_digit || right == s_hash || right == s_quote;
+  std::uint8_t changes = 0;
+  switch (left) {
+    // After `,` `;` `:` one blank, but none before `)` `,` `;`: a word, a
+    // number, a string, a `(` or an operator after them is sure.
+    case l_separator:
+    case l_colon:
+      if (value || right == s_open || right == s_sign || right == s_op || right == s_close) {
+        changes = touching_changes | blank_changes;
+      }
+      break;
+    // After `(` none before a value.
+    case l_open:
+      if (value || right == s_close) changes = blank_changes;
+      break;
+    case l_word:
+    case l_first_word:
+    case l_name:
+    case l_number:
+    case l_string:
+    case l_close:
+      // One blank between a value and a word or string (PRINT"x", "a"b, )x),
+      // none before `)`.
+      if (value && !(left == l_string && right == s_quote)) changes = touching_changes;
+      if (right == s_close) changes = blank_changes;
+      if (right == s_separator && left != l_first_word) changes = blank_changes;
+      // An operator after a value is binary: x=1 wants blanks. After a word,
+      // only if it is a name, and a sign after a statement's first name is unclear.
+      if (right == s_op || (right == s_sign && left != l_close && left != l_first_word)) {
+        changes = left == l_word || left == l_first_word ? touching_changes_after_name : touching_changes;
+      }
+      break;
+    default: break;
+  }
+  // Only a form that fails.
+  if ((holds & touching_holds) != 0) changes &= ~(touching_changes | touching_changes_after_name);
+  if ((holds & blank_holds) != 0) changes &= ~blank_changes;
+  return changes;
+}
+
+constexpr std::uint8_t look_gap(Left left, Start right) { return look_holds(left, right) | look_changes(left, right); }
+
+struct LookTable {
+  std::uint8_t gaps[left_count][start_row]{};
+  constexpr LookTable() {
+    for (unsigned l = 0; l < left_count; ++l) {
+      for (int r = 0; r < start_count; ++r) gaps[l][r] = look_gap(static_cast<Left>(l), static_cast<Start>(r));
+    }
+  }
+};
+
+constexpr LookTable look_table;
+
+Left left_of_role(OperatorRole role) {
+  switch (role) {
+    case OperatorRole::binary: return l_binary;
+    case OperatorRole::unary: return l_unary;
+    default: return l_unclear;
+  }
+}
+
+// The role of an operator after the piece `left` (and the word, for a
+// sign after one), as operator_role gives it, as the roles it may have.
+Left role_after(Left left, bool sign, std::string_view word) {
+  switch (left) {
+    case l_start:
+    case l_open:
+    case l_separator:
+    case l_colon: return sign ? l_unary : l_unclear;
+    case l_number:
+    case l_string:
+    case l_name: return l_binary;
+    // A point's dash after `)` is unclear: LINE (0, 0)-(9, 9).
+    case l_close: return sign ? l_binary_or_unclear : l_binary;
+    case l_binary: return sign ? l_unary : l_unclear;
+    case l_binary_or_unclear: return sign ? l_unary_or_unclear : l_unclear;
+    case l_word:
+    case l_first_word: {
+      // After a name binary, after a keyword binary or unclear, but for a
+      // sign after the words that want a value.
+      const bool first = left == l_first_word;
+      if (!sign) return l_binary_or_unclear;
+      if (!first && !may_be_expression_word(word.data(), word.size())) return l_binary_or_unclear;
+      if (!is_reserved_word(word)) return first ? l_unclear : l_binary;
+      const TokenBeforeOperator facts{Kind::keyword, false,
+                                      static_cast<std::uint8_t>(traits_of_word(word) | traits_known), first};
+      return left_of_role(operator_role(&facts, true, false, false));
+    }
+    default: return l_unclear;
+  }
+}
+
+// Whether the gap before a `(` after `word` holds as it stands.
+bool paren_gap_holds(Left left, std::string_view word, bool blank) {
+  // One blank: a keyword that is no function wants it or keeps it (IF (a),
+  // LINE (0, 0)), a name changes unless it is declared (SUB f (a)).
+  if (blank) return may_be_reserved_word(word) && is_reserved_word(word) && (traits_of_word(word) & function_word) == 0;
+  if (left == l_word) {
+    // A word after a statement's first changes only as a reserved word that
+    // wants a blank there (AND (b)).
+    if (!may_be_expression_word(word.data(), word.size())) return true;
+    const std::uint8_t traits = traits_of_word(word);
+    return (traits & paren_blank) == 0 || (traits & function_word) != 0;
+  }
+  // A statement's first word: a name, or a function (a(i) = 1, MID$(a$, 1) = "x").
+  if (!may_be_reserved_word(word) || !is_reserved_word(word)) return true;
+  return (traits_of_word(word) & function_word) != 0;
+}
+
+// Where the run of word bytes from `from` ends: four bytes a step, as
+// word_run_end does, and inline in the first look's loop.
+[[gnu::always_inline]] inline const char* word_bytes_end(const char* from, const char* end) {
+  const auto is_word_byte = [](char b) { return space_class(b) == SpaceClass::word; };
+  for (; end - from >= 4; from += 4) {
+    if (!is_word_byte(from[0])) return from;
+    if (!is_word_byte(from[1])) return from + 1;
+    if (!is_word_byte(from[2])) return from + 2;
+    if (!is_word_byte(from[3])) return from + 3;
+  }
+  while (from < end && is_word_byte(*from)) ++from;
+  return from;
+}
+
+// Whether the `-` at `dash`, right after `)`, is a point's dash: a `(`
+// follows it (LINE (0, 0)-(9, 9)), so that its role is unclear.
+bool is_point_dash(const char* dash, const char* end) {
+  const char* next = dash + 1;
+  if (next < end && (*next == '=' || *next == '>')) return false;
+  if (next < end && *next == ' ') ++next;
+  return next < end && *next == '(';
+}
+
+// Where the digits from `from` end, with the dots and type suffixes among
+// and after them (1.5, 10#): a number that no letter ends, so that the
+// tokens read it as one piece.
+const char* plain_number_end(const char* from, const char* end) {
+  const auto in_number = [](char c) { return is_digit_byte(c) || c == '.' || is_number_suffix(c); };
+  while (from < end && in_number(*from)) ++from;
+  return from;
+}
+
+using Look = FirstLook;
+
+// What the first look tells of `code` (see settled_spacing.h).
+Look look_at(std::string_view code) {
+  const char* at = code.data();
+  const char* const end = at + code.size();
+  Left left = l_start;
+  std::string_view word;  // the last word read
+  while (at < end) {
+    bool blank = false;
+    if (*at == ' ') {
+      ++at;
+      blank = true;
+      // A blank at the start holds in no row of l_start.
+      if (at == end) return Look::unsure;
+    }
+    const char c = *at;
+    const char* stop = at + 1;
+    const Start start = starts[static_cast<unsigned char>(c)];
+    const unsigned gap = look_table.gaps[left][start];
+    if (((gap >> (blank ? 1 : 0)) & 1) == 0) {
+      if ((gap & ask_further) == 0) {
+        const unsigned sure = blank ? gap & blank_changes : gap & (touching_changes | touching_changes_after_name);
+        if (sure == 0 || ((sure & touching_changes_after_name) != 0 && may_be_reserved_word(word))) {
+          return Look::unsure;
+        }
+        return Look::changes;
+      }
+      if (start == s_open) {
+        if (!paren_gap_holds(left, word, blank)) return Look::unsure;
+      } else {
+        if (c != '-' || !is_point_dash(at, end)) return Look::unsure;
+        left = l_unclear;
+        at = stop;
+        continue;
+      }
+    }
+    // Words are nearly half the pieces: a test of their own is guessed
+    // better than the jump of the switch.
+    if (start == s_letter) {
+      stop = word_bytes_end(stop, end);
+      word = {at, static_cast<std::size_t>(stop - at)};
+      const bool first = ((1u << l_start | 1u << l_colon | 1u << l_clause) >> left & 1u) != 0;
+      left = first ? l_first_word : (left == l_call ? l_name : l_word);
+      bool items = false;  // DATA and DEFINT A-Z: what follows is copied as it stands
+      if (word.size() == 4) {
+        const std::uint32_t letters = four_capitals(at);
+        if (letters == four("THEN") || letters == four("ELSE")) {
+          left = l_clause;
+        } else if (letters == four("CALL") && left != l_name) {
+          left = l_call;
+        }
+        items = first && letters == four("DATA");
+      } else if (first && (word.size() == 6 || word.size() == 7)) {
+        items = is_letter_range_word(word);
+      }
+      if (items) {
+        // The items run to a `:` outside strings, and keep the gaps on either side of them.
+        std::size_t colon = find_first_stop<':', '"'>(code, static_cast<std::size_t>(stop - code.data()));
+        while (colon < code.size() && code[colon] == '"') {
+          const std::size_t quote = find_first_stop<'"'>(code, colon + 1);
+          colon = quote < code.size() ? find_first_stop<':', '"'>(code, quote + 1) : code.size();
+        }
+        if (colon == code.size()) return Look::settled;
+        stop = code.data() + colon + 1;
+        left = l_colon;
+      }
+    } else {
+      switch (start) {
+        case s_digit:
+          stop = plain_number_end(stop, end);
+          // 1E-3 and 1TO9 read otherwise.
+          if (stop < end && space_class(*stop) == SpaceClass::word) return Look::unsure;
+          left = l_number;
+          break;
+        case s_ampersand:
+          if (stop == end || !is_radix_letter(*stop)) return Look::unsure;
+          stop = word_bytes_end(stop, end);
+          if (!reads_as_radix_number({at, static_cast<std::size_t>(stop - at)})) return Look::unsure;
+          left = l_number;
+          break;
+        case s_dot:
+          // .5 is a number, and may have an exponent.
+          if (stop < end && is_digit_byte(*stop)) return Look::unsure;
+          stop = word_bytes_end(stop, end);
+          left = l_name;
+          break;
+        case s_hash:
+        case s_wordish:
+          // #define and $CONSOLE keep their lines as they stand.
+          if ((c == '#' || c == '$') && stop < end && has_trait(*stop, ByteTrait::letter) &&
+              (left == l_start || left == l_colon || left == l_clause)) {
+            return left == l_start ? Look::settled : Look::unsure;
+          }
+          stop = word_bytes_end(stop, end);
+          left = start == s_hash ? l_name : l_wordish;
+          break;
+        case s_quote: {
+          const std::size_t quote = find_first_stop<'"'>(code, static_cast<std::size_t>(stop - code.data()));
+          stop = quote < code.size() ? code.data() + quote + 1 : end;
+          left = l_string;
+          break;
+        }
+        case s_sign:
+        case s_op: {
+          bool sign = start == s_sign;
+          if (stop < end && is_operator_pair(c, *stop)) {
+            // p->x keeps its blanks.
+            if (c == '-' && *stop == '>') return Look::unsure;
+            ++stop;
+            sign = false;
+          }
+          left = role_after(left, sign, word);
+          break;
+        }
+        case s_open: left = l_open; break;
+        case s_close: left = l_close; break;
+        case s_separator: left = l_separator; break;
+        case s_colon: left = l_colon; break;
+        default: return Look::unsure;
+      }
+    }
+    at = stop;
+  }
+  return Look::settled;
+}
+
 // Whether a numbered line's code holds no blank or tab outside its strings.
 bool has_no_blank(std::string_view code) {
   for (std::size_t i = find_first_stop<' ', '\t', '"'>(code, 0); i < code.size();) {
@@ -432,8 +883,13 @@ bool has_no_blank(std::string_view code) {
 
 }  // namespace
 
+FirstLook first_look(std::string_view code) { return look_at(code); }
+
 bool spacing_is_settled(std::string_view code, bool numbered) {
+  const Look look = look_at(code);
+  if (look == Look::settled) return true;
   if (numbered && has_no_blank(code)) return true;
+  if (look == Look::changes) return false;
   QuickReading reading(code);
   return reading.settled();
 }

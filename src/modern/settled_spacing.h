@@ -5,9 +5,11 @@
 // Reading such a line token by token, settling each gap and finding nothing
 // to do costs more than the rest of the layout, so a quicker reading comes
 // first: one pass over the line that keeps only its last two tokens and
-// stops at the first gap it cannot vouch for. Only the lines it leaves open
-// are read by StatementSpacing (spacing.h).
+// stops at the first gap it cannot vouch for. Before it a first look, which
+// keeps only what the piece before each gap was, answers for most lines.
+// Only the lines they leave open are read by StatementSpacing (spacing.h).
 
+#include <cstdint>
 #include <string_view>
 
 namespace quillmar {
@@ -17,7 +19,17 @@ namespace quillmar {
 // line that starts a statement and joins no next line: from the statement's
 // first byte to the last byte before its comment and the blanks before that.
 // `numbered`: the line has a line number, after which code without blanks is
-// left as it stands. False says only that the quick reading cannot tell.
+// left as it stands. False says only that neither reading vouches for it.
 bool spacing_is_settled(std::string_view code, bool numbered);
+
+// The first look that spacing_is_settled takes at `code`, before its quick
+// reading: it builds no tokens and keeps only what the piece before each
+// gap was, so it answers for the common spaced shapes only.
+enum class FirstLook : std::uint8_t {
+  settled,  // spaced as StatementSpacing would space it
+  changes,  // a gap that StatementSpacing changes, as far as the gaps go
+  unsure,   // for the quick reading
+};
+FirstLook first_look(std::string_view code);
 
 }  // namespace quillmar

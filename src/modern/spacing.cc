@@ -58,9 +58,25 @@ void StatementSpacing::classify(std::string_view text, Token& token) const {
 bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
   // A line has fewer tokens than bytes; two more for its `_` and comment.
   if (tokens_.size() < end + 2) tokens_.resize(end + 2);
-  count_ = 0;
   rem_ = std::string_view::npos;
   bool clear = true;
+  // The tokens and the state carried from line to line are held in locals
+  // while the line is read, and stored once at the end: a store of a
+  // token's bytes could otherwise be any member's.
+  Token* const tokens = tokens_.data();
+  std::size_t count = 0;
+  bool statement_start = statement_start_;
+  bool in_data = in_data_;
+  const auto add = [tokens, &count](Kind kind, std::size_t begin, std::size_t stop, bool first = false) {
+    tokens[count++] = {
+        static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(stop), kind, Role::unclear, first, 0};
+  };
+  const auto finish = [&]() {
+    count_ = count;
+    statement_start_ = statement_start;
+    in_data_ = in_data;
+    return clear;
+  };
   std::size_t i = 0;
   while (i < end) {
     const char c = text[i];
@@ -69,7 +85,7 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
       ++i;
       continue;
     }
-    if (in_data_) {
+    if (in_data) {
       // The items run to a `:` outside strings; their blanks are data.
       std::size_t stop = i;
       while (stop < end && text[stop] != ':') stop = text[stop] == '"' ? string_stop(text, stop, end) : stop + 1;
@@ -77,11 +93,11 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
       while (last > i && is_blank(text[last - 1])) --last;
       add(Kind::data, i, last);
       i = stop;
-      if (stop < end) in_data_ = false;
+      if (stop < end) in_data = false;
       continue;
     }
-    const bool first = statement_start_;
-    statement_start_ = false;
+    const bool first = statement_start;
+    statement_start = false;
     switch (kind) {
       case SpaceClass::word: {
         std::size_t stop = i + 1;
@@ -104,25 +120,25 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
             // a colon (GOSUB 90 REM ...), whether or not the line's reading
             // marked it as one: what follows is left as it is.
             rem_ = i;
-            return clear;
+            return finish();
           }
           if (first) {
             // DEFINT A-Z: letter ranges, copied as they stand like the items of DATA.
-            if ((word.size() == 4 && same_word(word, "DATA")) || is_letter_range_word(word)) in_data_ = true;
-          } else if (count_ > 0 && tokens_[count_ - 1].kind == Kind::word) {
+            if ((word.size() == 4 && same_word(word, "DATA")) || is_letter_range_word(word)) in_data = true;
+          } else if (count > 0 && tokens[count - 1].kind == Kind::word) {
             // CALL Draw(x): the name of a SUB, even one spelt as a keyword.
-            const Token& before = tokens_[count_ - 1];
+            const Token& before = tokens[count - 1];
             if (before.end - before.begin == 4 && same_word(part(text, before.begin, before.end), "CALL")) {
               word_kind = Kind::name;
             }
           }
           add(word_kind, i, stop, first);
-          statement_start_ = is_clause_word(word);
+          statement_start = is_clause_word(word);
         } else if (c == '.' || c == '#') {
           if (c == '#' && first && i + 1 < end && has_trait(text[i + 1], ByteTrait::letter)) {
             // #define: the preprocessor keeps its lines, as metacommands do.
             verbatim_ = true;
-            return clear;
+            return finish();
           }
           add(Kind::name, i, stop);
         } else if (c == '&' && i + 1 < stop && is_radix_letter(text[i + 1])) {
@@ -130,7 +146,7 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
           add(Kind::number, i, stop);
         } else if (c == '$' && first && i + 1 < end && has_trait(text[i + 1], ByteTrait::letter)) {
           verbatim_ = true;  // $CONSOLE, $IF
-          return clear;
+          return finish();
         } else {
           add(Kind::other, i, stop);  // & % ! $ alone, or before a name
         }
@@ -168,7 +184,7 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
         break;
       case SpaceClass::colon:
         add(Kind::colon, i, i + 1);
-        statement_start_ = true;
+        statement_start = true;
         ++i;
         break;
       default:
@@ -177,7 +193,7 @@ bool StatementSpacing::read_tokens(std::string_view text, std::size_t end) {
         break;
     }
   }
-  return clear;
+  return finish();
 }
 
 // An operator is binary after a value, a sign is unary where a value must
@@ -305,8 +321,10 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
     // The quick reading leaves the gap between a last `:` and the comment to the tokens.
     const bool colon_before_comment = comment < text.size() && code_end > 0 && text[code_end - 1] == ':' &&
                                       !(comment == code_end + 1 && text[code_end] == ' ');
-    if (is_plain(text, code_end)) return;
-    if (quick_ && !joins_next && !colon_before_comment && spacing_is_settled({text.data(), code_end}, numbered_)) {
+    if (!joins_next && !colon_before_comment) {
+      // The quick reading passes lines of plain words at once too.
+      if (quick_ && spacing_is_settled({text.data(), code_end}, numbered_)) return;
+    } else if (is_plain(text, code_end)) {
       return;
     }
   }

@@ -80,6 +80,24 @@ enum KeywordTrait : std::uint8_t {
 // The KeywordTrait bits of `word` (any letter case); 0 for a word with none.
 std::uint8_t traits_of_word(std::string_view word);
 
+// For each byte, the lengths of the words with the trait expression_word or
+// is_word that start with it (in either case), and of those that end with
+// it, one bit a length: the words after which a sign is unary or a `(`
+// wants a blank (every word with paren_blank but not function_word is one).
+struct ExpressionWordLengths {
+  std::array<std::uint32_t, 256> first{};
+  std::array<std::uint32_t, 256> last{};
+};
+extern const ExpressionWordLengths expression_word_lengths;
+
+// Whether `word` (not empty) may be one of those words: false says surely
+// not, from two loads, so that most names (i, x, total) are passed at once.
+inline bool may_be_expression_word(const char* word, std::size_t size) {
+  if (size >= 32) return false;
+  return (expression_word_lengths.first[static_cast<unsigned char>(word[0])] &
+          expression_word_lengths.last[static_cast<unsigned char>(word[size - 1])] & (std::uint32_t{1} << size)) != 0;
+}
+
 constexpr char upper_byte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 inline bool is_digit_byte(char c) { return c >= '0' && c <= '9'; }

@@ -87,6 +87,62 @@ TEST(SettledSpacing, LeavesLinesThatChangeToTheTokens) {
   EXPECT_FALSE(spacing_is_settled("PRINT X;Y", true));
 }
 
+// The first look answers for the common spaced shapes by itself, and tells
+// the usual unspaced ones, without the quick reading; what it cannot judge
+// from the piece before a gap it leaves to the quick reading.
+TEST(SettledSpacing, FirstLookReadsTheCommonShapes) {
+  struct Case {
+    const char* line;
+    FirstLook look;
+  };
+  constexpr FirstLook settled = FirstLook::settled;
+  constexpr FirstLook changes = FirstLook::changes;
+  constexpr FirstLook unsure = FirstLook::unsure;
+  const Case cases[] = {
+      {"x = a + b * (c - 1)", settled},
+      {"PRINT \"x\"; y", settled},
+      {"a(i) = b(i) * 2", settled},
+      {"CALL f(x, y)", settled},
+      {"CALL And(x)", settled},  // the name of a SUB, spelt as a keyword
+      {"IF a <> b THEN x = 1", settled},
+      {"FOR i = 9 TO 1 STEP -1", settled},
+      {"y = a * -b: z = f(-1)", settled},
+      {"x = LEFT$(a$, 1) + CHR$(65)", settled},
+      {"LINE (0, 0)-(9, 9), 1, BF", settled},
+      {"IF (a) THEN PRINT (x)", settled},
+      {"mesh(a).v0 = t.x", settled},
+      {"OUT &H3C8, c%", settled},
+      {"PRINT #1, a$", settled},
+      {"DATA 1,0,0: x = 1", settled},
+      {"DEFINT A-Z", settled},
+      {"ELSE PRINT a(1)", settled},
+      {"x=1", changes},
+      {"PRINT:PRINT", changes},
+      {"PRINT a,b", changes},
+      {"PRINT a ,b", changes},
+      {"y = f( a)", changes},
+      {"A$(N)=\"O\"", changes},
+      {"PRINT\"x\"", changes},
+      {"SUB foo (a)", unsure},  // a declared name's `(` keeps its blank
+      {"x = a AND(b)", unsure},
+      {"THEN LOCATE(1)", unsure},  // a statement's keyword wants a blank before `(`
+      {"x = .5 + 1E-3", unsure},
+      {"PRINT , x", unsure},
+      {"x\t= 1", unsure},
+      {"x  = 1", unsure},
+  };
+  for (const Case& example : cases) {
+    const std::string_view line = example.line;
+    EXPECT_EQ(first_look(line), example.look) << line;
+    const std::string tokens = respaced(line, false, LineRole::first);
+    if (example.look == settled) {
+      EXPECT_EQ(tokens, line) << line << ": the tokens change it";
+    } else if (example.look == changes) {
+      EXPECT_NE(tokens, line) << line << ": the tokens keep it";
+    }
+  }
+}
+
 // The gap between a last `:` and the comment is the tokens' to judge: the
 // quick reading sees only the code.
 TEST(SettledSpacing, LeavesTheGapBeforeAComment) {
@@ -137,6 +193,7 @@ TEST(SettledSpacing, AgreesWithTheTokensOverTheCorpus) {
   QUILLMAR_SKIP_WITHOUT_CORPUS();
   std::size_t lines_tried = 0;
   std::size_t settled = 0;
+  std::size_t looked = 0;
   for (const auto& path : testing::corpus_programs()) {
     for (const std::string& line : lines_of(path)) {
       if (line.size() > 160) continue;
@@ -153,16 +210,23 @@ TEST(SettledSpacing, AgreesWithTheTokensOverTheCorpus) {
         std::string_view code = variant;
         while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.remove_suffix(1);
         if (spacing_is_settled(code, false)) ++settled;
+        const bool first_look_settled = first_look(code) == FirstLook::settled;
+        if (first_look_settled) ++looked;
         ++lines_tried;
         for (LineRole role : {LineRole::first, LineRole::first_numbered}) {
-          ASSERT_EQ(respaced(variant, true, role), respaced(variant, false, role))
-              << path.filename().string() << ": " << variant;
+          const std::string tokens = respaced(variant, false, role);
+          ASSERT_EQ(respaced(variant, true, role), tokens) << path.filename().string() << ": " << variant;
+          if (first_look_settled) {
+            ASSERT_EQ(tokens, variant) << path.filename().string() << ": the first look vouches for " << variant;
+          }
         }
       }
     }
   }
   // A reading that vouched for nothing would agree trivially.
   EXPECT_GT(settled * 5, lines_tried) << settled << " of " << lines_tried;
+  // Most of them by the first look alone.
+  EXPECT_GT(looked * 4, settled * 3) << looked << " of " << settled;
 }
 
 }  // namespace
