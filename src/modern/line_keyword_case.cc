@@ -179,6 +179,22 @@ bool data_or_rem(std::string_view text, std::size_t begin) {
   return (size == 4 && same_word(word, "DATA")) || is_rem(word);
 }
 
+// Sets the case of the word text[begin, end), copied to `to`, when it is a
+// reserved word. A word of eight bytes or fewer is looked up by the key of
+// its letters in capitals, which is the word in upper case as well.
+template <bool upper>
+[[gnu::always_inline]] inline void set_case_if_reserved(std::string_view text, std::size_t begin, std::size_t end,
+                                                        char* to) {
+  const std::size_t length = end - begin;
+  if (!may_be_reserved_word({text.data() + begin, length})) return;
+  if (length <= 8 && text.size() - begin >= 8) [[likely]] {
+    const std::uint64_t key = short_word_key_at(text, begin, end);
+    if (is_short_reserved_key(key)) write_short_word<upper>(to, key, length);
+    return;
+  }
+  if (is_reserved_word_at(text, begin, end)) set_word_case(to, length, upper ? KeywordCase::upper : KeywordCase::lower);
+}
+
 // The same case by masks of 64 bytes at a time. Upper case changes only
 // words that hold a small letter, lower case only words that hold a
 // capital; most words of a line need no lookup at all. The masks mark the
@@ -270,10 +286,7 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
           }
         }
       }
-      if (may_be_reserved_word({text.data() + word_begin, end - word_begin}) &&
-          is_reserved_word_at(text, word_begin, end)) {
-        set_word_case(copy + (word_begin - begin), end - word_begin, letter_case);
-      }
+      set_case_if_reserved<upper>(text, word_begin, end, copy + (word_begin - begin));
     }
     in_string = inside >> 63;
     after_word_byte = word_bytes >> 63;
