@@ -20,7 +20,8 @@ namespace {
 // The case of the line's words read token by token, as the statement scanner
 // reads them: for title case, and for the few lines whose sigils only the
 // tokens before them explain.
-void set_case_by_tokens(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
+[[gnu::noinline]] void set_case_by_tokens(std::string_view text, const PhysicalLine& line, char* copy,
+                                          KeywordCase letter_case) {
   const std::size_t begin = line.statement_begin;
   // The REM that starts a comment is a reserved word itself.
   const bool rem_comment = line.has_comment() && text[line.comment_begin] != '\'';
@@ -195,6 +196,139 @@ template <bool upper>
   if (is_reserved_word_at(text, begin, end)) set_word_case(to, length, upper ? KeywordCase::upper : KeywordCase::lower);
 }
 
+// The small letters of bytes[0, count), count below 64, where 64 bytes can
+// be read: one 16-byte piece after another at fixed places, so that a line
+// of 20 bytes takes two steps and no shift needs a count from a register.
+[[gnu::always_inline]] inline std::uint64_t small_letters_of_short(const char* bytes, std::size_t count) {
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  const auto small_16 = [bytes](unsigned at) {
+    const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes_in_range(piece, 'a', 26)))) << at;
+  };
+  std::uint64_t small = small_16(0);
+  if (count > 16) small |= small_16(16);
+  if (count > 32) small |= small_16(32);
+  if (count > 48) small |= small_16(48);
+  return small & bits_below(count);
+#else
+  std::uint64_t small = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes[i] >= 'a' && bytes[i] <= 'z') small |= std::uint64_t{1} << i;
+  }
+  return small;
+#endif
+}
+
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+// The word masks of the 16 bytes at bytes + at, set into bits at.. of `masks`.
+template <bool upper, bool with_changed, unsigned at>
+[[gnu::always_inline]] inline void classify_piece(const char* bytes, WordMasks& masks) {
+  const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+  const auto bits = [](__m128i hits) [[gnu::always_inline]] {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << at;
+  };
+  const __m128i folded = _mm_or_si128(piece, _mm_set1_epi8(0x20));
+  const __m128i alphabetic = bytes_in_range(folded, 'a', 26);
+  const __m128i letter = _mm_or_si128(alphabetic, _mm_cmpeq_epi8(piece, _mm_set1_epi8('_')));
+  const __m128i word_byte =
+      _mm_or_si128(_mm_or_si128(letter, bytes_in_range(piece, '0', 10)), _mm_cmpeq_epi8(piece, _mm_set1_epi8('.')));
+  masks.quote |= bits(_mm_cmpeq_epi8(piece, _mm_set1_epi8('"')));
+  masks.letter |= bits(letter);
+  masks.word_byte |= bits(word_byte);
+  if constexpr (with_changed) {
+    const __m128i small = bytes_in_range(piece, 'a', 26);
+    masks.changed |= bits(upper ? small : _mm_andnot_si128(small, alphabetic));
+  }
+  masks.d_or_r |=
+      bits(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('d')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('r'))));
+}
+#endif
+
+// The word masks of bytes[0, count), count below 64, where 64 bytes can be
+// read, in pieces at fixed places as above; `changed` is left to the caller
+// when it has it already. The bits past count are 0 in quote and word_byte.
+template <bool upper, bool with_changed>
+[[gnu::always_inline]] inline WordMasks classify_short(const char* bytes, std::size_t count) {
+  WordMasks masks;
+#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
+  classify_piece<upper, with_changed, 0>(bytes, masks);
+  if (count > 16) classify_piece<upper, with_changed, 16>(bytes, masks);
+  if (count > 32) classify_piece<upper, with_changed, 32>(bytes, masks);
+  if (count > 48) classify_piece<upper, with_changed, 48>(bytes, masks);
+  const std::uint64_t valid = bits_below(count);
+  masks.quote &= valid;
+  masks.word_byte &= valid;
+#else
+  for (std::size_t i = 0; i < count; ++i) {
+    const char c = bytes[i];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (c == '"') masks.quote |= bit;
+    if (has_trait(c, ByteTrait::letter)) masks.letter |= bit;
+    if (has_trait(c, ByteTrait::word_byte)) masks.word_byte |= bit;
+    if (with_changed && (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z'))) masks.changed |= bit;
+    if (c == 'D' || c == 'd' || c == 'R' || c == 'r') masks.d_or_r |= bit;
+  }
+#endif
+  return masks;
+}
+
+// The case of a line whose code, text[begin, begin + count), is shorter
+// than 64 bytes, as most are: the masks of one block, with nothing carried
+// in from a block before it and every word ending inside it. `bytes` holds
+// the code and 64 bytes to read; `small` the small letters of the code, for
+// upper case, which the caller has found already. As set_case_by_masks,
+// false leaves the line to the token walk.
+template <bool upper>
+[[gnu::noinline]] bool set_case_of_short_code(std::string_view text, std::size_t begin, std::size_t count,
+                                              const char* bytes, std::uint64_t small, bool comment_rem_changes,
+                                              char* copy) {
+  WordMasks masks = classify_short<upper, !upper>(bytes, count);
+  if constexpr (upper) masks.changed = small;
+  const std::uint64_t inside = masks.quote != 0 ? prefix_xor(masks.quote) : 0;
+  const std::uint64_t word_bytes = masks.word_byte & ~inside;
+  const std::uint64_t digits_dots = word_bytes & ~masks.letter;
+  std::uint64_t number = 0;
+  if (digits_dots != 0) {
+    // Adding a run's first bit clears its digits and dots up to its first letter.
+    number = digits_dots & ~(digits_dots + (digits_dots & ~(word_bytes << 1)));
+  }
+  const std::uint64_t words = word_bytes & ~number;
+  const std::uint64_t starts = words & ~(words << 1);
+  const std::uint64_t changed = masks.changed & words;
+  // A DATA or a REM matters only before a word to change.
+  std::uint64_t maybe = starts & masks.d_or_r;
+  if (!comment_rem_changes) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
+  for (; maybe != 0; maybe &= maybe - 1) {
+    const auto bit = static_cast<std::size_t>(std::countr_zero(maybe));
+    const auto length = static_cast<std::size_t>(std::countr_zero(~words >> bit));
+    if ((length == 3 || length == 4) && data_or_rem(text, begin + bit)) return false;
+  }
+  for (std::uint64_t todo = changed; todo != 0;) {
+    const auto bit = static_cast<std::size_t>(std::countr_zero(todo));
+    const std::size_t start = highest_bit(starts & ((std::uint64_t{2} << bit) - 1));
+    // Every word ends inside the block: the bits past count are 0.
+    std::size_t end = begin + static_cast<std::size_t>(std::countr_zero(~words & (~std::uint64_t{0} << bit)));
+    if (end < text.size() && has_trait(text[end], ByteTrait::type_suffix)) ++end;
+    todo &= ~bits_below(end - begin);
+    std::size_t word_begin = begin + start;
+    if (start > 0) {
+      const char before = text[word_begin - 1];
+      if (before == '.') continue;  // a member
+      if (before == '$' || before == '#') {
+        // A sigil first in the line starts a word ($INCLUDE, #IF); one right
+        // after a word is its type suffix, after a number it stands alone.
+        if (start == 1) {
+          word_begin = begin;
+        } else if (!has_trait(text[word_begin - 2], ByteTrait::word_byte)) {
+          return false;
+        }
+      }
+    }
+    set_case_if_reserved<upper>(text, word_begin, end, copy + (word_begin - begin));
+  }
+  return true;
+}
+
 // The same case by masks of 64 bytes at a time. Upper case changes only
 // words that hold a small letter, lower case only words that hold a
 // capital; most words of a line need no lookup at all. The masks mark the
@@ -206,7 +340,7 @@ template <bool upper>
 // only the tokens before it tell the role of. The words set by then are set
 // again the same way by the walk.
 template <bool upper>
-bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* copy) {
+[[gnu::noinline]] bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* copy) {
   constexpr KeywordCase letter_case = upper ? KeywordCase::upper : KeywordCase::lower;
   const std::size_t begin = line.statement_begin;
   const std::size_t code_end = line.comment_begin;
@@ -218,6 +352,25 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
       const auto c = static_cast<unsigned char>(text[i] - (upper ? 'a' : 'A'));
       comment_rem_changes = comment_rem_changes || c < 26;
     }
+  }
+  if (code_end - begin < 64) {
+    const std::size_t count = code_end - begin;
+    if (count != 0) {
+      // A zero byte is in no class, so the end of the text is read from a copy.
+      const char* bytes = text.data() + begin;
+      char piece[64] = {};
+      if (text.size() - begin < 64) {
+        std::memcpy(piece, bytes, text.size() - begin);
+        bytes = piece;
+      }
+      const std::uint64_t small = upper ? small_letters_of_short(bytes, count) : 0;
+      // Code in capitals already, as much of it is, is left so by upper case.
+      if (!upper || small != 0 || comment_rem_changes) {
+        if (!set_case_of_short_code<upper>(text, begin, count, bytes, small, comment_rem_changes, copy)) return false;
+      }
+    }
+    if (comment_rem_changes) set_word_case(copy + count, 3, letter_case);
+    return true;
   }
   // Code in capitals already, as much of it is, is left so by upper case.
   if (upper && !comment_rem_changes && !holds_small_letter(text, begin, code_end)) return true;
@@ -302,6 +455,25 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
 
 void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
   if (letter_case == KeywordCase::keep) return;
+  const std::size_t begin = line.statement_begin;
+  const std::size_t count = line.comment_begin - begin;
+  // Most lines are settled here: code shorter than 64 bytes before no REM,
+  // read in place; for upper case most of it is in capitals already.
+  if (letter_case != KeywordCase::title && count < 64 && text.size() - begin >= 64 &&
+      !(line.has_comment() && text[line.comment_begin] != '\'')) [[likely]] {
+    if (count == 0) return;
+    const char* bytes = text.data() + begin;
+    bool set = false;
+    if (letter_case == KeywordCase::upper) {
+      const std::uint64_t small = small_letters_of_short(bytes, count);
+      if (small == 0) return;
+      set = set_case_of_short_code<true>(text, begin, count, bytes, small, false, copy);
+    } else {
+      set = set_case_of_short_code<false>(text, begin, count, bytes, 0, false, copy);
+    }
+    if (!set) set_case_by_tokens(text, line, copy, letter_case);
+    return;
+  }
   const bool set = letter_case == KeywordCase::upper   ? set_case_by_masks<true>(text, line, copy)
                    : letter_case == KeywordCase::lower ? set_case_by_masks<false>(text, line, copy)
                                                        : false;
