@@ -303,23 +303,26 @@ template <bool upper>
     const auto length = static_cast<std::size_t>(std::countr_zero(~words >> bit));
     if ((length == 3 || length == 4) && data_or_rem(text, begin + bit)) return false;
   }
-  for (std::uint64_t todo = changed; todo != 0;) {
-    const auto bit = static_cast<std::size_t>(std::countr_zero(todo));
-    const std::size_t start = highest_bit(starts & ((std::uint64_t{2} << bit) - 1));
-    // Every word ends inside the block: the bits past count are 0.
-    std::size_t end = begin + static_cast<std::size_t>(std::countr_zero(~words & (~std::uint64_t{0} << bit)));
-    if (end < text.size() && has_trait(text[end], ByteTrait::type_suffix)) ++end;
-    todo &= ~bits_below(end - begin);
+  // The byte after each word (every word ends inside the block, as the
+  // bits past count are 0), and of those the ones after a word that holds a
+  // letter to change: adding a word's first bit to its bytes that need no
+  // change carries through to its end only when none of its letters does.
+  const std::uint64_t after_words = (words + starts) & ~words;
+  for (std::uint64_t ends = after_words & ~((words & ~changed) + starts); ends != 0; ends &= ends - 1) {
+    const auto after = static_cast<std::size_t>(std::countr_zero(ends));
+    const std::size_t start = highest_bit(starts & bits_below(after));
+    // bytes[after] is the byte after the code at most, or 0 past the text.
+    const std::size_t end = begin + after + (has_trait(bytes[after], ByteTrait::type_suffix) ? 1 : 0);
     std::size_t word_begin = begin + start;
     if (start > 0) {
-      const char before = text[word_begin - 1];
+      const char before = bytes[start - 1];
       if (before == '.') continue;  // a member
       if (before == '$' || before == '#') {
         // A sigil first in the line starts a word ($INCLUDE, #IF); one right
         // after a word is its type suffix, after a number it stands alone.
         if (start == 1) {
           word_begin = begin;
-        } else if (!has_trait(text[word_begin - 2], ByteTrait::word_byte)) {
+        } else if (!has_trait(bytes[start - 2], ByteTrait::word_byte)) {
           return false;
         }
       }
