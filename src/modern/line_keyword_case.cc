@@ -279,9 +279,9 @@ template <bool upper, bool with_changed>
 // upper case, which the caller has found already. As set_case_by_masks,
 // false leaves the line to the token walk.
 template <bool upper>
-[[gnu::noinline]] bool set_case_of_short_code(std::string_view text, std::size_t begin, std::size_t count,
-                                              const char* bytes, std::uint64_t small, bool comment_rem_changes,
-                                              char* copy) {
+[[gnu::always_inline]] inline bool set_case_of_short_code(std::string_view text, std::size_t begin, std::size_t count,
+                                                          const char* bytes, std::uint64_t small,
+                                                          bool comment_rem_changes, char* copy) {
   WordMasks masks = classify_short<upper, !upper>(bytes, count);
   if constexpr (upper) masks.changed = small;
   const std::uint64_t inside = masks.quote != 0 ? prefix_xor(masks.quote) : 0;
@@ -454,16 +454,14 @@ template <bool upper>
   return true;
 }
 
-}  // namespace
-
-void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
-  if (letter_case == KeywordCase::keep) return;
+// Upper or lower case, by masks.
+[[gnu::noinline]] void set_case_of_line(std::string_view text, const PhysicalLine& line, char* copy,
+                                        KeywordCase letter_case) {
   const std::size_t begin = line.statement_begin;
   const std::size_t count = line.comment_begin - begin;
   // Most lines are settled here: code shorter than 64 bytes before no REM,
   // read in place; for upper case most of it is in capitals already.
-  if (letter_case != KeywordCase::title && count < 64 && text.size() - begin >= 64 &&
-      !(line.has_comment() && text[line.comment_begin] != '\'')) [[likely]] {
+  if (count < 64 && text.size() - begin >= 64 && !(line.has_comment() && text[line.comment_begin] != '\'')) [[likely]] {
     if (count == 0) return;
     const char* bytes = text.data() + begin;
     bool set = false;
@@ -482,6 +480,17 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
                                                        : false;
   if (!set) {
     set_case_by_tokens(text, line, copy, letter_case);
+  }
+}
+
+}  // namespace
+
+void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
+  if (letter_case == KeywordCase::keep) return;
+  if (letter_case == KeywordCase::title) {
+    set_case_by_tokens(text, line, copy, letter_case);
+  } else {
+    set_case_of_line(text, line, copy, letter_case);
   }
 }
 
