@@ -454,43 +454,61 @@ template <bool upper>
   return true;
 }
 
-// Upper or lower case, by masks.
-[[gnu::noinline]] void set_case_of_line(std::string_view text, const PhysicalLine& line, char* copy,
-                                        KeywordCase letter_case) {
+// Whether the code of `line` is shorter than 64 bytes, ends in no REM and
+// lies 64 bytes or more before the end of `text`, as most lines' code does:
+// then it is read in place as one block.
+bool is_short_code(std::string_view text, const PhysicalLine& line) {
   const std::size_t begin = line.statement_begin;
-  const std::size_t count = line.comment_begin - begin;
-  // Most lines are settled here: code shorter than 64 bytes before no REM,
-  // read in place; for upper case most of it is in capitals already.
-  if (count < 64 && text.size() - begin >= 64 && !(line.has_comment() && text[line.comment_begin] != '\'')) [[likely]] {
-    if (count == 0) return;
-    const char* bytes = text.data() + begin;
-    bool set = false;
-    if (letter_case == KeywordCase::upper) {
-      const std::uint64_t small = small_letters_of_short(bytes, count);
-      if (small == 0) return;
-      set = set_case_of_short_code<true>(text, begin, count, bytes, small, false, copy);
-    } else {
-      set = set_case_of_short_code<false>(text, begin, count, bytes, 0, false, copy);
-    }
-    if (!set) set_case_by_tokens(text, line, copy, letter_case);
-    return;
+  return line.comment_begin - begin < 64 && text.size() - begin >= 64 &&
+         !(line.has_comment() && text[line.comment_begin] != '\'');
+}
+
+// The case of a line whose code is_short_code, and not empty; `small` its
+// small letters for upper case.
+template <bool upper>
+[[gnu::noinline]] void set_case_of_short_line(std::string_view text, const PhysicalLine& line, std::uint64_t small,
+                                              char* copy) {
+  const std::size_t begin = line.statement_begin;
+  if (!set_case_of_short_code<upper>(text, begin, line.comment_begin - begin, text.data() + begin, small, false,
+                                     copy)) {
+    set_case_by_tokens(text, line, copy, upper ? KeywordCase::upper : KeywordCase::lower);
   }
-  const bool set = letter_case == KeywordCase::upper   ? set_case_by_masks<true>(text, line, copy)
-                   : letter_case == KeywordCase::lower ? set_case_by_masks<false>(text, line, copy)
-                                                       : false;
-  if (!set) {
-    set_case_by_tokens(text, line, copy, letter_case);
+}
+
+// The case of any other line, by masks.
+template <bool upper>
+[[gnu::noinline]] void set_case_of_line(std::string_view text, const PhysicalLine& line, char* copy) {
+  if (!set_case_by_masks<upper>(text, line, copy)) {
+    set_case_by_tokens(text, line, copy, upper ? KeywordCase::upper : KeywordCase::lower);
   }
 }
 
 }  // namespace
 
 void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
-  if (letter_case == KeywordCase::keep) return;
-  if (letter_case == KeywordCase::title) {
-    set_case_by_tokens(text, line, copy, letter_case);
-  } else {
-    set_case_of_line(text, line, copy, letter_case);
+  // Each way on is a call of its own, so that a line settled here (most in
+  // capitals already, for upper case) costs a few instructions.
+  switch (letter_case) {
+    case KeywordCase::keep: return;
+    case KeywordCase::title: set_case_by_tokens(text, line, copy, letter_case); return;
+    case KeywordCase::upper: {
+      if (!is_short_code(text, line)) {
+        set_case_of_line<true>(text, line, copy);
+        return;
+      }
+      const std::size_t begin = line.statement_begin;
+      // Code in capitals already, as much of it is, is left so by upper case.
+      const std::uint64_t small = small_letters_of_short(text.data() + begin, line.comment_begin - begin);
+      if (small != 0) set_case_of_short_line<true>(text, line, small, copy);
+      return;
+    }
+    case KeywordCase::lower:
+      if (!is_short_code(text, line)) {
+        set_case_of_line<false>(text, line, copy);
+      } else if (line.comment_begin != line.statement_begin) {
+        set_case_of_short_line<false>(text, line, 0, copy);
+      }
+      return;
   }
 }
 
