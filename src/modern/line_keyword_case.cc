@@ -93,63 +93,6 @@ struct WordMasks {
   std::uint64_t d_or_r = 0;     // D, d, R or r: the first letters of DATA and REM
 };
 
-#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
-template <bool upper>
-[[gnu::always_inline]] inline void classify_16(const char* at, unsigned shift, WordMasks& masks) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const auto bits = [shift](__m128i hits) {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << shift;
-  };
-  // A capital with the 0x20 bit set is its small letter; no other byte becomes one.
-  const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-  const __m128i alphabetic = bytes_in_range(folded, 'a', 26);
-  const __m128i small = bytes_in_range(bytes, 'a', 26);
-  const __m128i letter = _mm_or_si128(alphabetic, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
-  const __m128i word_byte =
-      _mm_or_si128(_mm_or_si128(letter, bytes_in_range(bytes, '0', 10)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
-  masks.quote |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
-  masks.letter |= bits(letter);
-  masks.word_byte |= bits(word_byte);
-  masks.changed |= bits(upper ? small : _mm_andnot_si128(small, alphabetic));
-  masks.d_or_r |=
-      bits(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('d')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('r'))));
-}
-#endif
-
-// The masks of text[at, at + count), count from 1 to 64. The bits past
-// count are 0 in quote and word_byte, which the others are read with, and
-// nothing past the text is read.
-template <bool upper>
-[[gnu::always_inline]] inline WordMasks classify_words(std::string_view text, std::size_t at, std::size_t count) {
-  WordMasks masks;
-#if defined(__SSE2__) && !defined(QUILLMAR_NO_SIMD)
-  const char* bytes = text.data() + at;
-  const std::size_t available = text.size() - at;
-  if (available >= 64) {
-    for (unsigned i = 0; i < count; i += 16) classify_16<upper>(bytes + i, i, masks);
-  } else {
-    // A zero byte is in no class, so the end of the text is classified from a copy.
-    char piece[64] = {};
-    std::memcpy(piece, bytes, available);
-    for (unsigned i = 0; i < count; i += 16) classify_16<upper>(piece + i, i, masks);
-  }
-  const std::uint64_t valid = bits_below(count);
-  masks.quote &= valid;
-  masks.word_byte &= valid;
-#else
-  for (std::size_t i = 0; i < count; ++i) {
-    const char c = text[at + i];
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if (c == '"') masks.quote |= bit;
-    if (has_trait(c, ByteTrait::letter)) masks.letter |= bit;
-    if (has_trait(c, ByteTrait::word_byte)) masks.word_byte |= bit;
-    if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) masks.changed |= bit;
-    if (c == 'D' || c == 'd' || c == 'R' || c == 'r') masks.d_or_r |= bit;
-  }
-#endif
-  return masks;
-}
-
 // Whether text[begin, end) holds a small letter. As holds_byte_between, but
 // the 16 bytes of a step may run past `end` (not past the text): most lines
 // are too short for a step of their own.
@@ -272,19 +215,26 @@ template <bool upper, bool with_changed>
   return masks;
 }
 
-// The case of a line whose code, text[begin, begin + count), is shorter
-// than 64 bytes, as most are: the masks of one block, with nothing carried
-// in from a block before it and every word ending inside it. `bytes` holds
-// the code and 64 bytes to read; `small` the small letters of the code, for
-// upper case, which the caller has found already. As set_case_by_masks,
-// false leaves the line to the token walk.
+// The case of the words of a block of a line's code, text[at, at + count),
+// count from 1 to 63, whose words all end inside it: the block ends where
+// the code does or before a byte that no word runs on over. `bytes` holds
+// the block and the byte after it, and is readable for 64 bytes; `masks` are
+// its classes (word_byte 0 past count) and `inside` its bytes inside
+// strings. `limit_data_rem` (in
+// the code's last block, before no REM of a comment to set) tells that a
+// DATA or REM matters only before a letter to change. Upper case changes
+// only words that hold a small letter, lower case only words that hold a
+// capital; most words need no lookup at all. A word's first letter is the
+// first letter of a run of word bytes: the digits and dots before it belong
+// to a number (1E5, &HFF, 3.print). False leaves the line to the token walk:
+// a line with a DATA or a REM in its code (whose items or comment keep their
+// letters), or with a sigil before a word that only the tokens before it
+// tell the role of. The words set by then are set again the same way by the
+// walk.
 template <bool upper>
-[[gnu::always_inline]] inline bool set_case_of_short_code(std::string_view text, std::size_t begin, std::size_t count,
-                                                          const char* bytes, std::uint64_t small,
-                                                          bool comment_rem_changes, char* copy) {
-  WordMasks masks = classify_short<upper, !upper>(bytes, count);
-  if constexpr (upper) masks.changed = small;
-  const std::uint64_t inside = masks.quote != 0 ? prefix_xor(masks.quote) : 0;
+[[gnu::always_inline]] inline bool set_case_of_block(std::string_view text, std::size_t begin, std::size_t at,
+                                                     const char* bytes, const WordMasks& masks, std::uint64_t inside,
+                                                     bool limit_data_rem, char* copy) {
   const std::uint64_t word_bytes = masks.word_byte & ~inside;
   const std::uint64_t digits_dots = word_bytes & ~masks.letter;
   std::uint64_t number = 0;
@@ -295,34 +245,32 @@ template <bool upper>
   const std::uint64_t words = word_bytes & ~number;
   const std::uint64_t starts = words & ~(words << 1);
   const std::uint64_t changed = masks.changed & words;
-  // A DATA or a REM matters only before a word to change.
   std::uint64_t maybe = starts & masks.d_or_r;
-  if (!comment_rem_changes) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
+  if (limit_data_rem) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
   for (; maybe != 0; maybe &= maybe - 1) {
     const auto bit = static_cast<std::size_t>(std::countr_zero(maybe));
     const auto length = static_cast<std::size_t>(std::countr_zero(~words >> bit));
-    if ((length == 3 || length == 4) && data_or_rem(text, begin + bit)) return false;
+    if ((length == 3 || length == 4) && data_or_rem(text, at + bit)) return false;
   }
-  // The byte after each word (every word ends inside the block, as the
-  // bits past count are 0), and of those the ones after a word that holds a
-  // letter to change: adding a word's first bit to its bytes that need no
-  // change carries through to its end only when none of its letters does.
+  // The byte after each word (the bits past count are 0), and of those the
+  // ones after a word that holds a letter to change: adding a word's first
+  // bit to its bytes that need no change carries through to its end only
+  // when none of its letters does.
   const std::uint64_t after_words = (words + starts) & ~words;
   for (std::uint64_t ends = after_words & ~((words & ~changed) + starts); ends != 0; ends &= ends - 1) {
     const auto after = static_cast<std::size_t>(std::countr_zero(ends));
-    const std::size_t start = highest_bit(starts & bits_below(after));
     // bytes[after] is the byte after the code at most, or 0 past the text.
-    const std::size_t end = begin + after + (has_trait(bytes[after], ByteTrait::type_suffix) ? 1 : 0);
-    std::size_t word_begin = begin + start;
-    if (start > 0) {
-      const char before = bytes[start - 1];
+    const std::size_t end = at + after + (has_trait(bytes[after], ByteTrait::type_suffix) ? 1 : 0);
+    std::size_t word_begin = at + highest_bit(starts & bits_below(after));
+    if (word_begin > begin) {
+      const char before = text[word_begin - 1];
       if (before == '.') continue;  // a member
       if (before == '$' || before == '#') {
         // A sigil first in the line starts a word ($INCLUDE, #IF); one right
         // after a word is its type suffix, after a number it stands alone.
-        if (start == 1) {
+        if (word_begin - 1 == begin) {
           word_begin = begin;
-        } else if (!has_trait(bytes[start - 2], ByteTrait::word_byte)) {
+        } else if (!has_trait(text[word_begin - 2], ByteTrait::word_byte)) {
           return false;
         }
       }
@@ -332,18 +280,25 @@ template <bool upper>
   return true;
 }
 
-// The same case by masks of 64 bytes at a time. Upper case changes only
-// words that hold a small letter, lower case only words that hold a
-// capital; most words of a line need no lookup at all. The masks mark the
-// bytes of strings (by the parity of the quotes before them) and the words,
-// whose first letter is the first letter of a run of word bytes: the digits
-// and dots before it belong to a number (1E5, &HFF, 3.print). False leaves
-// the line to the token walk: a line with a DATA or a REM in its code (whose
-// items or comment keep their letters), or with a sigil before a word that
-// only the tokens before it tell the role of. The words set by then are set
-// again the same way by the walk.
+// The case of a line whose code, text[begin, begin + count), is shorter
+// than 64 bytes, as most are: one block. `bytes` holds the code and 64
+// bytes to read; `small` the small letters of the code, for upper case,
+// which the caller has found already.
 template <bool upper>
-[[gnu::noinline]] bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* copy) {
+[[gnu::always_inline]] inline bool set_case_of_short_code(std::string_view text, std::size_t begin, std::size_t count,
+                                                          const char* bytes, std::uint64_t small, char* copy) {
+  WordMasks masks = classify_short<upper, !upper>(bytes, count);
+  if constexpr (upper) masks.changed = small;
+  const std::uint64_t inside = masks.quote != 0 ? prefix_xor(masks.quote) : 0;
+  return set_case_of_block<upper>(text, begin, begin, bytes, masks, inside, true, copy);
+}
+
+// The case of any ordinary line, by masks of blocks of up to 63 bytes, each
+// ending before a word or number that would run on past it. A block carries
+// into the next only whether it ends inside a string. False as for
+// set_case_of_block, and for a run of word bytes as long as a block.
+template <bool upper>
+bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* copy) {
   constexpr KeywordCase letter_case = upper ? KeywordCase::upper : KeywordCase::lower;
   const std::size_t begin = line.statement_begin;
   const std::size_t code_end = line.comment_begin;
@@ -356,99 +311,35 @@ template <bool upper>
       comment_rem_changes = comment_rem_changes || c < 26;
     }
   }
-  if (code_end - begin < 64) {
-    const std::size_t count = code_end - begin;
-    if (count != 0) {
-      // A zero byte is in no class, so the end of the text is read from a copy.
-      const char* bytes = text.data() + begin;
-      char piece[64] = {};
-      if (text.size() - begin < 64) {
-        std::memcpy(piece, bytes, text.size() - begin);
-        bytes = piece;
-      }
-      const std::uint64_t small = upper ? small_letters_of_short(bytes, count) : 0;
-      // Code in capitals already, as much of it is, is left so by upper case.
-      if (!upper || small != 0 || comment_rem_changes) {
-        if (!set_case_of_short_code<upper>(text, begin, count, bytes, small, comment_rem_changes, copy)) return false;
-      }
-    }
-    if (comment_rem_changes) set_word_case(copy + count, 3, letter_case);
-    return true;
-  }
   // Code in capitals already, as much of it is, is left so by upper case.
   if (upper && !comment_rem_changes && !holds_small_letter(text, begin, code_end)) return true;
-  // What runs into the next block from the last byte of this one.
   std::uint64_t in_string = 0;
-  std::uint64_t after_word_byte = 0;
-  std::uint64_t after_number = 0;  // digits and dots before a run's first letter
-  std::uint64_t after_word = 0;
-  std::size_t word_start = begin;  // of the word the last byte belongs to
-  std::size_t resume = begin;      // the bytes before it are read
-  for (std::size_t at = begin; at < code_end; at += 64) {
-    const std::size_t count = code_end - at < 64 ? code_end - at : 64;
-    const WordMasks masks = classify_words<upper>(text, at, count);
-    // Most lines hold no string, and many no number.
-    const std::uint64_t inside = masks.quote != 0 ? prefix_xor(masks.quote) ^ (0 - in_string) : 0 - in_string;
+  for (std::size_t at = begin; at < code_end;) {
+    std::size_t count = code_end - at < 63 ? code_end - at : 63;
+    const char* bytes = text.data() + at;
+    // A zero byte is in no class, so the end of the text is read from a copy.
+    char piece[64];
+    if (text.size() - at < 64) {
+      std::memset(piece, 0, sizeof piece);
+      std::memcpy(piece, bytes, text.size() - at);
+      bytes = piece;
+    }
+    WordMasks masks = classify_short<upper, true>(bytes, count);
+    const std::uint64_t inside = (masks.quote != 0 ? prefix_xor(masks.quote) : 0) ^ (0 - in_string);
+    const bool last = at + count == code_end;
     const std::uint64_t word_bytes = masks.word_byte & ~inside;
-    const std::uint64_t digits_dots = word_bytes & ~masks.letter;
-    std::uint64_t number = 0;
-    if (digits_dots != 0) {
-      const std::uint64_t run_starts =
-          (digits_dots & ~((word_bytes << 1) | after_word_byte)) | (digits_dots & after_number);
-      // Adding a run's first bit clears its digits and dots up to its first letter.
-      number = digits_dots & ~(digits_dots + run_starts);
+    if (!last && ((word_bytes >> (count - 1)) & 1) != 0) {
+      // The block ends before the run of word bytes that goes on past it.
+      const std::uint64_t breaks = ~word_bytes & bits_below(count);
+      if (breaks == 0) return false;
+      count = highest_bit(breaks) + 1;
+      masks.word_byte &= bits_below(count);
     }
-    const std::uint64_t words = word_bytes & ~number;
-    const std::uint64_t starts = words & ~((words << 1) | after_word);
-    const std::uint64_t changed = masks.changed & words;
-    // A DATA or a REM matters only before a word to change.
-    std::uint64_t maybe = starts & masks.d_or_r;
-    if (at + 64 >= code_end && !comment_rem_changes) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
-    for (; maybe != 0; maybe &= maybe - 1) {
-      const auto bit = static_cast<std::size_t>(std::countr_zero(maybe));
-      // Only a word of three or four letters is looked at (or one that may
-      // run on into the next block).
-      const std::uint64_t past = ~words >> bit;
-      const auto length = static_cast<std::size_t>(std::countr_zero(past));
-      if ((length == 3 || length == 4 || past == 0) && data_or_rem(text, at + bit)) return false;
+    if (!set_case_of_block<upper>(text, begin, at, bytes, masks, inside, last && !comment_rem_changes, copy)) {
+      return false;
     }
-    std::uint64_t todo = resume > at ? changed & ~bits_below(resume - at) : changed;
-    while (todo != 0) {
-      const auto bit = static_cast<std::size_t>(std::countr_zero(todo));
-      const std::uint64_t starts_before = starts & ((std::uint64_t{2} << bit) - 1);
-      const std::size_t start = starts_before != 0 ? at + highest_bit(starts_before) : word_start;
-      const std::uint64_t past = ~words & (~std::uint64_t{0} << bit);
-      std::size_t end = 0;
-      if (past != 0) {
-        end = at + static_cast<std::size_t>(std::countr_zero(past));
-        if (end < text.size() && has_trait(text[end], ByteTrait::type_suffix)) ++end;
-        todo &= ~bits_below(end - at);
-      } else {
-        end = word_end(text, start);
-        todo = 0;
-      }
-      resume = end;
-      std::size_t word_begin = start;
-      if (start > begin) {
-        const char before = text[start - 1];
-        if (before == '.') continue;  // a member
-        if (before == '$' || before == '#') {
-          // A sigil first in the line starts a word ($INCLUDE, #IF); one right
-          // after a word is its type suffix, after a number it stands alone.
-          if (start - 1 == begin) {
-            word_begin = begin;
-          } else if (!has_trait(text[start - 2], ByteTrait::word_byte)) {
-            return false;
-          }
-        }
-      }
-      set_case_if_reserved<upper>(text, word_begin, end, copy + (word_begin - begin));
-    }
-    in_string = inside >> 63;
-    after_word_byte = word_bytes >> 63;
-    after_number = number >> 63;
-    after_word = words >> 63;
-    if (starts != 0) word_start = at + highest_bit(starts);
+    in_string = (inside >> (count - 1)) & 1;
+    at += count;
   }
   if (comment_rem_changes) set_word_case(copy + (code_end - begin), 3, letter_case);
   return true;
@@ -469,8 +360,7 @@ template <bool upper>
 [[gnu::noinline]] void set_case_of_short_line(std::string_view text, const PhysicalLine& line, std::uint64_t small,
                                               char* copy) {
   const std::size_t begin = line.statement_begin;
-  if (!set_case_of_short_code<upper>(text, begin, line.comment_begin - begin, text.data() + begin, small, false,
-                                     copy)) {
+  if (!set_case_of_short_code<upper>(text, begin, line.comment_begin - begin, text.data() + begin, small, copy)) {
     set_case_by_tokens(text, line, copy, upper ? KeywordCase::upper : KeywordCase::lower);
   }
 }
@@ -510,6 +400,11 @@ void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, cha
       }
       return;
   }
+}
+
+void set_ordinary_line_case_by_tokens(std::string_view text, const PhysicalLine& line, char* copy,
+                                      KeywordCase letter_case) {
+  if (letter_case != KeywordCase::keep) set_case_by_tokens(text, line, copy, letter_case);
 }
 
 }  // namespace quillmar
