@@ -47,7 +47,16 @@ namespace {
       case ByteKind::letter: {
         const std::size_t start = i;
         i = word_end(text, start);
-        if (in_data) continue;
+        if (in_data) {
+          // The items keep their letters: on to the `:` that ends them, past
+          // their strings, as the tokens would go.
+          for (i = find_first_stop_before<'"', ':'>(text, i, end); i < end && text[i] == '"';
+               i = find_first_stop_before<'"', ':'>(text, i, end)) {
+            bool open = false;
+            i = string_end(text, i, open);
+          }
+          continue;
+        }
         const std::string_view word = text.substr(start, i - start);
         // A name after a dot is a member (`.print`; `screen.width` is one word).
         const bool member = start > begin && text[start - 1] == '.';
