@@ -141,7 +141,7 @@ template <bool upper>
   const std::size_t length = end - begin;
   if (!may_be_reserved_word({text.data() + begin, length})) return;
   if (length <= 8 && text.size() - begin >= 8) [[likely]] {
-    const std::uint64_t key = short_word_key_at(text, begin, end);
+    const std::uint64_t key = short_word_key_of_word_bytes(eight_bytes_at(text, begin), length);
     if (is_short_reserved_key(key)) write_short_word<upper>(to, key, length);
     return;
   }

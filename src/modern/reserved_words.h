@@ -67,13 +67,31 @@ inline std::uint64_t short_word_key(std::uint64_t bytes, std::size_t length) {
   return bytes - (small >> 2);
 }
 
-// The key of text[begin, end), a word of 1 to 8 bytes with 8 bytes from
-// `begin` inside the text.
-inline std::uint64_t short_word_key_at(std::string_view text, std::size_t begin, std::size_t end) {
+// The eight bytes from text[begin], with 8 bytes there, the first in the
+// lowest byte.
+inline std::uint64_t eight_bytes_at(std::string_view text, std::size_t begin) {
   std::uint64_t bytes;
   std::memcpy(&bytes, text.data() + begin, 8);
   if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
-  return short_word_key(bytes, end - begin);
+  return bytes;
+}
+
+// The key of text[begin, end), a word of 1 to 8 bytes with 8 bytes from
+// `begin` inside the text.
+inline std::uint64_t short_word_key_at(std::string_view text, std::size_t begin, std::size_t end) {
+  return short_word_key(eight_bytes_at(text, begin), end - begin);
+}
+
+// short_word_key for a word of the bytes of words only (letters, digits,
+// _, the dot, sigils and type suffixes), as the readers of code find them.
+// Where every byte is a letter or _, as in most words, clearing the 0x20
+// bit of each makes the small letters capitals and changes nothing else.
+inline std::uint64_t short_word_key_of_word_bytes(std::uint64_t bytes, std::size_t length) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  const std::uint64_t kept = length < 8 ? (std::uint64_t{1} << (8 * length)) - 1 : ~std::uint64_t{0};
+  // Of the bytes of words, the letters and _ alone have the 0x40 bit.
+  if ((~bytes & kept & 0x40 * ones) != 0) return short_word_key(bytes, length);
+  return bytes & kept & ~(0x20 * ones);
 }
 
 // Whether `key` (from short_word_key) is a reserved word's.
