@@ -132,6 +132,15 @@ bool data_or_rem(std::string_view text, std::size_t begin) {
   return (size == 4 && same_word(word, "DATA")) || is_rem(word);
 }
 
+// may_be_reserved_word for a word of `length` bytes, 1 or more, that
+// starts with `first` and ends with `last`, without a test of the length
+// first: a word of 32 bytes or more may pass, as one 32 bytes shorter would.
+inline bool may_be_reserved_word_of_length(char first, char last, std::size_t length) {
+  const std::uint32_t lengths = reserved_word_lengths.first[static_cast<unsigned char>(first)] &
+                                reserved_word_lengths.last[static_cast<unsigned char>(last)];
+  return ((lengths >> (length & 31)) & 1) != 0;
+}
+
 // Sets the case of the word text[begin, end), copied to `to`, when it is a
 // reserved word. A word of eight bytes or fewer is looked up by the key of
 // its letters in capitals, which is the word in upper case as well.
@@ -139,7 +148,8 @@ template <bool upper>
 [[gnu::always_inline]] inline void set_case_if_reserved(std::string_view text, std::size_t begin, std::size_t end,
                                                         char* to) {
   const std::size_t length = end - begin;
-  if (!may_be_reserved_word({text.data() + begin, length})) return;
+  // A long word that passes is looked up in full below.
+  if (!may_be_reserved_word_of_length(text[begin], text[end - 1], length)) return;
   if (length <= 8 && text.size() - begin >= 8) [[likely]] {
     const std::uint64_t key = short_word_key_of_word_bytes(eight_bytes_at(text, begin), length);
     if (is_short_reserved_key(key)) write_short_word<upper>(to, key, length);
