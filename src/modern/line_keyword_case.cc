@@ -396,28 +396,25 @@ template <bool upper>
 
 void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case) {
   // Each way on is a call of its own, so that a line settled here (most in
-  // capitals already, for upper case) costs a few instructions.
-  switch (letter_case) {
-    case KeywordCase::keep: return;
-    case KeywordCase::title: set_case_by_tokens(text, line, copy, letter_case); return;
-    case KeywordCase::upper: {
-      if (!is_short_code(text, line)) {
-        set_case_of_line<true>(text, line, copy);
-        return;
-      }
-      const std::size_t begin = line.statement_begin;
-      // Code in capitals already, as much of it is, is left so by upper case.
-      const std::uint64_t small = small_letters_of_short(text.data() + begin, line.comment_begin - begin);
-      if (small != 0) set_case_of_short_line<true>(text, line, small, copy);
+  // capitals already, for upper case, the setting asked for most) costs a
+  // few instructions.
+  if (letter_case == KeywordCase::upper) [[likely]] {
+    if (!is_short_code(text, line)) {
+      set_case_of_line<true>(text, line, copy);
       return;
     }
-    case KeywordCase::lower:
-      if (!is_short_code(text, line)) {
-        set_case_of_line<false>(text, line, copy);
-      } else if (line.comment_begin != line.statement_begin) {
-        set_case_of_short_line<false>(text, line, 0, copy);
-      }
-      return;
+    const std::size_t begin = line.statement_begin;
+    // Code in capitals already, as much of it is, is left so by upper case.
+    const std::uint64_t small = small_letters_of_short(text.data() + begin, line.comment_begin - begin);
+    if (small != 0) set_case_of_short_line<true>(text, line, small, copy);
+  } else if (letter_case == KeywordCase::lower) {
+    if (!is_short_code(text, line)) {
+      set_case_of_line<false>(text, line, copy);
+    } else if (line.comment_begin != line.statement_begin) {
+      set_case_of_short_line<false>(text, line, 0, copy);
+    }
+  } else if (letter_case == KeywordCase::title) {
+    set_case_by_tokens(text, line, copy, letter_case);
   }
 }
 
