@@ -142,15 +142,15 @@ inline bool may_be_reserved_word_of_length(char first, char last, std::size_t le
 }
 
 // Sets the case of the word text[begin, end), copied to `to`, when it is a
-// reserved word. A word of eight bytes or fewer is looked up by the key of
-// its letters in capitals, which is the word in upper case as well.
-template <bool upper>
+// reserved word; `in_reach` when 8 bytes from `begin` lie in the text. A word of eight bytes or fewer is looked up by
+// the key of its letters in capitals, which is the word in upper case as well.
+template <bool upper, bool in_reach>
 [[gnu::always_inline]] inline void set_case_if_reserved(std::string_view text, std::size_t begin, std::size_t end,
                                                         char* to) {
   const std::size_t length = end - begin;
   // A long word that passes is looked up in full below.
   if (!may_be_reserved_word_of_length(text[begin], text[end - 1], length)) return;
-  if (length <= 8 && text.size() - begin >= 8) [[likely]] {
+  if (length <= 8 && (in_reach || text.size() - begin >= 8)) [[likely]] {
     const std::uint64_t key = short_word_key_of_word_bytes(eight_bytes_at(text, begin), length);
     if (is_short_reserved_key(key)) write_short_word<upper>(to, key, length);
     return;
@@ -250,7 +250,7 @@ template <bool upper, bool with_changed>
 // letters), or with a sigil before a word that only the tokens before it
 // tell the role of. The words set by then are set again the same way by the
 // walk.
-template <bool upper>
+template <bool upper, bool in_reach>
 [[gnu::always_inline]] inline bool set_case_of_block(std::string_view text, std::size_t begin, std::size_t at,
                                                      const char* bytes, const WordMasks& masks, std::uint64_t inside,
                                                      bool limit_data_rem, char* copy) {
@@ -294,22 +294,24 @@ template <bool upper>
         }
       }
     }
-    set_case_if_reserved<upper>(text, word_begin, end, copy + (word_begin - begin));
+    set_case_if_reserved<upper, in_reach>(text, word_begin, end, copy + (word_begin - begin));
   }
   return true;
 }
 
 // The case of a line whose code, text[begin, begin + count), is shorter
-// than 64 bytes, as most are: one block. `bytes` holds the code and 64
-// bytes to read; `small` the small letters of the code, for upper case,
-// which the caller has found already.
+// than 64 bytes, as most are: one block. The text goes on for 72 bytes from
+// `begin` at least, so that 64 bytes of the block and 8 from each word's
+// start can be read in place; `bytes` is text.data() + begin. `small` holds
+// the small letters of the code, for upper case, which the caller has
+// found already.
 template <bool upper>
 [[gnu::always_inline]] inline bool set_case_of_short_code(std::string_view text, std::size_t begin, std::size_t count,
                                                           const char* bytes, std::uint64_t small, char* copy) {
   WordMasks masks = classify_short<upper, !upper>(bytes, count);
   if constexpr (upper) masks.changed = small;
   const std::uint64_t inside = masks.quote != 0 ? prefix_xor(masks.quote) : 0;
-  return set_case_of_block<upper>(text, begin, begin, bytes, masks, inside, true, copy);
+  return set_case_of_block<upper, true>(text, begin, begin, bytes, masks, inside, true, copy);
 }
 
 // The case of any ordinary line, by masks of blocks of up to 63 bytes, each
@@ -354,7 +356,7 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
       count = highest_bit(breaks) + 1;
       masks.word_byte &= bits_below(count);
     }
-    if (!set_case_of_block<upper>(text, begin, at, bytes, masks, inside, last && !comment_rem_changes, copy)) {
+    if (!set_case_of_block<upper, false>(text, begin, at, bytes, masks, inside, last && !comment_rem_changes, copy)) {
       return false;
     }
     in_string = (inside >> (count - 1)) & 1;
@@ -365,11 +367,11 @@ bool set_case_by_masks(std::string_view text, const PhysicalLine& line, char* co
 }
 
 // Whether the code of `line` is shorter than 64 bytes, ends in no REM and
-// lies 64 bytes or more before the end of `text`, as most lines' code does:
-// then it is read in place as one block.
+// lies 72 bytes or more before the end of `text`, as most lines' code does:
+// then it is read in place as one block (set_case_of_short_code).
 bool is_short_code(std::string_view text, const PhysicalLine& line) {
   const std::size_t begin = line.statement_begin;
-  return line.comment_begin - begin < 64 && text.size() - begin >= 64 &&
+  return line.comment_begin - begin < 64 && text.size() - begin >= 72 &&
          !(line.has_comment() && text[line.comment_begin] != '\'');
 }
 
