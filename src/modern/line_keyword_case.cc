@@ -89,7 +89,9 @@ namespace {
   }
 }
 
-std::size_t highest_bit(std::uint64_t bits) { return 63 - static_cast<std::size_t>(std::countl_zero(bits)); }
+// The place of the highest bit set in `bits`, which is not 0: one bit scan,
+// with no answer made for 0.
+std::size_t highest_bit(std::uint64_t bits) { return 63 ^ static_cast<std::size_t>(__builtin_clzll(bits)); }
 
 // The classes of the bytes that the word masks need, one bit a byte: fewer
 // than the byte masks keep, and only over the 16-byte pieces that the code
