@@ -1,5 +1,6 @@
 #include "modern/line_keyword_case.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -133,6 +134,16 @@ bool data_or_rem(std::string_view text, std::size_t begin) {
   const std::string_view word = text.substr(begin, size);
   return (size == 4 && same_word(word, "DATA")) || is_rem(word);
 }
+
+// 1 for a byte that is a type suffix ($ % & ! #), 0 for any other: what a
+// word's suffix adds to its length, in one load.
+constexpr std::array<std::uint8_t, 256> type_suffix_length = [] {
+  std::array<std::uint8_t, 256> lengths{};
+  for (std::size_t c = 0; c < 256; ++c) {
+    lengths[c] = (byte_classes[c].traits & static_cast<std::uint8_t>(ByteTrait::type_suffix)) != 0 ? 1 : 0;
+  }
+  return lengths;
+}();
 
 // may_be_reserved_word for a word of `length` bytes, 1 or more, that
 // starts with `first` and ends with `last`, without a test of the length
@@ -279,9 +290,9 @@ template <bool upper, bool in_reach>
   // when none of its letters does.
   const std::uint64_t after_words = (words + starts) & ~words;
   for (std::uint64_t ends = after_words & ~((words & ~changed) + starts); ends != 0; ends &= ends - 1) {
-    const auto after = static_cast<std::size_t>(std::countr_zero(ends));
+    const std::size_t after = static_cast<unsigned>(std::countr_zero(ends));
     // bytes[after] is the byte after the code at most, or 0 past the text.
-    const std::size_t end = at + after + (has_trait(bytes[after], ByteTrait::type_suffix) ? 1 : 0);
+    const std::size_t end = at + after + type_suffix_length[static_cast<unsigned char>(bytes[after])];
     std::size_t word_begin = at + highest_bit(starts & bits_below(after));
     if (word_begin > begin) {
       const char before = text[word_begin - 1];
