@@ -145,6 +145,17 @@ constexpr std::array<std::uint8_t, 256> type_suffix_length = [] {
   return lengths;
 }();
 
+// What the byte before a word tells of it, in one load: a dot makes it a
+// member, a sigil may start it or stand alone.
+enum class ByteBefore : std::uint8_t { other, dot, sigil };
+constexpr std::array<ByteBefore, 256> byte_before_word = [] {
+  std::array<ByteBefore, 256> kinds{};
+  kinds['.'] = ByteBefore::dot;
+  kinds['$'] = ByteBefore::sigil;
+  kinds['#'] = ByteBefore::sigil;
+  return kinds;
+}();
+
 // may_be_reserved_word for a word of `length` bytes, 1 or more, that
 // starts with `first` and ends with `last`, without a test of the length
 // first: a word of 32 bytes or more may pass, as one 32 bytes shorter would.
@@ -295,9 +306,9 @@ template <bool upper, bool in_reach>
     const std::size_t end = at + after + type_suffix_length[static_cast<unsigned char>(bytes[after])];
     std::size_t word_begin = at + highest_bit(starts & bits_below(after));
     if (word_begin > begin) {
-      const char before = text[word_begin - 1];
-      if (before == '.') continue;  // a member
-      if (before == '$' || before == '#') {
+      const ByteBefore before = byte_before_word[static_cast<unsigned char>(text[word_begin - 1])];
+      if (before != ByteBefore::other) [[unlikely]] {
+        if (before == ByteBefore::dot) continue;  // a member
         // A sigil first in the line starts a word ($INCLUDE, #IF); one right
         // after a word is its type suffix, after a number it stands alone.
         if (word_begin - 1 == begin) {
