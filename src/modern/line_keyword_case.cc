@@ -166,8 +166,9 @@ inline bool may_be_reserved_word_of_length(char first, char last, std::size_t le
 }
 
 // Sets the case of the word text[begin, end), copied to `to`, when it is a
-// reserved word; `in_reach` when 8 bytes from `begin` lie in the text. A word of eight bytes or fewer is looked up by
-// the key of its letters in capitals, which is the word in upper case as well.
+// reserved word; `in_reach` tells that 8 bytes from `begin` lie in the
+// text. A word of eight bytes or fewer is looked up by the key of its
+// letters in capitals, which is the word in upper case as well.
 template <bool upper, bool in_reach>
 [[gnu::always_inline]] inline void set_case_if_reserved(std::string_view text, std::size_t begin, std::size_t end,
                                                         char* to) {
@@ -210,7 +211,7 @@ template <bool upper, bool in_reach>
 template <bool upper, bool with_changed, unsigned at>
 [[gnu::always_inline]] inline void classify_piece(const char* bytes, WordMasks& masks) {
   const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-  const auto bits = [](__m128i hits) [[gnu::always_inline]] {
+  const auto bits = [](__m128i hits) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << at;
   };
   const __m128i folded = _mm_or_si128(piece, _mm_set1_epi8(0x20));
@@ -258,22 +259,21 @@ template <bool upper, bool with_changed>
   return masks;
 }
 
-// The case of the words of a block of a line's code, text[at, at + count),
-// count from 1 to 63, whose words all end inside it: the block ends where
-// the code does or before a byte that no word runs on over. `bytes` holds
-// the block and the byte after it, and is readable for 64 bytes; `masks` are
-// its classes (word_byte 0 past count) and `inside` its bytes inside
-// strings. `limit_data_rem` (in
-// the code's last block, before no REM of a comment to set) tells that a
-// DATA or REM matters only before a letter to change. Upper case changes
-// only words that hold a small letter, lower case only words that hold a
-// capital; most words need no lookup at all. A word's first letter is the
-// first letter of a run of word bytes: the digits and dots before it belong
-// to a number (1E5, &HFF, 3.print). False leaves the line to the token walk:
-// a line with a DATA or a REM in its code (whose items or comment keep their
-// letters), or with a sigil before a word that only the tokens before it
-// tell the role of. The words set by then are set again the same way by the
-// walk.
+// The case of the words of a block of 1 to 63 bytes of a line's code from
+// text[at], whose words all end inside it: the block ends where the code
+// does or before a byte that no word runs on over. `bytes` holds the block
+// and the byte after it, and is readable for 64 bytes; `masks` are its
+// classes (word_byte 0 past the block) and `inside` its bytes inside
+// strings. `limit_data_rem`, in the code's last block before no REM of a
+// comment to set, tells that a DATA or REM matters only before a letter to
+// change. Upper case changes only words that hold a small letter, lower
+// case only words that hold a capital; most words need no lookup at all. A
+// word's first letter is the first letter of a run of word bytes: the
+// digits and dots before it belong to a number (1E5, &HFF, 3.print). False
+// leaves the line to the token walk: a line with a DATA or a REM in its
+// code (whose items or comment keep their letters), or with a sigil before
+// a word that only the tokens before it tell the role of. The words set by
+// then are set again the same way by the walk.
 template <bool upper, bool in_reach>
 [[gnu::always_inline]] inline bool set_case_of_block(std::string_view text, std::size_t begin, std::size_t at,
                                                      const char* bytes, const WordMasks& masks, std::uint64_t inside,
