@@ -288,6 +288,8 @@ template <bool upper, bool in_reach>
   const std::uint64_t words = word_bytes & ~number;
   const std::uint64_t starts = words & ~(words << 1);
   const std::uint64_t changed = masks.changed & words;
+  // Letters to change only in strings, as in many a PRINT line.
+  if (changed == 0 && limit_data_rem) return true;
   std::uint64_t maybe = starts & masks.d_or_r;
   if (limit_data_rem) maybe &= changed != 0 ? bits_below(highest_bit(changed)) : 0;
   for (; maybe != 0; maybe &= maybe - 1) {
