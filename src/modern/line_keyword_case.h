@@ -15,4 +15,10 @@ namespace quillmar {
 // outside strings and comments, and not the items of DATA.
 void set_ordinary_line_case(std::string_view text, const PhysicalLine& line, char* copy, KeywordCase letter_case);
 
+// The same, reading the line token by token as the statement scanner
+// does: the reading that title case takes, and the one the faster reading
+// of upper and lower case is held to.
+void set_ordinary_line_case_by_tokens(std::string_view text, const PhysicalLine& line, char* copy,
+                                      KeywordCase letter_case);
+
 }  // namespace quillmar

@@ -193,19 +193,25 @@ constexpr ReservedWordLengths reserved_word_lengths = make_reserved_word_lengths
 
 namespace {
 
-// The head key of the `length` bytes (at most 8 kept) loaded from a word:
-// the lower-case letters among them made capitals all at once. Every byte
-// of a word is ASCII; a byte of 128 or more is left as it is.
-std::uint64_t head_key_of_loaded(std::uint64_t bytes, std::size_t length) {
-  constexpr std::uint64_t ones = 0x0101010101010101ULL;
-  constexpr std::uint64_t high = 0x80 * ones;
-  if (length < 8) bytes &= (std::uint64_t{1} << (8 * length)) - 1;
-  const std::uint64_t low_bits = bytes & ~high;
-  const std::uint64_t from_a = low_bits + (0x80 - 'a') * ones;      // high bit: 'a' or above
-  const std::uint64_t past_z = low_bits + (0x80 - 'z' - 1) * ones;  // high bit: above 'z'
-  const std::uint64_t lower = from_a & ~past_z & ~bytes & high;
-  return bytes - (lower >> 2);
+constexpr ShortReservedWords make_short_reserved_words() {
+  ShortReservedWords table;
+  for (std::string_view word : reserved_list) {
+    // write_short_word sets two bytes at least.
+    if (word.size() < 2) throw "a reserved word of one byte";  // stops the build
+    if (word.size() > 8) continue;
+    const std::uint64_t key = head_key(word);
+    std::size_t slot = ShortReservedWords::slot_of(key);
+    while (table.keys[slot] != 0 && table.keys[slot] != key) slot = (slot + 1) & (ShortReservedWords::slot_count - 1);
+    table.keys[slot] = key;
+  }
+  return table;
 }
+
+}  // namespace
+
+constexpr ShortReservedWords short_reserved_words = make_short_reserved_words();
+
+namespace {
 
 // The slot of `word`, whose head key is `key`, or slot_count when it is no
 // reserved word. Inlined into the lookup of every word.
@@ -236,10 +242,8 @@ bool is_reserved_word_at(std::string_view text, std::size_t begin, std::size_t e
   const std::string_view word = text.substr(begin, end - begin);
   if (!may_be_reserved_word(word)) return false;
   if (begin + 8 > text.size()) return is_reserved_with_key(word, head_key(word));
-  std::uint64_t bytes;
-  std::memcpy(&bytes, text.data() + begin, 8);
-  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
-  return is_reserved_with_key(word, head_key_of_loaded(bytes, word.size()));
+  if (word.size() <= 8) return is_short_reserved_key(short_word_key_at(text, begin, end));
+  return is_reserved_with_key(word, short_word_key_at(text, begin, begin + 8));
 }
 
 namespace {

@@ -1,15 +1,22 @@
-// The keyword case of ordinary lines, read 64 bytes at a time: words,
-// strings, numbers, DATA items, REM and members placed at every byte around
-// the first block boundaries, so that each carry from one block into the
-// next is met.
+// The keyword case of ordinary lines, read by masks of blocks of bytes:
+// words, strings, numbers, DATA items, REM and members placed at every byte
+// around the first block boundaries, so that each carry from one block into
+// the next is met; and the same letters as the token walk gives, over every
+// line of the corpus and over random lines.
 
 #include "modern/line_keyword_case.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "modern/ordinary_line.h"
+#include "support/corpus.h"
 
 namespace quillmar {
 namespace {
@@ -67,7 +74,7 @@ TEST(LineKeywordCase, WordsAroundTheBlockBoundaries) {
       const std::string upper = std::string(c.before_upper) + gap + c.after_upper;
       EXPECT_EQ(recased(line, KeywordCase::upper), upper) << c.what << ", " << blanks << " blanks";
       EXPECT_EQ(recased(upper, KeywordCase::lower), line) << c.what << ", " << blanks << " blanks";
-      if (testing::Test::HasFailure()) return;
+      if (::testing::Test::HasFailure()) return;
     }
   }
 }
@@ -109,6 +116,88 @@ TEST(LineKeywordCase, LongWordsAndStrings) {
     EXPECT_EQ(recased(line, KeywordCase::upper), upper) << shift;
     EXPECT_EQ(recased(upper, KeywordCase::lower), line) << shift;
   }
+}
+
+// Sets the case of the ordinary line at the start of `text` both ways, for
+// upper and lower case, and expects the same bytes; false when the layout
+// would not read the line as an ordinary line.
+bool readings_agree(std::string_view text) {
+  PhysicalLine line{};
+  LineBlockRows rows;
+  if (!read_ordinary_line(text, line, rows)) return false;
+  const std::string code(text.substr(line.statement_begin, line.content_end - line.statement_begin));
+  for (const KeywordCase letter_case : {KeywordCase::upper, KeywordCase::lower}) {
+    std::string by_masks = code;
+    std::string by_tokens = code;
+    set_ordinary_line_case(text, line, by_masks.data(), letter_case);
+    set_ordinary_line_case_by_tokens(text, line, by_tokens.data(), letter_case);
+    EXPECT_EQ(by_masks, by_tokens) << (letter_case == KeywordCase::upper ? "upper: " : "lower: ")
+                                   << text.substr(0, line.end);
+  }
+  return true;
+}
+
+TEST(LineKeywordCase, EveryCorpusLineAsTheTokenWalkSetsIt) {
+  QUILLMAR_SKIP_WITHOUT_CORPUS();
+  std::size_t lines = 0;
+  for (const auto& program : quillmar::testing::corpus_programs()) {
+    std::ifstream in(program, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (at != 0 && text[at - 1] != '\n') continue;
+      // Where the program goes on after the line, and where the line ends the
+      // text, whose last bytes are read from a copy.
+      const std::string_view rest = std::string_view(text).substr(at);
+      if (!readings_agree(rest)) continue;
+      ++lines;
+      readings_agree(rest.substr(0, rest.find('\n') + 1));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GT(lines, 10000u);
+}
+
+TEST(LineKeywordCase, RandomLinesAsTheTokenWalkSetsThem) {
+  // Pieces that meet every rule of the masks: keywords in each case, names,
+  // members, sigils, type suffixes, numbers, strings, DATA, REM, comments,
+  // and runs of blanks or of a name long enough to reach across blocks.
+  const std::string long_name(70, 'n');
+  const std::string blanks(50, ' ');
+  const std::string pieces[] = {
+      "print",     "PRINT",    "pRiNt",
+      "x",         "a1",       "chr$",
+      "left$(",    "$include", "#if",
+      "#",         "$",        ".",
+      "screen.w",  ".print",   "1e5",
+      "&hff",      "123",      "3.print",
+      "\"",        "\"a b\"",  ":",
+      " ",         blanks,     ",",
+      "(",         ")",        " = ",
+      "+",         "'",        "mod",
+      "MoD",       " then ",   " else ",
+      "_rgb32",    "Rnd",      "randomize",
+      "RANDOMIZX", "data",     "_mousemovementx",
+      "DATA ",     "rem",      "REM ",
+      "remark",    "dim",      "read",
+      "end",       "For",      "to",
+      "x$",        "a%",       "b&",
+      "c!",        "d#",       "_",
+      long_name,   "Do",
+  };
+  std::mt19937 random(2027);
+  std::uniform_int_distribution<std::size_t> piece_of(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<std::size_t> count_of(1, 40);
+  std::size_t lines = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    for (std::size_t n = count_of(random); n > 0; --n) line += pieces[piece_of(random)];
+    const std::string text = line + "\n" + std::string(80, 'x') + "\n";
+    if (!readings_agree(text)) continue;
+    ++lines;
+    readings_agree(line + "\n");
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(lines, 2000u);
 }
 
 TEST(LineKeywordCase, TitleCaseAndKeep) {
