@@ -103,6 +103,25 @@ inline bool is_short_reserved_key(std::uint64_t key) {
   }
 }
 
+// The first and the last sizeof(Piece) bytes of the `length` bytes of
+// `key` (its first byte lowest), stored at `to` in two stores that may overlap.
+template <typename Piece>
+inline void store_head_and_tail(char* to, std::uint64_t key, std::size_t length) {
+  auto head = static_cast<Piece>(key);
+  auto tail = static_cast<Piece>(key >> (8 * (length - sizeof(Piece))));
+  if constexpr (std::endian::native == std::endian::big) {
+    if constexpr (sizeof(Piece) == 4) {
+      head = __builtin_bswap32(head);
+      tail = __builtin_bswap32(tail);
+    } else {
+      head = __builtin_bswap16(head);
+      tail = __builtin_bswap16(tail);
+    }
+  }
+  std::memcpy(to, &head, sizeof(Piece));
+  std::memcpy(to + length - sizeof(Piece), &tail, sizeof(Piece));
+}
+
 // Writes the `length` bytes (2 to 8) of a key, in upper case as it is or
 // in lower case, over the word at `to`: two stores that may overlap, so no
 // byte past the word is written.
@@ -117,23 +136,9 @@ inline void write_short_word(char* to, std::uint64_t key, std::size_t length) {
     key += (from_a & ~past_z & high) >> 2;
   }
   if (length >= 4) {
-    auto head = static_cast<std::uint32_t>(key);
-    auto tail = static_cast<std::uint32_t>(key >> (8 * (length - 4)));
-    if constexpr (std::endian::native == std::endian::big) {
-      head = __builtin_bswap32(head);
-      tail = __builtin_bswap32(tail);
-    }
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + length - 4, &tail, 4);
+    store_head_and_tail<std::uint32_t>(to, key, length);
   } else {
-    auto head = static_cast<std::uint16_t>(key);
-    auto tail = static_cast<std::uint16_t>(key >> (8 * (length - 2)));
-    if constexpr (std::endian::native == std::endian::big) {
-      head = __builtin_bswap16(head);
-      tail = __builtin_bswap16(tail);
-    }
-    std::memcpy(to, &head, 2);
-    std::memcpy(to + length - 2, &tail, 2);
+    store_head_and_tail<std::uint16_t>(to, key, length);
   }
 }
 
