@@ -1,5 +1,7 @@
 #include "modern/spacing.h"
 
+#include <cstring>
+
 #include "modern/lexical_core.h"
 #include "modern/reserved_words.h"
 #include "modern/settled_spacing.h"
@@ -323,7 +325,14 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
                                       !(comment == code_end + 1 && text[code_end] == ' ');
     if (!joins_next && !colon_before_comment) {
       // The quick reading passes lines of plain words at once too.
-      if (quick_ && spacing_is_settled({text.data(), code_end}, numbered_)) return;
+      if (quick_) {
+        GapEdits edits;
+        if (spacing_is_settled({text.data(), code_end}, numbered_, edits)) return;
+        if (edits.complete) {
+          apply_edits(out, at, edits);
+          return;
+        }
+      }
     } else if (is_plain(text, code_end)) {
       return;
     }
@@ -383,6 +392,29 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
   if (copied) out.append(source.data() + from, source.size() - from);
   count_ = code_tokens;
   if (continues) keep_last(source);
+}
+
+// The line from its first edit on is read from a copy, as the edits move
+// its bytes.
+void StatementSpacing::apply_edits(OutputBytes& out, std::size_t at, const GapEdits& edits) {
+  const std::size_t first = edits.at[0] >> 1;
+  const std::size_t size = out.size() - at - first;
+  if (copy_.size() < size) copy_.resize(size);
+  char* const copy = copy_.data();
+  std::memcpy(copy, out.data() + at + first, size);
+  out.truncate(at + first);
+  std::size_t from = 0;  // where the bytes of the copy not written yet start
+  for (std::uint32_t k = 0; k < edits.count; ++k) {
+    const std::size_t place = (edits.at[k] >> 1) - first;
+    out.append(copy + from, place - from);
+    if ((edits.at[k] & 1u) != 0) {
+      *out.extend(1) = ' ';
+      from = place;
+    } else {
+      from = place + 1;
+    }
+  }
+  out.append(copy + from, size - from);
 }
 
 void StatementSpacing::keep_last(std::string_view text) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "modern/output_bytes.h"
+#include "modern/settled_spacing.h"
 #include "modern/spacing_lexicon.h"
 
 namespace quillmar {
@@ -69,6 +70,8 @@ class StatementSpacing {
   void add(Kind kind, std::size_t begin, std::size_t end, bool first = false);
   // Sets the role of the operator tokens_[k] from the tokens around it.
   void settle_role(std::string_view text, std::size_t k);
+  // Writes out[at, out.size()) again with the edits of the first look.
+  void apply_edits(OutputBytes& out, std::size_t at, const GapEdits& edits);
   // Keeps the last token of the line for the next line of the statement.
   void keep_last(std::string_view text);
   // A word read as a name or a keyword, with the traits of a keyword.
