@@ -751,8 +751,8 @@ bool is_point_dash(const char* dash, const char* end) {
 const char* plain_number_end(const char* from, const char* end, bool& as_tokens) {
   const char* const digit = from - 1;
   while (from < end && is_digit_byte(*from)) ++from;
+  if (from == end || (*from != '.' && !is_number_suffix(*from))) return from;
   const auto in_number = [](char c) { return is_digit_byte(c) || c == '.' || is_number_suffix(c); };
-  if (from == end || !in_number(*from)) return from;
   while (from < end && in_number(*from)) ++from;
   if (!reads_as_number({digit, static_cast<std::size_t>(from - digit)})) as_tokens = false;
   return from;
@@ -765,29 +765,39 @@ using Look = FirstLook;
 // whose every other gap holds or surely changes as well is respaced from
 // the edits alone; once a gap has changed, a gap it cannot judge sends the
 // line to the tokens (`changes`).
-Look look_at(std::string_view code, GapEdits& edits) {
+[[gnu::always_inline]] inline Look look_at(std::string_view code, GapEdits& edits) {
   const char* at = code.data();
   const char* const end = at + code.size();
   Left left = l_start;
   std::string_view word;  // the last word read
-  bool changed = false;
+  // A blank at the end, which the loop need not look for after every blank.
+  if (at < end && end[-1] == ' ') return Look::unsure;
+  // The gaps that changed so far; the edits themselves are written to
+  // memory at once, so that the loop keeps no more in its registers.
+  std::uint32_t changes = 0;
   // Whether the tokens read the line as the look does: a REM or a number
   // that reads otherwise (1.2.3) leaves what follows, or the whole line, as
-  // it stands, which the edits cannot tell.
-  bool as_tokens = true;
-  const auto unsure = [&changed]() { return changed ? Look::changes : Look::unsure; };
+  // it stands, which the edits cannot tell. Seldom set, so kept in memory.
+  edits.as_tokens = true;
+  const auto unsure = [&changes]() { return changes != 0 ? Look::changes : Look::unsure; };
   const auto settled = [&]() {
-    if (!changed) return Look::settled;
-    edits.complete = as_tokens && edits.count <= GapEdits::capacity;
+    if (changes == 0) return Look::settled;
+    edits.count = changes;
+    edits.complete = edits.as_tokens && changes <= GapEdits::capacity;
     return Look::changes;
+  };
+  // The gap before the piece at `at` becomes the other form: a blank put
+  // before the piece, or the one before it taken out.
+  const auto note_change = [&](bool blank) {
+    const auto place = static_cast<std::uint32_t>(at - code.data());
+    if (changes < GapEdits::capacity) edits.at[changes] = blank ? (place - 1) << 1 : place << 1 | 1u;
+    ++changes;
   };
   while (at < end) {
     bool blank = false;
     if (*at == ' ') {
       ++at;
       blank = true;
-      // A blank at the start holds in no row of l_start.
-      if (at == end) return unsure();
     }
     const char c = *at;
     const char* stop = at + 1;
@@ -799,16 +809,14 @@ Look look_at(std::string_view code, GapEdits& edits) {
         if (sure == 0 || ((sure & touching_changes_after_name) != 0 && may_be_reserved_word(word))) {
           return unsure();
         }
-        // The gap becomes the other form: a blank put before the piece, or
-        // the one before it taken out.
-        changed = true;
-        const auto place = static_cast<std::uint32_t>(at - code.data());
-        if (edits.count < GapEdits::capacity) edits.at[edits.count] = blank ? (place - 1) << 1 : place << 1 | 1u;
-        ++edits.count;
+        note_change(blank);
       } else if (start == s_open) {
         if (!paren_gap_holds(left, word, blank)) return unsure();
+      } else if (c == '+') {
+        // After `)` a + is binary and wants a blank before it: a(i)+1.
+        note_change(false);
       } else {
-        if (c != '-' || !is_point_dash(at, end)) return unsure();
+        if (!is_point_dash(at, end)) return unsure();
         left = l_unclear;
         at = stop;
         continue;
@@ -832,8 +840,8 @@ Look look_at(std::string_view code, GapEdits& edits) {
         items = first && letters == four("DATA");
       } else if (word.size() == 3) {
         if (is_rem(word)) {
-          if (changed) return Look::changes;
-          as_tokens = false;
+          if (changes != 0) return Look::changes;
+          edits.as_tokens = false;
         }
       } else if (first && (word.size() == 6 || word.size() == 7)) {
         items = is_letter_range_word(word);
@@ -852,7 +860,7 @@ Look look_at(std::string_view code, GapEdits& edits) {
     } else {
       switch (start) {
         case s_digit:
-          stop = plain_number_end(stop, end, as_tokens);
+          stop = plain_number_end(stop, end, edits.as_tokens);
           // 1E-3 and 1TO9 read otherwise.
           if (stop < end && space_class(*stop) == SpaceClass::word) return unsure();
           left = l_number;
@@ -894,7 +902,7 @@ Look look_at(std::string_view code, GapEdits& edits) {
             ++stop;
             sign = false;
           }
-          left = role_after(left, sign, word);
+          left = left == l_close && c == '+' ? l_binary : role_after(left, sign, word);
           break;
         }
         case s_open: left = l_open; break;

@@ -30,6 +30,7 @@ struct GapEdits {
   static constexpr std::size_t capacity = 32;
   // Set when the edits are the whole of what the tokens change.
   bool complete = false;
+  bool as_tokens = true;  // the first look's own: the tokens read the line as it did
   std::uint32_t count = 0;
   // Offset << 1 | 1: a blank put before the byte at the offset; offset << 1:
   // the blank at the offset taken out.

@@ -318,7 +318,6 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
   // only the tokens set.
   const bool joins_next = continues;
   if (continues && (code_end == 0 || text[code_end - 1] != '_')) continues = false;
-  const std::size_t underscore = continues ? code_end - 1 : code_end;
   if (role != LineRole::continuation && !continues) {
     // The quick reading leaves the gap between a last `:` and the comment to the tokens.
     const bool colon_before_comment = comment < text.size() && code_end > 0 && text[code_end - 1] == ':' &&
@@ -337,6 +336,13 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
       return;
     }
   }
+  respace_by_tokens(out, at, comment, continues, code_end);
+}
+
+void StatementSpacing::respace_by_tokens(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
+                                         std::size_t code_end) {
+  const std::string_view text(out.data() + at, out.size() - at);
+  const std::size_t underscore = continues ? code_end - 1 : code_end;
   bool clear = read_tokens(text, underscore) && !verbatim_;
   if (clear && numbered_) {
     // A numbered line with no blank in its code may be crunched: PRINTX is PRINT X to GW-BASIC.

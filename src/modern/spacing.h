@@ -70,6 +70,11 @@ class StatementSpacing {
   void add(Kind kind, std::size_t begin, std::size_t end, bool first = false);
   // Sets the role of the operator tokens_[k] from the tokens around it.
   void settle_role(std::string_view text, std::size_t k);
+  // The rest of respace, for the lines that neither reading leaves as they
+  // are: out of line, so that the lines they settle pay for no more than
+  // their own registers.
+  [[gnu::noinline]] void respace_by_tokens(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
+                                           std::size_t code_end);
   // Writes out[at, out.size()) again with the edits of the first look.
   void apply_edits(OutputBytes& out, std::size_t at, const GapEdits& edits);
   // Keeps the last token of the line for the next line of the statement.
