@@ -751,7 +751,8 @@ bool is_point_dash(const char* dash, const char* end) {
 const char* plain_number_end(const char* from, const char* end, bool& as_tokens) {
   const char* const digit = from - 1;
   while (from < end && is_digit_byte(*from)) ++from;
-  if (from == end || (*from != '.' && !is_number_suffix(*from))) return from;
+  // A letter after the digits is for the caller; a dot or a suffix reads on.
+  if (from == end || space_class(*from) != SpaceClass::word) return from;
   const auto in_number = [](char c) { return is_digit_byte(c) || c == '.' || is_number_suffix(c); };
   while (from < end && in_number(*from)) ++from;
   if (!reads_as_number({digit, static_cast<std::size_t>(from - digit)})) as_tokens = false;
