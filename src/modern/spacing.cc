@@ -301,47 +301,15 @@ std::size_t StatementSpacing::gap_before(std::string_view text, std::size_t inde
   return keep_gap;
 }
 
-void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues, LineRole role) {
-  if (role != LineRole::continuation) {
-    statement_start_ = true;
-    in_data_ = false;
-    verbatim_ = false;
-    has_last_ = false;
-    numbered_ = role == LineRole::first_numbered;
-  }
-  role_ = role;
-  if (verbatim_) return;
-  const std::string_view text(out.data() + at, out.size() - at);
-  std::size_t code_end = comment;
-  while (code_end > 0 && is_blank(text[code_end - 1])) --code_end;
-  // A line the layout joins to the next one hands its state on to it, which
-  // only the tokens set.
-  const bool joins_next = continues;
-  if (continues && (code_end == 0 || text[code_end - 1] != '_')) continues = false;
-  if (role != LineRole::continuation && !continues) {
-    // The quick reading leaves the gap between a last `:` and the comment to the tokens.
-    const bool colon_before_comment = comment < text.size() && code_end > 0 && text[code_end - 1] == ':' &&
-                                      !(comment == code_end + 1 && text[code_end] == ' ');
-    if (!joins_next && !colon_before_comment) {
-      // The quick reading passes lines of plain words at once too.
-      if (quick_) {
-        GapEdits edits;
-        if (spacing_is_settled({text.data(), code_end}, numbered_, edits)) return;
-        if (edits.complete) {
-          apply_edits(out, at, edits);
-          return;
-        }
-      }
-    } else if (is_plain(text, code_end)) {
-      return;
-    }
-  }
-  respace_by_tokens(out, at, comment, continues, code_end);
+void StatementSpacing::respace_apart(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
+                                     LineRole role) {
+  respace(out, at, comment, continues, role);
 }
 
 void StatementSpacing::respace_by_tokens(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
-                                         std::size_t code_end) {
+                                         std::size_t code_end, bool plain_passes) {
   const std::string_view text(out.data() + at, out.size() - at);
+  if (plain_passes && is_plain(text, code_end)) return;
   const std::size_t underscore = continues ? code_end - 1 : code_end;
   bool clear = read_tokens(text, underscore) && !verbatim_;
   if (clear && numbered_) {
