@@ -305,7 +305,7 @@ inline void ModernLayout::space_written(const char* base, std::size_t at, const 
   const std::size_t begin = first ? line.statement_begin : line.content_begin;
   const StatementSpacing::LineRole role =
       first ? first_line_role(base, line) : StatementSpacing::LineRole::continuation;
-  spacing_.respace(out_, at, line.comment_begin - begin, line.continues, role);
+  spacing_.respace_apart(out_, at, line.comment_begin - begin, line.continues, role);
 }
 
 // A line that its bytes settle (see ordinary_line.h) is written at once, at
@@ -361,7 +361,8 @@ void ModernLayout::write_respaced_line(std::string_view text, const PhysicalLine
   const std::size_t at = out_.size();
   out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
   if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);
-  space_written(text.data(), at, line, true);
+  spacing_.respace(out_, at, line.comment_begin - line.statement_begin, line.continues,
+                   first_line_role(text.data(), line));
   write_line_end();
 }
 

@@ -617,6 +617,13 @@ constexpr std::uint8_t look_changes(Left left, Start right) {
     case l_open:
       if (value || right == s_close) changes = blank_changes;
       break;
+    // After a binary operator one blank before a value or `(`, after a sign none.
+    case l_binary:
+      if (value || right == s_open) changes = touching_changes;
+      break;
+    case l_unary:
+      if (value || right == s_open) changes = blank_changes;
+      break;
     case l_word:
     case l_first_word:
     case l_name:
@@ -683,7 +690,9 @@ Left role_after(Left left, bool sign, std::string_view word) {
       // After a name binary, after a keyword binary or unclear, but for a
       // sign after the words that want a value.
       const bool first = left == l_first_word;
-      if (!sign) return l_binary_or_unclear;
+      // After a name binary: x=1 wants its blanks.
+      if (!sign) return may_be_reserved_word(word) ? l_binary_or_unclear : l_binary;
+      if (!may_be_reserved_word(word)) return first ? l_unclear : l_binary;
       if (!first && !may_be_expression_word(word.data(), word.size())) return l_binary_or_unclear;
       if (!is_reserved_word(word)) return first ? l_unclear : l_binary;
       const TokenBeforeOperator facts{Kind::keyword, false,
@@ -736,28 +745,60 @@ bool is_point_dash(const char* dash, const char* end) {
 
 // Where the digits from `from` end, with the dots and type suffixes among
 // and after them (1.5, 10#): a number that no letter ends, so that the
-// tokens read it as one piece.
-const char* plain_number_end(const char* from, const char* end) {
+// tokens read it as one piece. `as_tokens` is cleared when the run, from the
+// digit before `from`, does not read as a number (1.2.3), which the tokens
+// leave as it stands with the rest of its line.
+const char* plain_number_end(const char* from, const char* end, bool& as_tokens) {
+  const char* const digit = from - 1;
+  while (from < end && is_digit_byte(*from)) ++from;
+  // A letter after the digits is for the caller; a dot or a suffix reads on.
+  if (from == end || space_class(*from) != SpaceClass::word) return from;
   const auto in_number = [](char c) { return is_digit_byte(c) || c == '.' || is_number_suffix(c); };
   while (from < end && in_number(*from)) ++from;
+  if (!reads_as_number({digit, static_cast<std::size_t>(from - digit)})) as_tokens = false;
   return from;
 }
 
 using Look = FirstLook;
 
-// What the first look tells of `code` (see settled_spacing.h).
-Look look_at(std::string_view code) {
+// What the first look tells of `code` (see settled_spacing.h). A gap that
+// surely changes is put in `edits` and the look goes on, so that a line
+// whose every other gap holds or surely changes as well is respaced from
+// the edits alone; once a gap has changed, a gap it cannot judge sends the
+// line to the tokens (`changes`).
+[[gnu::always_inline]] inline Look look_at(std::string_view code, GapEdits& edits) {
   const char* at = code.data();
   const char* const end = at + code.size();
   Left left = l_start;
   std::string_view word;  // the last word read
+  // A blank at the end, which the loop need not look for after every blank.
+  if (at < end && end[-1] == ' ') return Look::unsure;
+  // The gaps that changed so far; the edits themselves are written to
+  // memory at once, so that the loop keeps no more in its registers.
+  std::uint32_t changes = 0;
+  // Whether the tokens read the line as the look does: a REM or a number
+  // that reads otherwise (1.2.3) leaves what follows, or the whole line, as
+  // it stands, which the edits cannot tell. Seldom set, so kept in memory.
+  edits.as_tokens = true;
+  const auto unsure = [&changes]() { return changes != 0 ? Look::changes : Look::unsure; };
+  const auto settled = [&]() {
+    if (changes == 0) return Look::settled;
+    edits.count = changes;
+    edits.complete = edits.as_tokens && changes <= GapEdits::capacity;
+    return Look::changes;
+  };
+  // The gap before the piece at `at` becomes the other form: a blank put
+  // before the piece, or the one before it taken out.
+  const auto note_change = [&](bool blank) {
+    const auto place = static_cast<std::uint32_t>(at - code.data());
+    if (changes < GapEdits::capacity) edits.at[changes] = blank ? (place - 1) << 1 : place << 1 | 1u;
+    ++changes;
+  };
   while (at < end) {
     bool blank = false;
     if (*at == ' ') {
       ++at;
       blank = true;
-      // A blank at the start holds in no row of l_start.
-      if (at == end) return Look::unsure;
     }
     const char c = *at;
     const char* stop = at + 1;
@@ -767,14 +808,16 @@ Look look_at(std::string_view code) {
       if ((gap & ask_further) == 0) {
         const unsigned sure = blank ? gap & blank_changes : gap & (touching_changes | touching_changes_after_name);
         if (sure == 0 || ((sure & touching_changes_after_name) != 0 && may_be_reserved_word(word))) {
-          return Look::unsure;
+          return unsure();
         }
-        return Look::changes;
-      }
-      if (start == s_open) {
-        if (!paren_gap_holds(left, word, blank)) return Look::unsure;
+        note_change(blank);
+      } else if (start == s_open) {
+        if (!paren_gap_holds(left, word, blank)) return unsure();
+      } else if (c == '+') {
+        // After `)` a + is binary and wants a blank before it: a(i)+1.
+        note_change(false);
       } else {
-        if (c != '-' || !is_point_dash(at, end)) return Look::unsure;
+        if (!is_point_dash(at, end)) return unsure();
         left = l_unclear;
         at = stop;
         continue;
@@ -796,6 +839,11 @@ Look look_at(std::string_view code) {
           left = l_call;
         }
         items = first && letters == four("DATA");
+      } else if (word.size() == 3) {
+        if (is_rem(word)) {
+          if (changes != 0) return Look::changes;
+          edits.as_tokens = false;
+        }
       } else if (first && (word.size() == 6 || word.size() == 7)) {
         items = is_letter_range_word(word);
       }
@@ -806,27 +854,27 @@ Look look_at(std::string_view code) {
           const std::size_t quote = find_first_stop<'"'>(code, colon + 1);
           colon = quote < code.size() ? find_first_stop<':', '"'>(code, quote + 1) : code.size();
         }
-        if (colon == code.size()) return Look::settled;
+        if (colon == code.size()) return settled();
         stop = code.data() + colon + 1;
         left = l_colon;
       }
     } else {
       switch (start) {
         case s_digit:
-          stop = plain_number_end(stop, end);
+          stop = plain_number_end(stop, end, edits.as_tokens);
           // 1E-3 and 1TO9 read otherwise.
-          if (stop < end && space_class(*stop) == SpaceClass::word) return Look::unsure;
+          if (stop < end && space_class(*stop) == SpaceClass::word) return unsure();
           left = l_number;
           break;
         case s_ampersand:
-          if (stop == end || !is_radix_letter(*stop)) return Look::unsure;
+          if (stop == end || !is_radix_letter(*stop)) return unsure();
           stop = word_bytes_end(stop, end);
-          if (!reads_as_radix_number({at, static_cast<std::size_t>(stop - at)})) return Look::unsure;
+          if (!reads_as_radix_number({at, static_cast<std::size_t>(stop - at)})) return unsure();
           left = l_number;
           break;
         case s_dot:
           // .5 is a number, and may have an exponent.
-          if (stop < end && is_digit_byte(*stop)) return Look::unsure;
+          if (stop < end && is_digit_byte(*stop)) return unsure();
           stop = word_bytes_end(stop, end);
           left = l_name;
           break;
@@ -835,7 +883,7 @@ Look look_at(std::string_view code) {
           // #define and $CONSOLE keep their lines as they stand.
           if ((c == '#' || c == '$') && stop < end && has_trait(*stop, ByteTrait::letter) &&
               (left == l_start || left == l_colon || left == l_clause)) {
-            return left == l_start ? Look::settled : Look::unsure;
+            return left == l_start ? Look::settled : unsure();
           }
           stop = word_bytes_end(stop, end);
           left = start == s_hash ? l_name : l_wordish;
@@ -851,23 +899,23 @@ Look look_at(std::string_view code) {
           bool sign = start == s_sign;
           if (stop < end && is_operator_pair(c, *stop)) {
             // p->x keeps its blanks.
-            if (c == '-' && *stop == '>') return Look::unsure;
+            if (c == '-' && *stop == '>') return unsure();
             ++stop;
             sign = false;
           }
-          left = role_after(left, sign, word);
+          left = left == l_close && c == '+' ? l_binary : role_after(left, sign, word);
           break;
         }
         case s_open: left = l_open; break;
         case s_close: left = l_close; break;
         case s_separator: left = l_separator; break;
         case s_colon: left = l_colon; break;
-        default: return Look::unsure;
+        default: return unsure();
       }
     }
     at = stop;
   }
-  return Look::settled;
+  return settled();
 }
 
 // Whether a numbered line's code holds no blank or tab outside its strings.
@@ -883,10 +931,20 @@ bool has_no_blank(std::string_view code) {
 
 }  // namespace
 
-FirstLook first_look(std::string_view code) { return look_at(code); }
+FirstLook first_look(std::string_view code) {
+  GapEdits edits;
+  return look_at(code, edits);
+}
+
+FirstLook first_look(std::string_view code, GapEdits& edits) { return look_at(code, edits); }
 
 bool spacing_is_settled(std::string_view code, bool numbered) {
-  const Look look = look_at(code);
+  GapEdits edits;
+  return spacing_is_settled(code, numbered, edits);
+}
+
+bool spacing_is_settled(std::string_view code, bool numbered, GapEdits& edits) {
+  const Look look = look_at(code, edits);
   if (look == Look::settled) return true;
   if (numbered && has_no_blank(code)) return true;
   if (look == Look::changes) return false;

@@ -9,6 +9,7 @@
 // keeps only what the piece before each gap was, answers for most lines.
 // Only the lines they leave open are read by StatementSpacing (spacing.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,6 +23,24 @@ namespace quillmar {
 // left as it stands. False says only that neither reading vouches for it.
 bool spacing_is_settled(std::string_view code, bool numbered);
 
+// The gaps of a line that the first look found changing, where it judged
+// every gap of the line: the line spaced as StatementSpacing spaces it is
+// the line with these edits, in the order of the line.
+struct GapEdits {
+  static constexpr std::size_t capacity = 32;
+  // Set when the edits are the whole of what the tokens change.
+  bool complete = false;
+  bool as_tokens = true;  // the first look's own: the tokens read the line as it did
+  std::uint32_t count = 0;
+  // Offset << 1 | 1: a blank put before the byte at the offset; offset << 1:
+  // the blank at the offset taken out.
+  std::uint32_t at[capacity];
+};
+
+// As above; where it answers false, `edits.complete` says that `edits`
+// respace the line.
+bool spacing_is_settled(std::string_view code, bool numbered, GapEdits& edits);
+
 // The first look that spacing_is_settled takes at `code`, before its quick
 // reading: it builds no tokens and keeps only what the piece before each
 // gap was, so it answers for the common spaced shapes only.
@@ -31,5 +50,7 @@ enum class FirstLook : std::uint8_t {
   unsure,   // for the quick reading
 };
 FirstLook first_look(std::string_view code);
+// The same, with the edits of a line it finds changing.
+FirstLook first_look(std::string_view code, GapEdits& edits);
 
 }  // namespace quillmar

@@ -1,5 +1,7 @@
 #include "modern/spacing.h"
 
+#include <cstring>
+
 #include "modern/lexical_core.h"
 #include "modern/reserved_words.h"
 #include "modern/settled_spacing.h"
@@ -299,35 +301,16 @@ std::size_t StatementSpacing::gap_before(std::string_view text, std::size_t inde
   return keep_gap;
 }
 
-void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues, LineRole role) {
-  if (role != LineRole::continuation) {
-    statement_start_ = true;
-    in_data_ = false;
-    verbatim_ = false;
-    has_last_ = false;
-    numbered_ = role == LineRole::first_numbered;
-  }
-  role_ = role;
-  if (verbatim_) return;
+void StatementSpacing::respace_apart(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
+                                     LineRole role) {
+  respace(out, at, comment, continues, role);
+}
+
+void StatementSpacing::respace_by_tokens(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
+                                         std::size_t code_end, bool plain_passes) {
   const std::string_view text(out.data() + at, out.size() - at);
-  std::size_t code_end = comment;
-  while (code_end > 0 && is_blank(text[code_end - 1])) --code_end;
-  // A line the layout joins to the next one hands its state on to it, which
-  // only the tokens set.
-  const bool joins_next = continues;
-  if (continues && (code_end == 0 || text[code_end - 1] != '_')) continues = false;
+  if (plain_passes && is_plain(text, code_end)) return;
   const std::size_t underscore = continues ? code_end - 1 : code_end;
-  if (role != LineRole::continuation && !continues) {
-    // The quick reading leaves the gap between a last `:` and the comment to the tokens.
-    const bool colon_before_comment = comment < text.size() && code_end > 0 && text[code_end - 1] == ':' &&
-                                      !(comment == code_end + 1 && text[code_end] == ' ');
-    if (!joins_next && !colon_before_comment) {
-      // The quick reading passes lines of plain words at once too.
-      if (quick_ && spacing_is_settled({text.data(), code_end}, numbered_)) return;
-    } else if (is_plain(text, code_end)) {
-      return;
-    }
-  }
   bool clear = read_tokens(text, underscore) && !verbatim_;
   if (clear && numbered_) {
     // A numbered line with no blank in its code may be crunched: PRINTX is PRINT X to GW-BASIC.
@@ -383,6 +366,29 @@ void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t com
   if (copied) out.append(source.data() + from, source.size() - from);
   count_ = code_tokens;
   if (continues) keep_last(source);
+}
+
+// The line from its first edit on is read from a copy, as the edits move
+// its bytes.
+void StatementSpacing::apply_edits(OutputBytes& out, std::size_t at, const GapEdits& edits) {
+  const std::size_t first = edits.at[0] >> 1;
+  const std::size_t size = out.size() - at - first;
+  if (copy_.size() < size) copy_.resize(size);
+  char* const copy = copy_.data();
+  std::memcpy(copy, out.data() + at + first, size);
+  out.truncate(at + first);
+  std::size_t from = 0;  // where the bytes of the copy not written yet start
+  for (std::uint32_t k = 0; k < edits.count; ++k) {
+    const std::size_t place = (edits.at[k] >> 1) - first;
+    out.append(copy + from, place - from);
+    if ((edits.at[k] & 1u) != 0) {
+      *out.extend(1) = ' ';
+      from = place;
+    } else {
+      from = place + 1;
+    }
+  }
+  out.append(copy + from, size - from);
 }
 
 void StatementSpacing::keep_last(std::string_view text) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "modern/output_bytes.h"
+#include "modern/settled_spacing.h"
 #include "modern/spacing_lexicon.h"
 
 namespace quillmar {
@@ -47,7 +48,14 @@ class StatementSpacing {
   // starts, counted from `at` (the text's size when it has none); with
   // `continues` the last byte of its code is a `_` that joins the next line.
   // A line whose blanks are already as they should be is not touched.
-  void respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues, LineRole role);
+  // Inline, for the layout's loop over ordinary lines, where most lines
+  // take the first look and no more.
+  [[gnu::always_inline]] inline void respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
+                                             LineRole role);
+  // The same, out of line, for the layout of whole statements, which need
+  // not take it in.
+  [[gnu::noinline]] void respace_apart(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
+                                       LineRole role);
 
   using Kind = SpacingToken;
 
@@ -69,6 +77,14 @@ class StatementSpacing {
   void add(Kind kind, std::size_t begin, std::size_t end, bool first = false);
   // Sets the role of the operator tokens_[k] from the tokens around it.
   void settle_role(std::string_view text, std::size_t k);
+  // The rest of respace, for the lines that neither reading leaves as they
+  // are: out of line, so that the lines they settle pay for no more than
+  // their own registers.
+  // With `plain_passes` a line of plain words is left as it is at once.
+  [[gnu::noinline]] void respace_by_tokens(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
+                                           std::size_t code_end, bool plain_passes);
+  // Writes out[at, out.size()) again with the edits of the first look.
+  void apply_edits(OutputBytes& out, std::size_t at, const GapEdits& edits);
   // Keeps the last token of the line for the next line of the statement.
   void keep_last(std::string_view text);
   // A word read as a name or a keyword, with the traits of a keyword.
@@ -91,5 +107,45 @@ class StatementSpacing {
   bool has_last_ = false;
   Token last_{};  // the last token of the line before, its traits settled
 };
+
+inline void StatementSpacing::respace(OutputBytes& out, std::size_t at, std::size_t comment, bool continues,
+                                      LineRole role) {
+  if (role != LineRole::continuation) {
+    statement_start_ = true;
+    in_data_ = false;
+    verbatim_ = false;
+    has_last_ = false;
+    numbered_ = role == LineRole::first_numbered;
+  }
+  role_ = role;
+  if (verbatim_) return;
+  const std::string_view text(out.data() + at, out.size() - at);
+  std::size_t code_end = comment;
+  while (code_end > 0 && (text[code_end - 1] == ' ' || text[code_end - 1] == '\t')) --code_end;
+  // A line the layout joins to the next one hands its state on to it, which
+  // only the tokens set.
+  const bool joins_next = continues;
+  if (continues && (code_end == 0 || text[code_end - 1] != '_')) continues = false;
+  bool plain_passes = false;
+  if (role != LineRole::continuation && !continues) {
+    // The quick reading leaves the gap between a last `:` and the comment to the tokens.
+    const bool colon_before_comment = comment < text.size() && code_end > 0 && text[code_end - 1] == ':' &&
+                                      !(comment == code_end + 1 && text[code_end] == ' ');
+    if (!joins_next && !colon_before_comment) {
+      // The quick reading passes lines of plain words at once too.
+      if (quick_) {
+        GapEdits edits;
+        if (spacing_is_settled({text.data(), code_end}, numbered_, edits)) return;
+        if (edits.complete) {
+          apply_edits(out, at, edits);
+          return;
+        }
+      }
+    } else {
+      plain_passes = true;
+    }
+  }
+  respace_by_tokens(out, at, comment, continues, code_end, plain_passes);
+}
 
 }  // namespace quillmar

@@ -143,6 +143,38 @@ TEST(SettledSpacing, FirstLookReadsTheCommonShapes) {
   }
 }
 
+// A line whose every gap the first look judges is respaced from its edits,
+// and gives what the tokens give; a REM, a number the tokens read otherwise
+// or a gap it cannot judge after a change leaves the line to the tokens.
+TEST(SettledSpacing, FirstLookRespacesTheLinesItJudgesWhole) {
+  struct Case {
+    const char* line;
+    bool whole;          // the edits are all that changes
+    const char* spaced;  // as the tokens space it
+  };
+  const Case cases[] = {
+      {"x=1", true, "x = 1"},
+      {"PRINT a,b;c", true, "PRINT a, b; c"},
+      {"y = f( a)", true, "y = f(a)"},
+      {"y=a(i)+1", true, "y = a(i) + 1"},
+      {"x = - 1: PRINT:PRINT x", true, "x = -1: PRINT: PRINT x"},
+      {"IF a=1 THEN b=c*2", true, "IF a = 1 THEN b = c * 2"},
+      {"n=n+1", true, "n = n + 1"},
+      {"x=1 REM y=2", false, "x = 1 REM y=2"},
+      {"x=1: y=1.2.3", false, "x=1: y=1.2.3"},  // a number that reads otherwise: the line stands
+      {"x=1:SUB foo (a)", false, "x = 1: SUB foo (a)"},
+      {"x=1: y  = 2", false, "x = 1: y = 2"},
+  };
+  for (const Case& example : cases) {
+    const std::string_view line = example.line;
+    GapEdits edits;
+    EXPECT_EQ(first_look(line, edits), FirstLook::changes) << line;
+    EXPECT_EQ(edits.complete, example.whole) << line;
+    EXPECT_EQ(respaced(line, false, LineRole::first), example.spaced) << line;
+    EXPECT_EQ(respaced(line, true, LineRole::first), example.spaced) << line;
+  }
+}
+
 // The gap between a last `:` and the comment is the tokens' to judge: the
 // quick reading sees only the code.
 TEST(SettledSpacing, LeavesTheGapBeforeAComment) {
