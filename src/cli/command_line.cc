@@ -23,6 +23,7 @@
 #include "cli/line_ranges.h"
 #include "cli/quoted_name.h"
 #include "cli/spilled_text.h"
+#include "cli/wake_ups.h"
 #include "failure/failure.h"
 #include "files/buffered_writer.h"
 #include "files/error_text.h"
@@ -569,13 +570,19 @@ class CommandRun {
     std::atomic<std::size_t> written{0};  // the jobs written out; stopped_writing once nothing more is
     constexpr std::size_t stopped_writing = std::numeric_limits<std::size_t>::max() / 2;
     std::atomic<bool> stop{false};
+    WakeUps job_done;  // the writing thread waits on it for the job it writes next
+    // The job that the writing thread waits for, so that only that job's
+    // end wakes it.
+    std::atomic<std::size_t> awaited{job_count};
+    WakeUps window_moved;  // the threads wait on it for the window to reach their jobs
     auto publish = [&](std::size_t index, std::unique_ptr<HeldJob> result) {
       // Every job before this one was started, so each of them comes.
       if (result->interrupted || result->error) stop.store(true, std::memory_order_release);
       JobSlot& slot = slots[index];
       slot.result = std::move(result);
       slot.ready.store(true, std::memory_order_release);
-      slot.ready.notify_one();
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+      if (awaited.load(std::memory_order_relaxed) == index) job_done.wake_all();
     };
     auto work = [&] {
       // This thread's files of -w whose commit waits, so that one flush of
@@ -608,7 +615,7 @@ class CommandRun {
         if (index >= written.load(std::memory_order_acquire) + window) commit_waiting();
         for (std::size_t done = written.load(std::memory_order_acquire); index >= done + window;
              done = written.load(std::memory_order_acquire)) {
-          written.wait(done, std::memory_order_acquire);
+          window_moved.wait_until([&] { return written.load(std::memory_order_acquire) != done; });
         }
         // Once the writing has stopped, no job is waited for any more. A job
         // before one that stopped the run still is, and is laid out.
@@ -642,14 +649,15 @@ class CommandRun {
       struct StopOnExit {
         std::atomic<bool>& stop;
         std::atomic<std::size_t>& written;
+        WakeUps& window_moved;
         ~StopOnExit() {
           stop.store(true, std::memory_order_release);
           written.store(stopped_writing, std::memory_order_release);
-          written.notify_all();
+          window_moved.wake_all();
         }
       };
       for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
-      const StopOnExit stop_on_exit{stop, written};
+      const StopOnExit stop_on_exit{stop, written, window_moved};
       // What the jobs say and list goes out in as few writes as it can, and
       // at the latest when the next job is not ready.
       struct GatherWhileHere {
@@ -669,15 +677,18 @@ class CommandRun {
         if (!slot.ready.load(std::memory_order_acquire)) {
           messages_.flush();
           if (woken_at != index) {
-            written.notify_all();
+            window_moved.wake_all();
             woken_at = index;
           }
         }
-        slot.ready.wait(false, std::memory_order_acquire);
+        // Told before the wait's last look at the slot: either the job's
+        // thread sees that it is awaited, or this thread sees it ready.
+        awaited.store(index, std::memory_order_seq_cst);
+        job_done.wait_until([&] { return slot.ready.load(std::memory_order_acquire); });
         std::unique_ptr<HeldJob> result = std::move(slot.result);
         written.store(index + 1, std::memory_order_release);
         if (index + 1 - woken_at >= wake_every) {
-          written.notify_all();
+          window_moved.wake_all();
           woken_at = index + 1;
         }
         if (result->end == JobEnd::in_order) {
