@@ -680,11 +680,11 @@ class CommandRun {
             window_moved.wake_all();
             woken_at = index;
           }
+          // Told before the wait's last look at the slot: either the job's
+          // thread sees that it is awaited, or this thread sees it ready.
+          awaited.store(index, std::memory_order_seq_cst);
+          job_done.wait_until([&] { return slot.ready.load(std::memory_order_acquire); });
         }
-        // Told before the wait's last look at the slot: either the job's
-        // thread sees that it is awaited, or this thread sees it ready.
-        awaited.store(index, std::memory_order_seq_cst);
-        job_done.wait_until([&] { return slot.ready.load(std::memory_order_acquire); });
         std::unique_ptr<HeldJob> result = std::move(slot.result);
         written.store(index + 1, std::memory_order_release);
         if (index + 1 - woken_at >= wake_every) {

@@ -23,18 +23,18 @@ class alignas(64) WakeUps {
   // change before they call wake_all.
   template <typename Condition>
   void wait_until(const Condition& holds) {
-    // A short look again and again first, then a few turns given to other
-    // threads, before a sleep: the awaited change mostly comes within
-    // microseconds, sooner than a sleeping thread is woken.
-    for (int look = 0; look < looks_before_sleep; ++look) {
-      if (holds()) return;
-      if (look < looks_before_yield) {
-        pause();
-      } else {
-        std::this_thread::yield();
-      }
-    }
     for (;;) {
+      // A short look again and again first, then a few turns given to
+      // other threads, before a sleep: the awaited change mostly comes
+      // within microseconds, sooner than a sleeping thread is woken.
+      for (int look = 0; look < looks_before_sleep; ++look) {
+        if (holds()) return;
+        if (look < looks_before_yield) {
+          pause();
+        } else {
+          std::this_thread::yield();
+        }
+      }
       const std::uint32_t seen = wake_ups_.load(std::memory_order_acquire);
       sleeping_.fetch_add(1, std::memory_order_relaxed);
       // Either this thread sees the change, or its waker sees it counted
