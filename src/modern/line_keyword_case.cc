@@ -300,9 +300,12 @@ template <bool upper, bool in_reach>
   // The byte after each word (the bits past count are 0), and of those the
   // ones after a word that holds a letter to change: adding a word's first
   // bit to its bytes that need no change carries through to its end only
-  // when none of its letters does.
+  // when none of its letters does. A word of one letter (i, x$, #f) is no
+  // reserved word with any sigil or suffix, and its sigil changes no word
+  // after it, so it is passed over: many a line's names are such.
   const std::uint64_t after_words = (words + starts) & ~words;
-  for (std::uint64_t ends = after_words & ~((words & ~changed) + starts); ends != 0; ends &= ends - 1) {
+  const std::uint64_t after_longer_words = after_words & ~(starts << 1);
+  for (std::uint64_t ends = after_longer_words & ~((words & ~changed) + starts); ends != 0; ends &= ends - 1) {
     const std::size_t after = static_cast<unsigned>(std::countr_zero(ends));
     // bytes[after] is the byte after the code at most, or 0 past the text.
     const std::size_t end = at + after + type_suffix_length[static_cast<unsigned char>(bytes[after])];

@@ -63,6 +63,8 @@ TEST(LineKeywordCase, WordsAroundTheBlockBoundaries) {
       {"a sigil first in the line", "$include: x = 1 +", "print", "$INCLUDE: x = 1 +", "PRINT"},
       {"a sigil after a colon", "cls:", "#x = 1: print", "CLS:", "#x = 1: PRINT"},
       {"words of one letter", "for i = 1", "to n: print i; x$: next i", "FOR i = 1", "TO n: PRINT i; x$: NEXT i"},
+      {"sigils before words of one letter", "print #f, a$;", "$x: print #g, i%; y", "PRINT #f, a$;",
+       "$x: PRINT #g, i%; y"},
       {"DATA before words of one letter only", "print:", "data a, b", "PRINT:", "DATA a, b"},
       {"a comment", "print 1", "' print", "PRINT 1", "' print"},
       {"a remark after a colon", "print 1:", "rem print", "PRINT 1:", "REM print"},
