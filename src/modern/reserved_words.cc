@@ -171,25 +171,19 @@ struct WordSlots {
 // Built by the compiler, so a lookup never waits for a first-use guard.
 constexpr WordSlots word_table;
 
-constexpr ReservedWordLengths make_reserved_word_lengths() {
+constexpr WordEdgeLengths make_reserved_word_lengths() {
   static_assert(longest_word < 32, "a length is one bit of 32");
-  ReservedWordLengths lengths;
+  WordEdgeLengths lengths;
   for (std::string_view word : reserved_list) {
     if (word.size() > longest_word) throw "a reserved word longer than longest_word";  // stops the build
-    // Under both cases of a letter, so that a word is looked up as it stands.
-    for (const char c : {word.front(), lower(word.front())}) {
-      lengths.first[static_cast<unsigned char>(c)] |= std::uint32_t{1} << word.size();
-    }
-    for (const char c : {word.back(), lower(word.back())}) {
-      lengths.last[static_cast<unsigned char>(c)] |= std::uint32_t{1} << word.size();
-    }
+    lengths.add(word);
   }
   return lengths;
 }
 
 }  // namespace
 
-constexpr ReservedWordLengths reserved_word_lengths = make_reserved_word_lengths();
+constexpr WordEdgeLengths reserved_word_lengths = make_reserved_word_lengths();
 
 namespace {
 

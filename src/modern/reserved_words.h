@@ -11,16 +11,12 @@
 #include <string_view>
 
 #include "modern/modern_options.h"
+#include "modern/word_edge_lengths.h"
 
 namespace quillmar {
 
-// For each byte, the lengths of the reserved words that start with it (in
-// either case), and of those that end with it, one bit a length.
-struct ReservedWordLengths {
-  std::array<std::uint32_t, 256> first{};
-  std::array<std::uint32_t, 256> last{};
-};
-extern const ReservedWordLengths reserved_word_lengths;
+// The lengths of the reserved words by their first and last bytes.
+extern const WordEdgeLengths reserved_word_lengths;
 
 // Whether some reserved word has the length of `word` and starts and ends
 // as it does, in any letter case. Many names of a program (i, x, count%,

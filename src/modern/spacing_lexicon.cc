@@ -82,28 +82,19 @@ struct TraitSlots {
 
 constexpr TraitSlots trait_slots;
 
-constexpr ExpressionWordLengths make_expression_word_lengths() {
-  ExpressionWordLengths lengths;
-  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+constexpr WordEdgeLengths make_expression_word_lengths() {
+  WordEdgeLengths lengths;
   for (const KeywordTraits& entry : keyword_traits) {
     // The filter stands for the words whose `(` wants a blank too.
     if ((entry.traits & paren_blank) != 0 && (entry.traits & expression_word) == 0) throw "paren_blank alone";
-    if ((entry.traits & (expression_word | is_word)) == 0) continue;
-    const std::string_view word = entry.word;
-    if (word.size() >= 32) throw "a word of 32 bytes or more";  // stops the build
-    for (const char c : {word.front(), lower(word.front())}) {
-      lengths.first[static_cast<unsigned char>(c)] |= std::uint32_t{1} << word.size();
-    }
-    for (const char c : {word.back(), lower(word.back())}) {
-      lengths.last[static_cast<unsigned char>(c)] |= std::uint32_t{1} << word.size();
-    }
+    if ((entry.traits & (expression_word | is_word)) != 0) lengths.add(entry.word);
   }
   return lengths;
 }
 
 }  // namespace
 
-constexpr ExpressionWordLengths expression_word_lengths = make_expression_word_lengths();
+constexpr WordEdgeLengths expression_word_lengths = make_expression_word_lengths();
 
 std::uint8_t traits_of_word(std::string_view word) {
   if (word.empty()) return 0;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "modern/word_edge_lengths.h"
+
 namespace quillmar {
 
 // What a byte starts, for the spacing's own reading of a line.
@@ -84,11 +86,7 @@ std::uint8_t traits_of_word(std::string_view word);
 // is_word that start with it (in either case), and of those that end with
 // it, one bit a length: the words after which a sign is unary or a `(`
 // wants a blank (every word with paren_blank but not function_word is one).
-struct ExpressionWordLengths {
-  std::array<std::uint32_t, 256> first{};
-  std::array<std::uint32_t, 256> last{};
-};
-extern const ExpressionWordLengths expression_word_lengths;
+extern const WordEdgeLengths expression_word_lengths;
 
 // Whether `word` (not empty) may be one of those words: false says surely
 // not, from two loads, so that most names (i, x, total) are passed at once.
