@@ -100,7 +100,6 @@ constexpr std::size_t longest_word = 24;
 constexpr std::size_t slot_count = 2048;  // a power of two, several times the words
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The first eight bytes of a word in capitals, one byte each from the
 // lowest: a key that tells most words apart with one comparison. The bytes
