@@ -332,6 +332,9 @@ class CommandRun {
     // Looked at once, before any job may print.
     standard_output_is_an_input();
     const std::size_t threads = thread_count();
+    // A single file may have its lines read on the threads that no other
+    // file takes.
+    if (jobs_.size() == 1) layout_threads_ = threads;
     if (threads <= 1 || jobs_.size() <= 1) return run_in_order();
     return run_side_by_side(threads);
   }
@@ -475,7 +478,7 @@ class CommandRun {
                              InputRole role = InputRole::source, const std::string* read_whole = nullptr) {
     if (command_.line_ranges.empty()) {
       if (read_whole != nullptr) return lay_out_bytes(*read_whole, settings, output, diagnostics, role);
-      return lay_out_descriptor(input_fd, settings, output, diagnostics, role);
+      return lay_out_descriptor(input_fd, settings, output, diagnostics, role, layout_threads_);
     }
     std::string read_now;
     if (read_whole == nullptr) {
@@ -887,6 +890,7 @@ class CommandRun {
   // names meet never overwrite each other.
   std::vector<FileIdentity> written_;
   SyncGroup* sync_group_ = nullptr;  // while jobs run side by side
+  std::size_t layout_threads_ = 1;   // for the layout of one file
   std::mutex settings_mutex_;
   SettingsCache settings_cache_;
 };

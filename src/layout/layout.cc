@@ -2,19 +2,26 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "failure/failure.h"
 #include "files/interrupt.h"
 #include "files/open_file.h"
 #include "layout/held_output.h"
+#include "layout/line_reading_threads.h"
 #include "layout/text_lines.h"
+#include "layout/write_behind.h"
 
 namespace quillmar {
 
 namespace {
 
 constexpr std::size_t modern_block_size = 1 << 18;
+// With threads to spare, an input that fills its first block has its lines
+// read a block ahead (line_reading_threads.h), by at most this many threads:
+// the layout itself, on one thread, keeps up with no more.
+constexpr std::size_t most_line_readers = 4;
 
 // The classic steps over one text, part after part: the blocks and the line
 // count go on from one part to the next. Every line is written as its text
@@ -55,12 +62,46 @@ std::int64_t lay_out_classic_file(InputFile& input, const Options& options, Text
 // A block found left open takes its step off lines laid out before it is
 // found, so the output is held (held_output.h) and passes on at each point
 // that settles it.
+// A large input with threads to spare: the lines of each block are read on
+// other threads while the layout lays out the block before, and the output
+// is written on a thread of its own.
+std::int64_t lay_out_modern_read_ahead(int input_fd, const ModernOptions& options, TextSink& output,
+                                       DiagnosticSink* diagnostics, std::size_t threads, std::unique_ptr<char[]> block,
+                                       std::size_t got) {
+  WriteBehind behind(output, modern_block_size);
+  HeldOutput held(options, behind);
+  ModernLayout layout(options, held, diagnostics);
+  auto next = std::make_unique_for_overwrite<char[]>(modern_block_size);
+  // Declared after the blocks, so that its threads are done with them
+  // before they go.
+  LineReadingThreads readers(std::min(threads - 1, most_line_readers));
+  readers.start({block.get(), got});
+  while (got != 0) {
+    const std::size_t next_got = read_some(input_fd, next.get(), modern_block_size);
+    LineReadings readings = readers.wait();
+    if (next_got != 0) readers.start({next.get(), next_got});
+    layout.feed({block.get(), got}, readings);
+    held.pass_on(layout);
+    throw_if_interrupted();
+    std::swap(block, next);
+    got = next_got;
+  }
+  layout.finish();
+  held.pass_on(layout);
+  behind.finish();
+  return layout.line_count();
+}
+
 std::int64_t lay_out_modern_descriptor(int input_fd, const ModernOptions& options, TextSink& output,
-                                       DiagnosticSink* diagnostics) {
+                                       DiagnosticSink* diagnostics, std::size_t threads) {
+  auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
+  std::size_t got = read_some(input_fd, block.get(), modern_block_size);
+  if (threads > 1 && got == modern_block_size) {
+    return lay_out_modern_read_ahead(input_fd, options, output, diagnostics, threads, std::move(block), got);
+  }
   HeldOutput held(options, output);
   ModernLayout layout(options, held, diagnostics);
-  const auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
-  while (const std::size_t got = read_some(input_fd, block.get(), modern_block_size)) {
+  for (; got != 0; got = read_some(input_fd, block.get(), modern_block_size)) {
     layout.feed({block.get(), got});
     held.pass_on(layout);
     throw_if_interrupted();
@@ -148,13 +189,13 @@ bool lay_out_modern_range(std::string_view text, std::size_t begin, std::size_t 
 }  // namespace
 
 std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                                InputRole role) {
+                                InputRole role, std::size_t threads) {
   if (settings.style == Style::classic) {
     // Nobody counts these reads, as the dialogue's are counted: large blocks.
     InputFile input{duplicate_descriptor(input_fd, OpenMode::reading), large_read_block_size};
     return lay_out_classic_file(input, settings.classic, output, role, nullptr);
   }
-  return lay_out_modern_descriptor(input_fd, settings.modern, output, diagnostics);
+  return lay_out_modern_descriptor(input_fd, settings.modern, output, diagnostics, threads);
 }
 
 std::int64_t lay_out_bytes(std::string_view bytes, const Settings& settings, TextSink& output,

@@ -27,8 +27,10 @@ enum class InputRole { source, only_copy };
 // their reader ends the text at a byte 26 and cuts lines at the text limit:
 // for the only copy, that fails with code 92 or 93 when it would lose or
 // split anything.
+// With `threads` above one, the modern style may read the lines of a large
+// input on threads beside the caller's; the output is the same.
 std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                                InputRole role = InputRole::source);
+                                InputRole role = InputRole::source, std::size_t threads = 1);
 
 // The same for the bytes of a file that the front end has read whole: the
 // same output, diagnostics and failures, with no system call. The modern

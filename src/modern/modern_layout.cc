@@ -164,6 +164,16 @@ void ModernLayout::feed(std::string_view bytes) {
   feed_bytes(bytes);
 }
 
+void ModernLayout::feed(std::string_view bytes, LineReadings& readings) {
+  // Readings of a block are for its feed alone.
+  struct Forget {
+    LineReadings*& readings;
+    ~Forget() { readings = nullptr; }
+  } forget{readings_};
+  readings_ = &readings;
+  feed(bytes);
+}
+
 void ModernLayout::feed_bytes(std::string_view bytes) {
   std::size_t position = 0;
   if (!pending_.empty() || !lines_.empty()) {
@@ -178,9 +188,12 @@ void ModernLayout::feed_bytes(std::string_view bytes) {
     scanned_ = 0;
   }
   // Statements that lie whole in `bytes` are laid out where they lie.
+  LineReadings* const readings = readings_ != nullptr && readings_->is_of(bytes) ? readings_ : nullptr;
   while (position < bytes.size()) {
     const std::string_view rest = bytes.substr(position);
-    if (const std::size_t used = lay_out_ordinary_line(rest); used != 0) {
+    const std::size_t used =
+        readings == nullptr ? lay_out_ordinary_line(rest) : lay_out_line_read_before(rest, position, *readings);
+    if (used != 0) {
       position += used;
       if (out_.size() >= flush_size) flush_settled();
       continue;
@@ -316,6 +329,20 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   PhysicalLine line;
   LineBlockRows rows;
   if (!read_ordinary_line(text, line, rows)) return 0;
+  return lay_out_read_line(text, line, rows.entries.data(), rows.count);
+}
+
+std::size_t ModernLayout::lay_out_line_read_before(std::string_view text, std::size_t position,
+                                                   LineReadings& readings) {
+  if (in_region_) return 0;
+  const LineReading* reading = readings.find(position);
+  if (reading == nullptr) return lay_out_ordinary_line(text);
+  if (!reading->ordinary) return 0;
+  return lay_out_read_line(text, reading->line(), readings.rows_of(*reading), reading->row_count);
+}
+
+inline std::size_t ModernLayout::lay_out_read_line(std::string_view text, const PhysicalLine& line,
+                                                   const LineBlockRows::Entry* rows, int row_count) {
   statement_line_ = next_line_++;
   in_one_line_if_ = false;
   if (line.blank()) {
@@ -326,8 +353,8 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   start_line_with_text();
   int standing = blocks_.level();
   bool leading = true;
-  for (int i = 0; i < rows.count; ++i) {
-    const LineBlockRows::Entry& entry = rows.entries[static_cast<std::size_t>(i)];
+  for (int i = 0; i < row_count; ++i) {
+    const LineBlockRows::Entry& entry = rows[i];
     const TextBlockMatch& found = entry.found;
     // As in follow_statement: the closers at the start of the line set where it stands.
     if (entry.after_other_statement) leading = false;
@@ -344,13 +371,13 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
     if (leading) standing = std::min(standing, after_closing);
     if (found.row->role != BlockRole::closes) leading = false;
   }
-  if (rows.count > 0) pass_on_settled_diagnostics();
+  if (row_count > 0) pass_on_settled_diagnostics();
   if (options_.spacing == Spacing::keep) [[likely]] {
     write_kept_line(text, line, standing);
   } else {
     write_respaced_line(text, line, standing);
   }
-  if (rows.count > 0) settle_output();
+  if (row_count > 0) settle_output();
   return line.end;
 }
 

@@ -18,6 +18,7 @@
 
 #include "modern/diagnostic.h"
 #include "modern/left_open_blocks.h"
+#include "modern/line_readings.h"
 #include "modern/modern_options.h"
 #include "modern/open_blocks.h"
 #include "modern/ordered_diagnostics.h"
@@ -40,6 +41,9 @@ class ModernLayout {
   // Diagnostics reach their sink in line order (see ordered_diagnostics.h),
   // each as soon as no earlier one can come; the last at finish.
   void feed(std::string_view bytes);
+  // The same, with the readings of the ordinary lines of `bytes` made before
+  // (line_readings.h): the same output, each line read once.
+  void feed(std::string_view bytes, LineReadings& readings);
   // The end of the input: lays out what is held, reports blocks left open.
   // A byte 26 that is the input's last byte (the DOS end-of-file mark) ends
   // its line in place of a line end and is the output's last byte.
@@ -80,6 +84,12 @@ class ModernLayout {
   // lookup of its first words, the blocks): it runs for nearly every line,
   // and the calls cost more than the work of most of them.
   [[gnu::flatten]] std::size_t lay_out_ordinary_line(std::string_view text);
+  // The same for the line at `position` of the block that `readings` read.
+  [[gnu::flatten]] std::size_t lay_out_line_read_before(std::string_view text, std::size_t position,
+                                                        LineReadings& readings);
+  // The layout of an ordinary line once read: its rows applied, then written.
+  [[gnu::always_inline]] inline std::size_t lay_out_read_line(std::string_view text, const PhysicalLine& line,
+                                                              const LineBlockRows::Entry* rows, int row_count);
   void lay_out_statement(const char* base);
   void note_line_end(LineEnd line_end);
   [[gnu::always_inline]] inline void pass_on_settled_diagnostics();
@@ -146,6 +156,7 @@ class ModernLayout {
   bool in_one_line_if_ = false;  // the statements so far on the line include a one-line IF
   bool numbered_ = false;        // the current statement's line starts with a line number
   std::string_view line_end_ = "\r\n";
+  LineReadings* readings_ = nullptr;  // during feed with readings
 };
 
 // The whole of `text` laid out at once; diagnostics, if asked for, in line
