@@ -74,7 +74,7 @@ std::int64_t lay_out_modern_read_ahead(int input_fd, const ModernOptions& option
   auto next = std::make_unique_for_overwrite<char[]>(modern_block_size);
   // Declared after the blocks, so that its threads are done with them
   // before they go.
-  LineReadingThreads readers(std::min(threads - 1, most_line_readers));
+  LineReadingThreads readers(std::min(threads - 1, most_line_readers), options);
   readers.start({block.get(), got});
   while (got != 0) {
     const std::size_t next_got = read_some(input_fd, next.get(), modern_block_size);

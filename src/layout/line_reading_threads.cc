@@ -5,7 +5,7 @@
 
 namespace quillmar {
 
-LineReadingThreads::LineReadingThreads(std::size_t threads) {
+LineReadingThreads::LineReadingThreads(std::size_t threads, const ModernOptions& options) : options_(options) {
   const std::size_t count = std::max<std::size_t>(threads, 1);
   for (std::vector<LineReadingPart>& set : sets_) set.resize(count);
   threads_.reserve(count);
@@ -55,7 +55,7 @@ void LineReadingThreads::read_parts(std::size_t index) {
     }
     const std::size_t count = threads_.size();
     try {
-      read_lines_of_part(block, block.size() * index / count, block.size() * (index + 1) / count, *part);
+      read_lines_of_part(block, block.size() * index / count, block.size() * (index + 1) / count, options_, *part);
     } catch (...) {
       part->lines.clear();
       const std::lock_guard lock(mutex_);

@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "modern/line_readings.h"
+#include "modern/modern_options.h"
 
 namespace quillmar {
 
 class LineReadingThreads {
  public:
-  // `threads` readers beside the caller's thread (at least one).
-  explicit LineReadingThreads(std::size_t threads);
+  // `threads` readers beside the caller's thread (at least one), for a
+  // layout with `options`.
+  LineReadingThreads(std::size_t threads, const ModernOptions& options);
   ~LineReadingThreads();
 
   LineReadingThreads(const LineReadingThreads&) = delete;
@@ -37,6 +39,7 @@ class LineReadingThreads {
  private:
   void read_parts(std::size_t index);
 
+  ModernOptions options_;
   std::vector<std::thread> threads_;
   // One part for each reader, in the block's order; two sets, so that the
   // readings of one block are used while the next block's are made.

@@ -1,5 +1,7 @@
 #include "modern/line_readings.h"
 
+#include "modern/line_keyword_case.h"
+
 namespace quillmar {
 
 namespace {
@@ -18,11 +20,32 @@ std::size_t next_line_start(std::string_view block, std::size_t at) {
   return block.size();
 }
 
+// As ModernLayout writes the words of an ordinary line (from its statement
+// to its end, comment included) with the keyword case and spacing asked for.
+void write_words(std::string_view text, const PhysicalLine& line, const ModernOptions& options, LineReadingPart& part,
+                 LineReading& reading) {
+  const std::size_t at = part.words.size();
+  part.words.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
+  if (options.keywords != KeywordCase::keep) {
+    set_ordinary_line_case(text, line, part.words.data() + at, options.keywords);
+  }
+  if (options.spacing != Spacing::keep) {
+    const bool numbered = line.prefix_end != line.content_begin && is_digit(text[line.content_begin]);
+    part.spacing.respace(part.words, at, line.comment_begin - line.statement_begin, line.continues,
+                         numbered ? StatementSpacing::LineRole::first_numbered : StatementSpacing::LineRole::first);
+  }
+  reading.words_begin = static_cast<std::uint32_t>(at);
+  reading.words_size = static_cast<std::uint32_t>(part.words.size() - at);
+}
+
 }  // namespace
 
-void read_lines_of_part(std::string_view block, std::size_t begin, std::size_t end, LineReadingPart& part) {
+void read_lines_of_part(std::string_view block, std::size_t begin, std::size_t end, const ModernOptions& options,
+                        LineReadingPart& part) {
   part.lines.clear();
   part.rows.clear();
+  part.words.clear();
+  const bool words = rewrites_words(options);
   std::size_t at = begin == 0 ? 0 : next_line_start(block, begin - 1);
   while (at < end && at < block.size()) {
     LineReading reading{};
@@ -42,6 +65,7 @@ void read_lines_of_part(std::string_view block, std::size_t begin, std::size_t e
       reading.first_row = static_cast<std::uint32_t>(part.rows.size());
       reading.row_count = static_cast<std::uint8_t>(rows.count);
       part.rows.insert(part.rows.end(), rows.entries.begin(), rows.entries.begin() + rows.count);
+      if (words && !line.blank()) write_words(block.substr(at), line, options, part, reading);
       part.lines.push_back(reading);
       at += line.end;
     } else {

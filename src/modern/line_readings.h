@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "modern/lexical_core.h"
+#include "modern/modern_options.h"
 #include "modern/ordinary_line.h"
+#include "modern/output_bytes.h"
+#include "modern/spacing.h"
 
 namespace quillmar {
 
@@ -30,6 +33,10 @@ struct LineReading {
   std::uint32_t comment_begin;
   std::uint32_t end;
   std::uint32_t first_row;  // its rows in the part's `rows`
+  // Its code and comment as the layout writes them, with the keyword case
+  // and the spacing asked for, in the part's `words` (when either is).
+  std::uint32_t words_begin;
+  std::uint32_t words_size;
   LineEnd line_end;
   bool continues;
   std::uint8_t row_count;
@@ -45,14 +52,24 @@ struct LineReading {
 struct alignas(64) LineReadingPart {
   std::vector<LineReading> lines;
   std::vector<LineBlockRows::Entry> rows;
+  OutputBytes words{0};
+  StatementSpacing spacing;  // the reader's own, for spacing = normal
 };
 
+// Whether the layout of an ordinary line with `options` changes more than
+// its blanks at the start and end: then the readers write its words too.
+inline bool rewrites_words(const ModernOptions& options) {
+  return options.keywords != KeywordCase::keep || options.spacing != Spacing::keep;
+}
+
 // Reads every physical line that starts in block[begin, end), each up to the
-// block's end as the layout reads it. The first is the first line that
+// block's end as the layout reads it; with rewrites_words(options), writes
+// each ordinary line's words as the layout would. The first is the first line that
 // starts at or after `begin` (at 0, the block's first byte, which need not
 // start a line of the layout: a reading that no position of the layout meets
 // is never used).
-void read_lines_of_part(std::string_view block, std::size_t begin, std::size_t end, LineReadingPart& part);
+void read_lines_of_part(std::string_view block, std::size_t begin, std::size_t end, const ModernOptions& options,
+                        LineReadingPart& part);
 
 // The readings of a block, its parts in order, and the walk of the layout
 // over them: `find` is asked for rising offsets only.
@@ -67,6 +84,13 @@ class LineReadings {
   const LineReading* find(std::size_t at);
   const LineBlockRows::Entry* rows_of(const LineReading& reading) const {
     return (*parts_)[part_].rows.data() + reading.first_row;
+  }
+  // Its words, and the bytes that may be read from there on.
+  const char* words_of(const LineReading& reading) const {
+    return (*parts_)[part_].words.view().data() + reading.words_begin;
+  }
+  std::size_t readable_from(const LineReading& reading) const {
+    return (*parts_)[part_].words.size() - reading.words_begin;
   }
 
  private:

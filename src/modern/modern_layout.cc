@@ -329,7 +329,7 @@ std::size_t ModernLayout::lay_out_ordinary_line(std::string_view text) {
   PhysicalLine line;
   LineBlockRows rows;
   if (!read_ordinary_line(text, line, rows)) return 0;
-  return lay_out_read_line(text, line, rows.entries.data(), rows.count);
+  return lay_out_read_line(text, line, rows.entries.data(), rows.count, nullptr);
 }
 
 std::size_t ModernLayout::lay_out_line_read_before(std::string_view text, std::size_t position,
@@ -338,11 +338,16 @@ std::size_t ModernLayout::lay_out_line_read_before(std::string_view text, std::s
   const LineReading* reading = readings.find(position);
   if (reading == nullptr) return lay_out_ordinary_line(text);
   if (!reading->ordinary) return 0;
-  return lay_out_read_line(text, reading->line(), readings.rows_of(*reading), reading->row_count);
+  if (!rewrites_words(options_) || reading->line().blank()) {
+    return lay_out_read_line(text, reading->line(), readings.rows_of(*reading), reading->row_count, nullptr);
+  }
+  const WrittenWords written{readings.words_of(*reading), reading->words_size, readings.readable_from(*reading)};
+  return lay_out_read_line(text, reading->line(), readings.rows_of(*reading), reading->row_count, &written);
 }
 
 inline std::size_t ModernLayout::lay_out_read_line(std::string_view text, const PhysicalLine& line,
-                                                   const LineBlockRows::Entry* rows, int row_count) {
+                                                   const LineBlockRows::Entry* rows, int row_count,
+                                                   const WrittenWords* written) {
   statement_line_ = next_line_++;
   in_one_line_if_ = false;
   if (line.blank()) {
@@ -372,7 +377,9 @@ inline std::size_t ModernLayout::lay_out_read_line(std::string_view text, const 
     if (found.row->role != BlockRole::closes) leading = false;
   }
   if (row_count > 0) pass_on_settled_diagnostics();
-  if (options_.spacing == Spacing::keep) [[likely]] {
+  if (written != nullptr) {
+    write_kept_line(text, line, standing, written);
+  } else if (options_.spacing == Spacing::keep) [[likely]] {
     write_kept_line(text, line, standing);
   } else {
     write_respaced_line(text, line, standing);
@@ -394,10 +401,12 @@ void ModernLayout::write_respaced_line(std::string_view text, const PhysicalLine
 }
 
 // As write_line_start, the text and write_line_end, with room made once.
-inline void ModernLayout::write_kept_line(std::string_view text, const PhysicalLine& line, int level) {
+inline void ModernLayout::write_kept_line(std::string_view text, const PhysicalLine& line, int level,
+                                          const WrittenWords* written) {
   const char* base = text.data();
   const std::size_t prefix = line.prefix_end - line.content_begin;
   const std::size_t words = line.content_end - line.statement_begin;
+  const std::size_t words_out = written != nullptr ? written->size : words;
   const bool label = prefix != 0 && !is_digit(base[line.content_begin]);
   const std::size_t gap = prefix != 0 && words != 0 ? 1 : 0;
   std::size_t steps = 0;
@@ -406,7 +415,7 @@ inline void ModernLayout::write_kept_line(std::string_view text, const PhysicalL
   }
   const char blank = options_.indent_with_tabs ? '\t' : ' ';
   const std::size_t ends = line_end_.size();
-  char* const start = out_.extend_with_slack(steps + prefix + gap + words + ends, store_slack);
+  char* const start = out_.extend_with_slack(steps + prefix + gap + words_out + ends, store_slack);
   char* at = start;
   // A label stands at its block's level; a line number at column 1, with
   // the steps after it.
@@ -414,6 +423,12 @@ inline void ModernLayout::write_kept_line(std::string_view text, const PhysicalL
   at = copy_piece(at, base + line.content_begin, prefix, text.size() - line.content_begin);
   if (gap != 0) *at++ = ' ';
   if (!label) at = fill_blanks(at, blank, steps);
+  if (written != nullptr) {
+    at = copy_piece(at, written->bytes, written->size, written->readable);
+    at[0] = line_end_[0];
+    if (ends == 2) at[1] = line_end_[1];
+    return;
+  }
   char* const words_at = at;
   at = copy_piece(at, base + line.statement_begin, words, text.size() - line.statement_begin);
   at[0] = line_end_[0];

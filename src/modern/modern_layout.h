@@ -87,9 +87,18 @@ class ModernLayout {
   // The same for the line at `position` of the block that `readings` read.
   [[gnu::flatten]] std::size_t lay_out_line_read_before(std::string_view text, std::size_t position,
                                                         LineReadings& readings);
-  // The layout of an ordinary line once read: its rows applied, then written.
+  // The words of an ordinary line written already with the keyword case and
+  // spacing asked for (by the line's reader), and the bytes readable there.
+  struct WrittenWords {
+    const char* bytes;
+    std::size_t size;
+    std::size_t readable;
+  };
+  // The layout of an ordinary line once read: its rows applied, then written
+  // (with `written`, from those words).
   [[gnu::always_inline]] inline std::size_t lay_out_read_line(std::string_view text, const PhysicalLine& line,
-                                                              const LineBlockRows::Entry* rows, int row_count);
+                                                              const LineBlockRows::Entry* rows, int row_count,
+                                                              const WrittenWords* written);
   void lay_out_statement(const char* base);
   void note_line_end(LineEnd line_end);
   [[gnu::always_inline]] inline void pass_on_settled_diagnostics();
@@ -102,7 +111,8 @@ class ModernLayout {
   // An ordinary line with spacing = normal.
   [[gnu::noinline]] void write_respaced_line(std::string_view text, const PhysicalLine& line, int level);
   // An ordinary line with spacing = keep: its start, text and line end.
-  [[gnu::always_inline]] inline void write_kept_line(std::string_view text, const PhysicalLine& line, int level);
+  [[gnu::always_inline]] inline void write_kept_line(std::string_view text, const PhysicalLine& line, int level,
+                                                     const WrittenWords* written = nullptr);
   void write_statement(const char* base, int level);
   void write_continuation_lines(const char* base, std::int64_t column, std::int64_t step, std::size_t& next_token,
                                 bool& in_data);
