@@ -99,6 +99,58 @@ TEST(LayOutText, AsTheSameBytesReadFromADescriptor) {
   }
 }
 
+// A large input, whose lines the modern style reads on threads beside the
+// layout's and whose output it writes on a thread of its own, gives what one
+// thread gives: the bytes, the line count and the diagnostics, with each
+// setting whose words the readers write, with each kind of line end, and
+// with an end-of-file mark last.
+TEST(LayOutDescriptor, ALargeInputOnThreadsAsOnOne) {
+  std::string programs;
+  for (const std::filesystem::path& path : testing::corpus_programs()) programs += file_text(path);
+  if (programs.empty()) programs = file_text(testing::fixture_program());
+  std::string unit = programs + "SUB Draw\r\n  FOR i = 1 TO 2\r\nEND SUB\r\nNEXT\r\n";
+  std::string large;
+  while (large.size() < 3u << 20) large += unit;
+  std::string lf;
+  for (std::size_t i = 0; i < large.size(); ++i) {
+    if (!(large[i] == '\r' && i + 1 < large.size() && large[i + 1] == '\n')) lf += large[i];
+  }
+  std::string cr = lf;
+  for (char& c : cr) c = c == '\n' ? '\r' : c;
+  const std::string inputs[] = {large, lf, cr, lf + "\x1a"};
+  std::vector<Settings> settings(4);
+  for (Settings& one : settings) one.style = Style::modern;
+  settings[1].modern.keywords = KeywordCase::upper;
+  settings[2].modern.spacing = Spacing::normal;
+  settings[2].modern.keywords = KeywordCase::title;
+  settings[3].modern.indent_with_tabs = true;
+  const testing::TempFolder folder;
+  for (std::size_t n = 0; n < std::size(inputs); ++n) {
+    testing::write_file(folder.path() / "in.bas", inputs[n]);
+    for (const Settings& one : settings) {
+      std::string text[2];
+      std::vector<Diagnostic> found[2];
+      std::int64_t lines[2];
+      for (int run = 0; run < 2; ++run) {
+        FileDescriptor fd(::open((folder / "in.bas").c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd.is_open());
+        StringSink output;
+        DiagnosticList diagnostics(found[run]);
+        lines[run] = lay_out_descriptor(fd.get(), one, output, &diagnostics, InputRole::source, run == 0 ? 1 : 5);
+        text[run] = std::move(output.text);
+      }
+      EXPECT_TRUE(text[0] == text[1]) << "input " << n << ", " << text[0].size() << " and " << text[1].size();
+      EXPECT_EQ(lines[0], lines[1]) << n;
+      ASSERT_EQ(found[0].size(), found[1].size()) << n;
+      EXPECT_FALSE(found[0].empty());
+      for (std::size_t i = 0; i < found[0].size(); ++i) {
+        EXPECT_EQ(found[0][i].line, found[1][i].line) << n;
+        EXPECT_EQ(found[0][i].message, found[1][i].message) << n;
+      }
+    }
+  }
+}
+
 // Each write handed over, besides the bytes.
 class WritesSink : public StringSink {
  public:
