@@ -1,12 +1,14 @@
 #include "layout/write_behind.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillmar {
 
 WriteBehind::WriteBehind(TextSink& output, std::size_t buffer)
-    : output_(output), buffer_(buffer), thread_([this] { write_out(); }) {
+    : output_(output), buffer_(std::max<std::size_t>(buffer, 1)), thread_([this] { write_out(); }) {
   filling_.reserve(buffer_);
+  writing_.reserve(buffer_);
 }
 
 WriteBehind::~WriteBehind() {
@@ -18,9 +20,15 @@ WriteBehind::~WriteBehind() {
   thread_.join();
 }
 
+// The buffers never grow past their size, however large a write is: the
+// memory of a run stays the same whatever it writes.
 void WriteBehind::write(std::string_view bytes) {
-  filling_.append(bytes);
-  if (filling_.size() >= buffer_) hand_over();
+  while (!bytes.empty()) {
+    const std::size_t piece = std::min(buffer_ - filling_.size(), bytes.size());
+    filling_.append(bytes.substr(0, piece));
+    bytes.remove_prefix(piece);
+    if (filling_.size() == buffer_) hand_over();
+  }
 }
 
 void WriteBehind::finish() {
