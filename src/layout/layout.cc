@@ -193,7 +193,12 @@ std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink
   if (settings.style == Style::classic) {
     // Nobody counts these reads, as the dialogue's are counted: large blocks.
     InputFile input{duplicate_descriptor(input_fd, OpenMode::reading), large_read_block_size};
-    return lay_out_classic_file(input, settings.classic, output, role, nullptr);
+    if (threads <= 1) return lay_out_classic_file(input, settings.classic, output, role, nullptr);
+    // With a thread to spare, the output is written on it.
+    WriteBehind behind(output, modern_block_size);
+    const std::int64_t lines = lay_out_classic_file(input, settings.classic, behind, role, nullptr);
+    behind.finish();
+    return lines;
   }
   return lay_out_modern_descriptor(input_fd, settings.modern, output, diagnostics, threads);
 }

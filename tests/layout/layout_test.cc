@@ -100,8 +100,8 @@ TEST(LayOutText, AsTheSameBytesReadFromADescriptor) {
 }
 
 // A large input, whose lines the modern style reads on threads beside the
-// layout's and whose output it writes on a thread of its own, gives what one
-// thread gives: the bytes, the line count and the diagnostics, with each
+// layout's and whose output either style writes on a thread of its own,
+// gives what one thread gives: the bytes, the line count and the diagnostics, with each
 // setting whose words the readers write, with each kind of line end, and
 // with an end-of-file mark last.
 TEST(LayOutDescriptor, ALargeInputOnThreadsAsOnOne) {
@@ -124,6 +124,8 @@ TEST(LayOutDescriptor, ALargeInputOnThreadsAsOnOne) {
   settings[2].modern.spacing = Spacing::normal;
   settings[2].modern.keywords = KeywordCase::title;
   settings[3].modern.indent_with_tabs = true;
+  // The classic style, whose output is written on a thread of its own.
+  settings.push_back(classic_settings(every_classic_step()));
   const testing::TempFolder folder;
   for (std::size_t n = 0; n < std::size(inputs); ++n) {
     testing::write_file(folder.path() / "in.bas", inputs[n]);
@@ -142,7 +144,7 @@ TEST(LayOutDescriptor, ALargeInputOnThreadsAsOnOne) {
       EXPECT_TRUE(text[0] == text[1]) << "input " << n << ", " << text[0].size() << " and " << text[1].size();
       EXPECT_EQ(lines[0], lines[1]) << n;
       ASSERT_EQ(found[0].size(), found[1].size()) << n;
-      EXPECT_FALSE(found[0].empty());
+      EXPECT_EQ(found[0].empty(), one.style == Style::classic);
       for (std::size_t i = 0; i < found[0].size(); ++i) {
         EXPECT_EQ(found[0][i].line, found[1][i].line) << n;
         EXPECT_EQ(found[0][i].message, found[1][i].message) << n;
