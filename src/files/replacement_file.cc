@@ -80,6 +80,17 @@ ReplacementFile::ReplacementFile(const std::string& path, SyncGroup* sync_group)
   const platform::StatusResult& info = end.status;
   if (info.error == 0) {
     if (info.status.kind == platform::FileKind::directory) throw Failure(FailureCode::access_denied, EISDIR);
+    if (info.status.kind == platform::FileKind::other) {
+      // A device, FIFO or socket is written to, as any program writes to
+      // it: put in its place, a new file would take its name away (the
+      // name of a system's device among them).
+      platform::OpenResult opened = platform::open_file(target_, platform::OpenPurpose::writing_existing);
+      if (opened.fd < 0) fail_from_errno(opened.error, OpenMode::writing);
+      direct_ = true;
+      fd_ = FileDescriptor(opened.fd);
+      writer_.emplace(opened.fd);
+      return;
+    }
     mode_ = info.status.mode;
   } else {
     mode_ = creation_mode();
@@ -115,6 +126,7 @@ ReplacementFile::~ReplacementFile() {
 
 void ReplacementFile::write(std::string_view bytes) {
   writer_->write(bytes);
+  if (direct_) return;
   unsent_ += bytes.size();
   if (unsent_ >= write_behind_bytes) {
     unsent_ = 0;
@@ -225,6 +237,10 @@ void ReplacementFile::prepare_commit() {
   writer_->flush();
   // Nothing more is written: the buffer's memory goes now, not at the commit.
   writer_.reset();
+  if (direct_) {
+    prepared_ = true;
+    return;
+  }
   const std::optional<FileStamp> replaced = stamp_of_path(target_);
   carried_ = !replaced || take_what_the_old_file_carries(*replaced);
   if (!replaced) {
@@ -245,6 +261,10 @@ void ReplacementFile::prepare_commit() {
 
 void ReplacementFile::commit(const std::optional<FileStamp>& read_as) {
   prepare_commit();
+  if (direct_) {
+    committed_ = true;
+    return;
+  }
   const bool carried = carried_;
   if (const int error = make_durable(); error != 0) fail_from_errno(error, OpenMode::writing);
   // Looked at again as late as can be, for a change made while the sync ran.

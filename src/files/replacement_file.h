@@ -10,6 +10,9 @@
 // run may not give the file away, or a file system refuses an attribute), or
 // where the file has more than one name, the temporary, whole and durable, is
 // written over the old file itself, so that its inode, links and owner stay.
+//
+// A name that stands for a device, a FIFO or a socket is no file to replace:
+// the bytes are written to it as they come, and nothing takes its place.
 #pragma once
 
 #include <cstddef>
@@ -83,6 +86,7 @@ class ReplacementFile : public TextSink {
   std::optional<std::uint64_t> device_;   // of the temporary, once looked at
   std::optional<std::uint64_t> ticket_;   // of the sync group, once prepared
   std::optional<BufferedWriter> writer_;  // onto the temporary file
+  bool direct_ = false;                   // the target is no regular file: written itself, never replaced
 };
 
 }  // namespace quillmar

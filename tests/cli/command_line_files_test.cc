@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +195,30 @@ TEST_F(CommandLineFiles, AnInterruptedRunKeepsTheEarlierOutput) {
     after.erase("slow.bas");
     EXPECT_EQ(after, before) << c.signal << ": no temporary file is left behind";
   }
+}
+
+// An output named by -o that is no regular file (a FIFO; as root, a device)
+// is written to and stays what it was: no new file takes its name.
+TEST_F(CommandLineFiles, AnOutputThatIsNoRegularFileIsWrittenToNotReplaced) {
+  put("a.bas", program);
+  ASSERT_EQ(::mkfifo((folder_.path() / "out.fifo").c_str(), 0600), 0);
+  const ProgramResult through_fifo = shell(
+      "timeout 20 cat out.fifo > got.txt & reader=$!; \"$Q\" --style classic -q a.bas -o out.fifo; status=$?; "
+      "wait $reader; exit $status");
+  EXPECT_EQ(through_fifo.exit_status, 0) << through_fifo.err;
+  EXPECT_EQ(file("got.txt"), laid_out);
+  EXPECT_TRUE(fs::is_fifo(folder_.path() / "out.fifo"));
+  if (::geteuid() == 0) {
+    const fs::path device = folder_.path() / "null";
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    for (const char* style : {"classic", "modern"}) {
+      const ProgramResult to_device = quillmar({"--style", style, "-q", "a.bas", "-o", "null"});
+      EXPECT_EQ(to_device.exit_status, 0) << style << ": " << to_device.err;
+      EXPECT_TRUE(fs::is_character_file(device)) << style;
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), ::geteuid() == 0 ? 4 : 3)
+      << "no temporary is left beside them";
 }
 
 TEST_F(CommandLineFiles, FailuresAreNamedInWordsAndNamesPrintedSafely) {
