@@ -20,8 +20,9 @@ namespace {
 constexpr std::size_t modern_block_size = 1 << 18;
 // With threads to spare, an input that fills its first block has its lines
 // read a block ahead (line_reading_threads.h), by at most this many threads:
-// the layout itself, on one thread, keeps up with no more.
-constexpr std::size_t most_line_readers = 4;
+// four keep up with the layout itself, on one thread; the spacing about
+// doubles the reading of a line, and twice as many keep up with it.
+std::size_t line_readers(const ModernOptions& options) { return options.spacing == Spacing::normal ? 8 : 4; }
 
 // The classic steps over one text, part after part: the blocks and the line
 // count go on from one part to the next. Every line is written as its text
@@ -74,7 +75,7 @@ std::int64_t lay_out_modern_read_ahead(int input_fd, const ModernOptions& option
   auto next = std::make_unique_for_overwrite<char[]>(modern_block_size);
   // Declared after the blocks, so that its threads are done with them
   // before they go.
-  LineReadingThreads readers(std::min(threads - 1, most_line_readers), options);
+  LineReadingThreads readers(std::min(threads - 1, line_readers(options)), options);
   readers.start({block.get(), got});
   while (got != 0) {
     const std::size_t next_got = read_some(input_fd, next.get(), modern_block_size);
