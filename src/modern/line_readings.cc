@@ -40,8 +40,8 @@ void write_words(std::string_view text, const PhysicalLine& line, const ModernOp
 
 }  // namespace
 
-void read_lines_of_part(std::string_view block, std::size_t begin, std::size_t end, const ModernOptions& options,
-                        LineReadingPart& part) {
+[[gnu::flatten]] void read_lines_of_part(std::string_view block, std::size_t begin, std::size_t end,
+                                         const ModernOptions& options, LineReadingPart& part) {
   part.lines.clear();
   part.rows.clear();
   part.words.clear();
