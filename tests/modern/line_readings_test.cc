@@ -94,10 +94,9 @@ TEST(LineReadings, EachAsTheLayoutReadsTheLineThere) {
 // whole without them, with every setting that the readers write words for.
 TEST(LineReadings, TheLayoutFedWithThemAsWithout) {
   const std::string text = mixed_programs();
-  const ModernOptions settings[] = {options_of(KeywordCase::keep, Spacing::keep),
-                                    options_of(KeywordCase::upper, Spacing::keep),
-                                    options_of(KeywordCase::title, Spacing::normal),
-                                    options_of(KeywordCase::lower, Spacing::normal)};
+  const ModernOptions settings[] = {
+      options_of(KeywordCase::keep, Spacing::keep), options_of(KeywordCase::upper, Spacing::keep),
+      options_of(KeywordCase::title, Spacing::normal), options_of(KeywordCase::lower, Spacing::normal)};
   for (const ModernOptions& options : settings) {
     std::vector<Diagnostic> expected_diagnostics;
     const std::string expected = lay_out_modern(text, options, &expected_diagnostics);
