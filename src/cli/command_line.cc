@@ -474,11 +474,14 @@ class CommandRun {
   // those lines, the file read into memory as the ranges need the text above
   // them. Returns the count of the lines read.
   // `read_whole`, when given, is the whole input, read already.
+  // `output_waits`: what `output` writes to may keep a write waiting on
+  // another process (a pipe, a terminal), so it is written on this thread.
   std::int64_t lay_out_input(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                             InputRole role = InputRole::source, const std::string* read_whole = nullptr) {
+                             bool output_waits, InputRole role = InputRole::source,
+                             const std::string* read_whole = nullptr) {
     if (command_.line_ranges.empty()) {
       if (read_whole != nullptr) return lay_out_bytes(*read_whole, settings, output, diagnostics, role);
-      return lay_out_descriptor(input_fd, settings, output, diagnostics, role, layout_threads_);
+      return lay_out_descriptor(input_fd, settings, output, diagnostics, role, {layout_threads_, !output_waits});
     }
     std::string read_now;
     if (read_whole == nullptr) {
@@ -514,6 +517,16 @@ class CommandRun {
   bool standard_output_is_an_input() {
     if (!standard_output_) standard_output_ = identity_of_descriptor(streams_.output);
     return is_input(*standard_output_);
+  }
+
+  // Whether standard output is anything but a regular file: a pipe or a
+  // terminal may keep a write waiting on the process at its other end.
+  bool standard_output_may_wait() {
+    if (!standard_output_waits_) {
+      const platform::StatusResult status = platform::status_of_descriptor(streams_.output);
+      standard_output_waits_ = status.error != 0 || status.status.kind != platform::FileKind::regular;
+    }
+    return *standard_output_waits_;
   }
 
   std::size_t thread_count() const {
@@ -742,7 +755,7 @@ class CommandRun {
     DiagnosticMessages diagnostics(out, shown_name(job));
     std::int64_t line_count = 0;
     try {
-      line_count = lay_out_input(input.get(), settings, out.printed(), &diagnostics);
+      line_count = lay_out_input(input.get(), settings, out.printed(), &diagnostics, standard_output_may_wait());
       out.flush_printed();
     } catch (const Interrupted&) {
       say_about(out, job, "interrupted");
@@ -771,7 +784,7 @@ class CommandRun {
       FileDescriptor input = open_input(job);
       output.emplace(output_path);
       DiagnosticMessages diagnostics(out, shown_name(job));
-      line_count = lay_out_input(input.get(), settings, *output, &diagnostics);
+      line_count = lay_out_input(input.get(), settings, *output, &diagnostics, output->writes_through());
       output->commit();
     } catch (const Interrupted&) {
       say_about(out, job, "interrupted" + kept);
@@ -802,8 +815,8 @@ class CommandRun {
     std::int64_t line_count = 0;
     try {
       DiagnosticMessages diagnostics(out, shown_name(job));
-      line_count =
-          lay_out_input(input.get(), settings, *output, &diagnostics, InputRole::only_copy, whole ? &*whole : nullptr);
+      line_count = lay_out_input(input.get(), settings, *output, &diagnostics, false, InputRole::only_copy,
+                                 whole ? &*whole : nullptr);
       changed = commit_waits ? output->finish_before_commit() : output->finish();
     } catch (const Interrupted&) {
       say_about(out, job, writes ? "interrupted; left as it was" : "interrupted");
@@ -861,9 +874,15 @@ class CommandRun {
     while (name.rfind("./", 0) == 0) name.erase(0, 2);
     DiffOutput output(input.get(), diff_header(name), out.printed(), diff_coloring_);
     DiagnosticMessages diagnostics(out, shown_name(job));
-    lay_out_input(input.get(), settings, output, &diagnostics, InputRole::only_copy);
-    const bool changed = output.finish();
-    out.flush_printed();
+    bool changed = false;
+    try {
+      lay_out_input(input.get(), settings, output, &diagnostics, standard_output_may_wait(), InputRole::only_copy);
+      changed = output.finish();
+      out.flush_printed();
+    } catch (const Interrupted&) {
+      say_about(out, job, "interrupted");
+      throw;
+    }
     return changed ? JobEnd::changed : JobEnd::unchanged;
   }
 
@@ -889,8 +908,9 @@ class CommandRun {
   // Outputs already written in this run, so that two inputs whose derived
   // names meet never overwrite each other.
   std::vector<FileIdentity> written_;
-  SyncGroup* sync_group_ = nullptr;  // while jobs run side by side
-  std::size_t layout_threads_ = 1;   // for the layout of one file
+  SyncGroup* sync_group_ = nullptr;            // while jobs run side by side
+  std::size_t layout_threads_ = 1;             // for the layout of one file
+  std::optional<bool> standard_output_waits_;  // looked at once
   std::mutex settings_mutex_;
   SettingsCache settings_cache_;
 };

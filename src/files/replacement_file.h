@@ -53,6 +53,9 @@ class ReplacementFile : public TextSink {
   // the file system for all the files prepared before it began.
   void prepare_commit();
 
+  // The name stands for a device, a FIFO or a socket, which is written to
+  // as the bytes come, and may keep a write waiting.
+  bool writes_through() const { return direct_; }
   // The file that is replaced: the final name, or the target of its link.
   const std::string& target() const { return target_; }
   // After a commit that failed while writing over the old file: the name of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,15 +64,10 @@ std::int64_t lay_out_classic_file(InputFile& input, const Options& options, Text
 // A block found left open takes its step off lines laid out before it is
 // found, so the output is held (held_output.h) and passes on at each point
 // that settles it.
-// A large input with threads to spare: the lines of each block are read on
-// other threads while the layout lays out the block before, and the output
-// is written on a thread of its own.
-std::int64_t lay_out_modern_read_ahead(int input_fd, const ModernOptions& options, TextSink& output,
-                                       DiagnosticSink* diagnostics, std::size_t threads, std::unique_ptr<char[]> block,
-                                       std::size_t got) {
-  WriteBehind behind(output, modern_block_size);
-  HeldOutput held(options, behind);
-  ModernLayout layout(options, held, diagnostics);
+// The loop of a large input with threads to spare: the lines of each block
+// are read on other threads while the layout lays out the block before.
+void lay_out_read_ahead(int input_fd, const ModernOptions& options, ModernLayout& layout, HeldOutput& held,
+                        std::size_t threads, std::unique_ptr<char[]> block, std::size_t got) {
   auto next = std::make_unique_for_overwrite<char[]>(modern_block_size);
   // Declared after the blocks, so that its threads are done with them
   // before they go.
@@ -87,18 +83,23 @@ std::int64_t lay_out_modern_read_ahead(int input_fd, const ModernOptions& option
     std::swap(block, next);
     got = next_got;
   }
-  layout.finish();
-  held.pass_on(layout);
-  behind.finish();
-  return layout.line_count();
 }
 
 std::int64_t lay_out_modern_descriptor(int input_fd, const ModernOptions& options, TextSink& output,
-                                       DiagnosticSink* diagnostics, std::size_t threads) {
+                                       DiagnosticSink* diagnostics, LayoutThreads threads) {
   auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
   std::size_t got = read_some(input_fd, block.get(), modern_block_size);
-  if (threads > 1 && got == modern_block_size) {
-    return lay_out_modern_read_ahead(input_fd, options, output, diagnostics, threads, std::move(block), got);
+  if (threads.count > 1 && got == modern_block_size) {
+    // The output is written on a thread of its own too where it may be.
+    std::optional<WriteBehind> behind;
+    if (threads.write_behind) behind.emplace(output, modern_block_size);
+    HeldOutput held(options, behind ? static_cast<TextSink&>(*behind) : output);
+    ModernLayout layout(options, held, diagnostics);
+    lay_out_read_ahead(input_fd, options, layout, held, threads.count, std::move(block), got);
+    layout.finish();
+    held.pass_on(layout);
+    if (behind) behind->finish();
+    return layout.line_count();
   }
   HeldOutput held(options, output);
   ModernLayout layout(options, held, diagnostics);
@@ -190,11 +191,13 @@ bool lay_out_modern_range(std::string_view text, std::size_t begin, std::size_t 
 }  // namespace
 
 std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                                InputRole role, std::size_t threads) {
+                                InputRole role, LayoutThreads threads) {
   if (settings.style == Style::classic) {
     // Nobody counts these reads, as the dialogue's are counted: large blocks.
     InputFile input{duplicate_descriptor(input_fd, OpenMode::reading), large_read_block_size};
-    if (threads <= 1) return lay_out_classic_file(input, settings.classic, output, role, nullptr);
+    if (threads.count <= 1 || !threads.write_behind) {
+      return lay_out_classic_file(input, settings.classic, output, role, nullptr);
+    }
     // With a thread to spare, the output is written on it.
     WriteBehind behind(output, modern_block_size);
     const std::int64_t lines = lay_out_classic_file(input, settings.classic, behind, role, nullptr);

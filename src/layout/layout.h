@@ -27,10 +27,21 @@ enum class InputRole { source, only_copy };
 // their reader ends the text at a byte 26 and cuts lines at the text limit:
 // for the only copy, that fails with code 92 or 93 when it would lose or
 // split anything.
-// With `threads` above one, the modern style may read the lines of a large
-// input on threads beside the caller's; the output is the same.
+// The threads that the layout of one file may use beside the caller's. The
+// output is the same bytes with any.
+struct LayoutThreads {
+  // Threads in all, the caller's among them: above one, the modern style
+  // may read the lines of a large input on the others.
+  std::size_t count = 1;
+  // The sink may also be written on a thread of its own: nothing it writes
+  // to can keep a write waiting on another process (it writes a regular file
+  // or memory). A write that waits on a pipe is left to the caller's thread,
+  // where an interrupt ends it.
+  bool write_behind = false;
+};
+
 std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink& output, DiagnosticSink* diagnostics,
-                                InputRole role = InputRole::source, std::size_t threads = 1);
+                                InputRole role = InputRole::source, LayoutThreads threads = {});
 
 // The same for the bytes of a file that the front end has read whole: the
 // same output, diagnostics and failures, with no system call. The modern

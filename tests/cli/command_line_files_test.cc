@@ -221,6 +221,28 @@ TEST_F(CommandLineFiles, AnOutputThatIsNoRegularFileIsWrittenToNotReplaced) {
       << "no temporary is left beside them";
 }
 
+// Ctrl-C while a large file's output waits on a pipe that nobody reads ends
+// the run, whichever thread lays it out: the write that waits is on the
+// thread that the interrupt reaches.
+TEST_F(CommandLineFiles, AnInterruptEndsAWriteThatWaitsOnAPipe) {
+  std::string large;
+  while (large.size() < 2u << 20) large += program;
+  put("large.bas", large);
+  for (const char* flags : {"", "--keywords upper", "--diff", "--style classic --stdout"}) {
+    // The reader holds the FIFO open and reads nothing; the run stops at a
+    // full pipe. A shell starts a background program with Ctrl-C ignored;
+    // perl gives it back, and timeout passes the signal on.
+    const ProgramResult result =
+        shell(std::string("mkfifo out; (exec 3< out; sleep 30) & reader=$!; "
+                          "perl -e '$SIG{INT} = \"DEFAULT\"; exec @ARGV' timeout -s KILL 20 \"$Q\" ") +
+              flags +
+              " large.bas > out 2> err & pid=$!; sleep 1; kill -INT $pid; wait $pid; status=$?; kill $reader; "
+              "rm out; cat err; rm err; exit $status");
+    EXPECT_EQ(result.exit_status, 130) << flags << ": " << result.out;
+    EXPECT_EQ(result.out, "quillmar: large.bas: interrupted\n") << flags;
+  }
+}
+
 TEST_F(CommandLineFiles, FailuresAreNamedInWordsAndNamesPrintedSafely) {
   fs::create_directories(folder_.path() / "src");
   fs::create_symlink("loop", folder_.path() / "loop");

@@ -130,24 +130,29 @@ TEST(LayOutDescriptor, ALargeInputOnThreadsAsOnOne) {
   for (std::size_t n = 0; n < std::size(inputs); ++n) {
     testing::write_file(folder.path() / "in.bas", inputs[n]);
     for (const Settings& one : settings) {
-      std::string text[2];
-      std::vector<Diagnostic> found[2];
-      std::int64_t lines[2];
-      for (int run = 0; run < 2; ++run) {
+      // One thread; the lines read on threads; the output written on one too.
+      const LayoutThreads runs[] = {{1, false}, {5, false}, {5, true}};
+      std::string text[3];
+      std::vector<Diagnostic> found[3];
+      std::int64_t lines[3];
+      for (std::size_t run = 0; run < 3; ++run) {
         FileDescriptor fd(::open((folder / "in.bas").c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_TRUE(fd.is_open());
         StringSink output;
         DiagnosticList diagnostics(found[run]);
-        lines[run] = lay_out_descriptor(fd.get(), one, output, &diagnostics, InputRole::source, run == 0 ? 1 : 5);
+        lines[run] = lay_out_descriptor(fd.get(), one, output, &diagnostics, InputRole::source, runs[run]);
         text[run] = std::move(output.text);
       }
-      EXPECT_TRUE(text[0] == text[1]) << "input " << n << ", " << text[0].size() << " and " << text[1].size();
-      EXPECT_EQ(lines[0], lines[1]) << n;
-      ASSERT_EQ(found[0].size(), found[1].size()) << n;
       EXPECT_EQ(found[0].empty(), one.style == Style::classic);
-      for (std::size_t i = 0; i < found[0].size(); ++i) {
-        EXPECT_EQ(found[0][i].line, found[1][i].line) << n;
-        EXPECT_EQ(found[0][i].message, found[1][i].message) << n;
+      for (std::size_t run = 1; run < 3; ++run) {
+        EXPECT_TRUE(text[0] == text[run])
+            << "input " << n << ", run " << run << ": " << text[0].size() << " and " << text[run].size();
+        EXPECT_EQ(lines[0], lines[run]) << n;
+        ASSERT_EQ(found[0].size(), found[run].size()) << n;
+        for (std::size_t i = 0; i < found[0].size(); ++i) {
+          EXPECT_EQ(found[0][i].line, found[run][i].line) << n;
+          EXPECT_EQ(found[0][i].message, found[run][i].message) << n;
+        }
       }
     }
   }
