@@ -61,9 +61,6 @@ std::int64_t lay_out_classic_file(InputFile& input, const Options& options, Text
   return run.line_count();
 }
 
-// A block found left open takes its step off lines laid out before it is
-// found, so the output is held (held_output.h) and passes on at each point
-// that settles it.
 // The loop of a large input with threads to spare: the lines of each block
 // are read on other threads while the layout lays out the block before.
 void lay_out_read_ahead(int input_fd, const ModernOptions& options, ModernLayout& layout, HeldOutput& held,
@@ -85,6 +82,9 @@ void lay_out_read_ahead(int input_fd, const ModernOptions& options, ModernLayout
   }
 }
 
+// A block found left open takes its step off lines laid out before it is
+// found, so the output is held (held_output.h) and passes on at each point
+// that settles it.
 std::int64_t lay_out_modern_descriptor(int input_fd, const ModernOptions& options, TextSink& output,
                                        DiagnosticSink* diagnostics, LayoutThreads threads) {
   auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
