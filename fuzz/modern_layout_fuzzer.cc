@@ -1,7 +1,8 @@
 // The modern layout over random BASIC-like text: laying out its own output
 // changes nothing, the output differs from the input only in layout, and
 // feeding the input in pieces gives the same output and diagnostics as
-// feeding it whole, the diagnostics in line order.
+// feeding it whole, the diagnostics in line order, also with the lines of
+// each piece read ahead.
 //
 // With spacing = normal the output differs from the input's layout with
 // spacing kept only in the blanks and tabs outside strings and comments, and
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "layout/held_output.h"
+#include "modern/line_readings.h"
 #include "modern/modern_layout.h"
 #include "modern/normal_form.h"
 #include "modern/output_bytes.h"
@@ -162,6 +164,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     held.pass_on(held_layout);
   }
   if (held_pieces.text != once) fault("the output held in stretches differs from the whole");
+  // Fed in the same pieces, each with its lines read ahead in three parts
+  // as the threads of a large input read them, the layout gives the same.
+  Collect read_pieces;
+  {
+    quillmar::ModernLayout read_layout(options, read_pieces, nullptr);
+    std::vector<quillmar::LineReadingPart> parts(3);
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      const std::string_view block = std::string_view(text).substr(at, piece);
+      for (std::size_t k = 0; k < parts.size(); ++k) {
+        quillmar::read_lines_of_part(block, block.size() * k / parts.size(), block.size() * (k + 1) / parts.size(),
+                                     options, parts[k]);
+      }
+      quillmar::LineReadings readings(block, parts);
+      read_layout.feed(block, readings);
+    }
+    read_layout.finish();
+    if (!read_layout.left_open().empty()) {
+      quillmar::StringSink rewritten;
+      quillmar::rewrite_left_open(read_pieces.text, read_layout.left_open(), options, rewritten);
+      read_pieces.text = std::move(rewritten.text);
+    }
+  }
+  if (read_pieces.text != once) fault("lines read ahead give other output than the whole");
   const std::vector<quillmar::Diagnostic>& found = diagnostics.found;
   if (found.size() != whole_found.size()) fault("pieces give other diagnostics than the whole");
   for (std::size_t i = 0; i < found.size(); ++i) {
