@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -672,7 +673,19 @@ class CommandRun {
           window_moved.wake_all();
         }
       };
-      for (std::size_t i = 0; i < threads; ++i) workers.emplace_back(work);
+      for (std::size_t i = 0; i < threads; ++i) {
+        try {
+          workers.emplace_back(work);
+        } catch (const std::system_error&) {
+          // A limit of the system's on threads: the run goes on with those
+          // it gave, or in order on this one.
+          break;
+        }
+      }
+      if (workers.empty()) {
+        sync_group_ = nullptr;
+        return run_in_order();
+      }
       const StopOnExit stop_on_exit{stop, written, window_moved};
       // What the jobs say and list goes out in as few writes as it can, and
       // at the latest when the next job is not ready.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -61,27 +62,6 @@ std::int64_t lay_out_classic_file(InputFile& input, const Options& options, Text
   return run.line_count();
 }
 
-// The loop of a large input with threads to spare: the lines of each block
-// are read on other threads while the layout lays out the block before.
-void lay_out_read_ahead(int input_fd, const ModernOptions& options, ModernLayout& layout, HeldOutput& held,
-                        std::size_t threads, std::unique_ptr<char[]> block, std::size_t got) {
-  auto next = std::make_unique_for_overwrite<char[]>(modern_block_size);
-  // Declared after the blocks, so that its threads are done with them
-  // before they go.
-  LineReadingThreads readers(std::min(threads - 1, line_readers(options)), options);
-  readers.start({block.get(), got});
-  while (got != 0) {
-    const std::size_t next_got = read_some(input_fd, next.get(), modern_block_size);
-    LineReadings readings = readers.wait();
-    if (next_got != 0) readers.start({next.get(), next_got});
-    layout.feed({block.get(), got}, readings);
-    held.pass_on(layout);
-    throw_if_interrupted();
-    std::swap(block, next);
-    got = next_got;
-  }
-}
-
 // A block found left open takes its step off lines laid out before it is
 // found, so the output is held (held_output.h) and passes on at each point
 // that settles it.
@@ -89,27 +69,48 @@ std::int64_t lay_out_modern_descriptor(int input_fd, const ModernOptions& option
                                        DiagnosticSink* diagnostics, LayoutThreads threads) {
   auto block = std::make_unique_for_overwrite<char[]>(modern_block_size);
   std::size_t got = read_some(input_fd, block.get(), modern_block_size);
-  if (threads.count > 1 && got == modern_block_size) {
-    // The output is written on a thread of its own too where it may be.
-    std::optional<WriteBehind> behind;
-    if (threads.write_behind) behind.emplace(output, modern_block_size);
-    HeldOutput held(options, behind ? static_cast<TextSink&>(*behind) : output);
-    ModernLayout layout(options, held, diagnostics);
-    lay_out_read_ahead(input_fd, options, layout, held, threads.count, std::move(block), got);
-    layout.finish();
-    held.pass_on(layout);
-    if (behind) behind->finish();
-    return layout.line_count();
+  // A large input with threads to spare: the lines of each block are read on
+  // other threads while the layout lays out the block before, and the output
+  // is written on a thread of its own where it may be.
+  const bool ahead = threads.count > 1 && got == modern_block_size;
+  auto next = ahead ? std::make_unique_for_overwrite<char[]>(modern_block_size) : nullptr;
+  std::optional<WriteBehind> behind;
+  // Declared after the blocks, so that its threads are done with them
+  // before they go.
+  std::optional<LineReadingThreads> readers;
+  if (ahead) {
+    try {
+      if (threads.write_behind) behind.emplace(output, modern_block_size);
+      readers.emplace(std::min(threads.count - 1, line_readers(options)), options);
+    } catch (const std::system_error&) {
+      // No more threads to be had (a limit of the system's): this one does
+      // what is left.
+    }
   }
-  HeldOutput held(options, output);
+  HeldOutput held(options, behind ? static_cast<TextSink&>(*behind) : output);
   ModernLayout layout(options, held, diagnostics);
-  for (; got != 0; got = read_some(input_fd, block.get(), modern_block_size)) {
-    layout.feed({block.get(), got});
-    held.pass_on(layout);
-    throw_if_interrupted();
+  if (readers) {
+    readers->start({block.get(), got});
+    while (got != 0) {
+      const std::size_t next_got = read_some(input_fd, next.get(), modern_block_size);
+      LineReadings readings = readers->wait();
+      if (next_got != 0) readers->start({next.get(), next_got});
+      layout.feed({block.get(), got}, readings);
+      held.pass_on(layout);
+      throw_if_interrupted();
+      std::swap(block, next);
+      got = next_got;
+    }
+  } else {
+    for (; got != 0; got = read_some(input_fd, block.get(), modern_block_size)) {
+      layout.feed({block.get(), got});
+      held.pass_on(layout);
+      throw_if_interrupted();
+    }
   }
   layout.finish();
   held.pass_on(layout);
+  if (behind) behind->finish();
   return layout.line_count();
 }
 
@@ -199,9 +200,14 @@ std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink
       return lay_out_classic_file(input, settings.classic, output, role, nullptr);
     }
     // With a thread to spare, the output is written on it.
-    WriteBehind behind(output, modern_block_size);
-    const std::int64_t lines = lay_out_classic_file(input, settings.classic, behind, role, nullptr);
-    behind.finish();
+    std::optional<WriteBehind> behind;
+    try {
+      behind.emplace(output, modern_block_size);
+    } catch (const std::system_error&) {
+      return lay_out_classic_file(input, settings.classic, output, role, nullptr);
+    }
+    const std::int64_t lines = lay_out_classic_file(input, settings.classic, *behind, role, nullptr);
+    behind->finish();
     return lines;
   }
   return lay_out_modern_descriptor(input_fd, settings.modern, output, diagnostics, threads);

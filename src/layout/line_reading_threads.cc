@@ -9,10 +9,18 @@ LineReadingThreads::LineReadingThreads(std::size_t threads, const ModernOptions&
   const std::size_t count = std::max<std::size_t>(threads, 1);
   for (std::vector<LineReadingPart>& set : sets_) set.resize(count);
   threads_.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this, i] { read_parts(i); });
+  try {
+    for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this, i] { read_parts(i); });
+  } catch (...) {
+    // A thread the system would not give: the ones started end first.
+    stop();
+    throw;
+  }
 }
 
-LineReadingThreads::~LineReadingThreads() {
+LineReadingThreads::~LineReadingThreads() { stop(); }
+
+void LineReadingThreads::stop() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;

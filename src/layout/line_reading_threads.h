@@ -22,7 +22,8 @@ namespace quillmar {
 class LineReadingThreads {
  public:
   // `threads` readers beside the caller's thread (at least one), for a
-  // layout with `options`.
+  // layout with `options`. Throws std::system_error when the system gives
+  // no thread.
   LineReadingThreads(std::size_t threads, const ModernOptions& options);
   ~LineReadingThreads();
 
@@ -38,6 +39,7 @@ class LineReadingThreads {
 
  private:
   void read_parts(std::size_t index);
+  void stop();
 
   ModernOptions options_;
   std::vector<std::thread> threads_;

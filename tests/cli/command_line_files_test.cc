@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "support/run_binary.h"
 #include "support/scratch_run.h"
 
 namespace quillmar::testing {
@@ -240,6 +241,40 @@ TEST_F(CommandLineFiles, AnInterruptEndsAWriteThatWaitsOnAPipe) {
               "rm out; cat err; rm err; exit $status");
     EXPECT_EQ(result.exit_status, 130) << flags << ": " << result.out;
     EXPECT_EQ(result.out, "quillmar: large.bas: interrupted\n") << flags;
+  }
+}
+
+// Where the system gives the run no thread beside its own (a limit on a
+// user's processes), files side by side and a large file read ahead are
+// laid out on the one thread: the same output, no abort.
+TEST_F(CommandLineFiles, AThreadLimitLeavesTheRunOneThread) {
+  std::string large;
+  while (large.size() < 2u << 20) large += program;
+  put("large.bas", large);
+  for (int i = 0; i < 4; ++i) put("folder/p" + std::to_string(i) + ".bas", program);
+  put("folder/ok.bas", laid_out);
+  const std::vector<std::vector<std::string>> runs = {
+      {"--check", "folder"}, {"--keywords", "upper", "-"}, {"--style", "classic", "--stdout", "large.bas"}};
+  const uid_t user = unprivileged_user();
+  // Open to the user the run is made as.
+  for (const fs::path& folder : {folder_.path(), folder_.path() / "folder"}) {
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  }
+  for (const std::vector<std::string>& arguments : runs) {
+    const ProgramResult free_run = quillmar_as(user, arguments, large);
+    std::vector<std::string> limited = {"/usr/bin/env", "prlimit", "--nproc=1", "--"};
+    limited.push_back((folder_.path() / "quillmar").string());
+    limited.insert(limited.end(), arguments.begin(), arguments.end());
+    if (user != ::geteuid()) {
+      const std::string id = std::to_string(user);
+      limited.insert(limited.begin(), {"/usr/bin/env", "setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"});
+    }
+    const ProgramResult limited_run = run_binary(limited, large, folder_.path().string());
+    if (limited_run.exit_status == 127) GTEST_SKIP() << "no prlimit or setpriv";
+    EXPECT_EQ(limited_run.exit_status, free_run.exit_status) << arguments[0] << ": " << limited_run.err;
+    EXPECT_TRUE(limited_run.out == free_run.out) << arguments[0];
+    EXPECT_EQ(limited_run.err, free_run.err) << arguments[0];
   }
 }
 
