@@ -93,6 +93,16 @@ void check_quick_reading(std::string_view text) {
   }
 }
 
+// The output of a layout fed by hand: the steps of blocks left open come
+// off in a step after the layout.
+std::string without_left_open(const std::string& text, const quillmar::ModernLayout& layout,
+                              const quillmar::ModernOptions& options) {
+  if (layout.left_open().empty()) return text;
+  quillmar::StringSink rewritten;
+  quillmar::rewrite_left_open(text, layout.left_open(), options, rewritten);
+  return std::move(rewritten.text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -142,13 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quillmar::ModernLayout layout(options, pieces, &diagnostics);
   for (std::size_t at = 0; at < text.size(); at += piece) layout.feed(std::string_view(text).substr(at, piece));
   layout.finish();
-  // The steps of blocks left open come off in a step after the layout.
-  if (!layout.left_open().empty()) {
-    quillmar::StringSink rewritten;
-    quillmar::rewrite_left_open(pieces.text, layout.left_open(), options, rewritten);
-    pieces.text = std::move(rewritten.text);
-  }
-  if (pieces.text != once) fault("pieces give other output than the whole");
+  if (without_left_open(pieces.text, layout, options) != once) fault("pieces give other output than the whole");
   // The output held between the points that settle it, passed on in
   // stretches (through the spool when it outgrows a small buffer), gives the
   // same bytes.
@@ -180,13 +184,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       read_layout.feed(block, readings);
     }
     read_layout.finish();
-    if (!read_layout.left_open().empty()) {
-      quillmar::StringSink rewritten;
-      quillmar::rewrite_left_open(read_pieces.text, read_layout.left_open(), options, rewritten);
-      read_pieces.text = std::move(rewritten.text);
+    if (without_left_open(read_pieces.text, read_layout, options) != once) {
+      fault("lines read ahead give other output than the whole");
     }
   }
-  if (read_pieces.text != once) fault("lines read ahead give other output than the whole");
   const std::vector<quillmar::Diagnostic>& found = diagnostics.found;
   if (found.size() != whole_found.size()) fault("pieces give other diagnostics than the whole");
   for (std::size_t i = 0; i < found.size(); ++i) {
