@@ -16,6 +16,7 @@
 
 #include "cli/command_line.h"
 #include "support/run_binary.h"
+#include "support/sanitized_build.h"
 #include "support/scratch_run.h"
 
 namespace quillmar::testing {
@@ -248,6 +249,8 @@ TEST_F(CommandLineFiles, AnInterruptEndsAWriteThatWaitsOnAPipe) {
 // user's processes), files side by side and a large file read ahead are
 // laid out on the one thread: the same output, no abort.
 TEST_F(CommandLineFiles, AThreadLimitLeavesTheRunOneThread) {
+  // The leak checker of a sanitized build needs a thread of its own at the exit.
+  if (address_sanitized) GTEST_SKIP() << "the leak checker takes a thread at the exit";
   std::string large;
   while (large.size() < 2u << 20) large += program;
   put("large.bas", large);
