@@ -22,7 +22,7 @@ namespace quillmar {
 class WriteBehind final : public TextSink {
  public:
   // Bytes are handed to the thread `buffer` at a time (at least one).
-  explicit WriteBehind(TextSink& output, std::size_t buffer = std::size_t{1} << 20);
+  WriteBehind(TextSink& output, std::size_t buffer);
   // Waits for the write under way; bytes not yet handed over are dropped,
   // as after a failure nothing more is wanted.
   ~WriteBehind() override;

@@ -1,7 +1,5 @@
 #include "modern/line_readings.h"
 
-#include "modern/line_keyword_case.h"
-
 namespace quillmar {
 
 namespace {
@@ -20,20 +18,11 @@ std::size_t next_line_start(std::string_view block, std::size_t at) {
   return block.size();
 }
 
-// As ModernLayout writes the words of an ordinary line (from its statement
-// to its end, comment included) with the keyword case and spacing asked for.
+// The words of an ordinary line as the layout writes them.
 void write_words(std::string_view text, const PhysicalLine& line, const ModernOptions& options, LineReadingPart& part,
                  LineReading& reading) {
   const std::size_t at = part.words.size();
-  part.words.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
-  if (options.keywords != KeywordCase::keep) {
-    set_ordinary_line_case(text, line, part.words.data() + at, options.keywords);
-  }
-  if (options.spacing != Spacing::keep) {
-    const bool numbered = line.prefix_end != line.content_begin && is_digit(text[line.content_begin]);
-    part.spacing.respace(part.words, at, line.comment_begin - line.statement_begin, line.continues,
-                         numbered ? StatementSpacing::LineRole::first_numbered : StatementSpacing::LineRole::first);
-  }
+  append_ordinary_words(text, line, options, part.spacing, part.words);
   reading.words_begin = static_cast<std::uint32_t>(at);
   reading.words_size = static_cast<std::uint32_t>(part.words.size() - at);
 }

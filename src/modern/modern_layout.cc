@@ -68,13 +68,6 @@ constexpr std::size_t store_slack = store_width - 1;
   set_ordinary_line_case(text, line, copy, letter_case);
 }
 
-// How the spacing reads the first line of a statement: after a line number
-// its code may be crunched.
-StatementSpacing::LineRole first_line_role(const char* base, const PhysicalLine& line) {
-  const bool numbered = line.prefix_end != line.content_begin && is_digit(base[line.content_begin]);
-  return numbered ? StatementSpacing::LineRole::first_numbered : StatementSpacing::LineRole::first;
-}
-
 }  // namespace
 
 ModernLayout::ModernLayout(const ModernOptions& options, TextSink& output, DiagnosticSink* diagnostics)
@@ -338,11 +331,12 @@ std::size_t ModernLayout::lay_out_line_read_before(std::string_view text, std::s
   const LineReading* reading = readings.find(position);
   if (reading == nullptr) return lay_out_ordinary_line(text);
   if (!reading->ordinary) return 0;
-  if (!rewrites_words(options_) || reading->line().blank()) {
-    return lay_out_read_line(text, reading->line(), readings.rows_of(*reading), reading->row_count, nullptr);
+  const PhysicalLine line = reading->line();
+  if (!rewrites_words(options_) || line.blank()) {
+    return lay_out_read_line(text, line, readings.rows_of(*reading), reading->row_count, nullptr);
   }
   const WrittenWords written{readings.words_of(*reading), reading->words_size, readings.readable_from(*reading)};
-  return lay_out_read_line(text, reading->line(), readings.rows_of(*reading), reading->row_count, &written);
+  return lay_out_read_line(text, line, readings.rows_of(*reading), reading->row_count, &written);
 }
 
 inline std::size_t ModernLayout::lay_out_read_line(std::string_view text, const PhysicalLine& line,
@@ -392,11 +386,7 @@ inline std::size_t ModernLayout::lay_out_read_line(std::string_view text, const 
 // spacing.
 void ModernLayout::write_respaced_line(std::string_view text, const PhysicalLine& line, int level) {
   write_line_start(text.data(), line, level);
-  const std::size_t at = out_.size();
-  out_.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
-  if (options_.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out_.data() + at, options_.keywords);
-  spacing_.respace(out_, at, line.comment_begin - line.statement_begin, line.continues,
-                   first_line_role(text.data(), line));
+  append_ordinary_words(text, line, options_, spacing_, out_);
   write_line_end();
 }
 

@@ -3,6 +3,7 @@
 #include "modern/block_table.h"
 #include "modern/byte_search.h"
 #include "modern/lexical_core.h"
+#include "modern/line_keyword_case.h"
 
 namespace quillmar {
 
@@ -151,6 +152,17 @@ bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows
 
   // `' quillmar: off` starts a region that the layout copies as it stands.
   return !is_region_marker(text, line, "QUILLMAR: OFF");
+}
+
+void append_ordinary_words(std::string_view text, const PhysicalLine& line, const ModernOptions& options,
+                           StatementSpacing& spacing, OutputBytes& out) {
+  const std::size_t at = out.size();
+  out.append(text.data() + line.statement_begin, line.content_end - line.statement_begin);
+  if (options.keywords != KeywordCase::keep) set_ordinary_line_case(text, line, out.data() + at, options.keywords);
+  if (options.spacing != Spacing::keep) {
+    spacing.respace(out, at, line.comment_begin - line.statement_begin, line.continues,
+                    first_line_role(text.data(), line));
+  }
 }
 
 }  // namespace quillmar

@@ -17,6 +17,8 @@
 #include "modern/block_table.h"
 #include "modern/lexical_core.h"
 #include "modern/modern_options.h"
+#include "modern/output_bytes.h"
+#include "modern/spacing.h"
 #include "modern/statement_scanner.h"
 
 namespace quillmar {
@@ -37,5 +39,18 @@ struct LineBlockRows {
 // laid out from its bytes (blank lines included) and its end is in `text`.
 // False leaves the line to the statement scanner.
 bool read_ordinary_line(std::string_view text, PhysicalLine& line, LineBlockRows& rows);
+
+// How the spacing reads the first line of a statement: after a line number
+// its code may be crunched.
+inline StatementSpacing::LineRole first_line_role(const char* base, const PhysicalLine& line) {
+  const bool numbered = line.prefix_end != line.content_begin && is_digit(base[line.content_begin]);
+  return numbered ? StatementSpacing::LineRole::first_numbered : StatementSpacing::LineRole::first;
+}
+
+// Appends to `out` the words of the ordinary line `line` of `text` (from its
+// statement to its end, comment included) in the keyword case and spacing of
+// `options`: what the layout writes of the line after its indentation.
+void append_ordinary_words(std::string_view text, const PhysicalLine& line, const ModernOptions& options,
+                           StatementSpacing& spacing, OutputBytes& out);
 
 }  // namespace quillmar
