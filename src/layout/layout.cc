@@ -26,6 +26,15 @@ constexpr std::size_t modern_block_size = 1 << 18;
 // doubles the reading of a line, and twice as many keep up with it.
 std::size_t line_readers(const ModernOptions& options) { return options.spacing == Spacing::normal ? 8 : 4; }
 
+// A sink in `behind` that writes to `output` on a thread of its own, unless
+// the system gives no more threads (a limit of its own): then none.
+void write_behind_if_possible(std::optional<WriteBehind>& behind, TextSink& output) {
+  try {
+    behind.emplace(output, modern_block_size);
+  } catch (const std::system_error&) {
+  }
+}
+
 // The classic steps over one text, part after part: the blocks and the line
 // count go on from one part to the next. Every line is written as its text
 // and then `line_end`.
@@ -79,12 +88,11 @@ std::int64_t lay_out_modern_descriptor(int input_fd, const ModernOptions& option
   // before they go.
   std::optional<LineReadingThreads> readers;
   if (ahead) {
+    if (threads.write_behind) write_behind_if_possible(behind, output);
     try {
-      if (threads.write_behind) behind.emplace(output, modern_block_size);
       readers.emplace(std::min(threads.count - 1, line_readers(options)), options);
     } catch (const std::system_error&) {
-      // No more threads to be had (a limit of the system's): this one does
-      // what is left.
+      // No more threads to be had: this one reads the lines too.
     }
   }
   HeldOutput held(options, behind ? static_cast<TextSink&>(*behind) : output);
@@ -196,18 +204,12 @@ std::int64_t lay_out_descriptor(int input_fd, const Settings& settings, TextSink
   if (settings.style == Style::classic) {
     // Nobody counts these reads, as the dialogue's are counted: large blocks.
     InputFile input{duplicate_descriptor(input_fd, OpenMode::reading), large_read_block_size};
-    if (threads.count <= 1 || !threads.write_behind) {
-      return lay_out_classic_file(input, settings.classic, output, role, nullptr);
-    }
     // With a thread to spare, the output is written on it.
     std::optional<WriteBehind> behind;
-    try {
-      behind.emplace(output, modern_block_size);
-    } catch (const std::system_error&) {
-      return lay_out_classic_file(input, settings.classic, output, role, nullptr);
-    }
-    const std::int64_t lines = lay_out_classic_file(input, settings.classic, *behind, role, nullptr);
-    behind->finish();
+    if (threads.count > 1 && threads.write_behind) write_behind_if_possible(behind, output);
+    const std::int64_t lines =
+        lay_out_classic_file(input, settings.classic, behind ? static_cast<TextSink&>(*behind) : output, role, nullptr);
+    if (behind) behind->finish();
     return lines;
   }
   return lay_out_modern_descriptor(input_fd, settings.modern, output, diagnostics, threads);
